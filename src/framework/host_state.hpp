@@ -1,0 +1,37 @@
+#pragma once
+// The state record that a host saves for one instance and that the editor's
+// file operations read, change and hand back.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace morvane {
+
+// A stored parameter value; in JSON a one-key object naming its type:
+// {"f32":0.5}, {"i32":3}, {"bool":true}, {"string":"..."}.
+using StoredValue = std::variant<float, std::int32_t, bool, std::string>;
+
+struct HostState {
+  std::string version;
+  std::map<std::string, StoredValue> params;  // parameter id -> value
+  std::map<std::string, std::string> fields;  // persisted-field key -> JSON text
+};
+
+// The editor's handle to the host. Implemented by the CLAP and VST3 wrappers;
+// tests use a fake that records every call. Parameters are named by id.
+class HostStateHandle {
+ public:
+  virtual ~HostStateHandle() = default;
+  virtual void begin_parameter_gesture(std::string_view param_id) = 0;
+  virtual void set_parameter_normalized(std::string_view param_id, float normalized) = 0;
+  virtual void end_parameter_gesture(std::string_view param_id) = 0;
+  virtual HostState get_state() = 0;
+  virtual void set_state(HostState state) = 0;
+};
+
+using HostStateHandlePtr = std::shared_ptr<HostStateHandle>;
+
+}  // namespace morvane
