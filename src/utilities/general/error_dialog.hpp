@@ -1,0 +1,16 @@
+#pragma once
+// The one way a failure reaches the user: a native error message box shown on
+// its own short-lived thread; the caller never waits.
+#include <functional>
+#include <string>
+
+namespace morvane {
+
+void show_error_dialog(std::string title, std::string text);
+
+// Tests replace the native box with a sink that records title and text; an
+// empty function restores the native box.
+using ErrorDialogSink = std::function<void(const std::string& title, const std::string& text)>;
+void set_error_dialog_sink(ErrorDialogSink sink);
+
+}  // namespace morvane
