@@ -46,8 +46,8 @@ TEST(PoolJson, ReaderErrors) {
     std::string text;
     std::string error_start;
   } cases[] = {
-      {R"([{"on":true}])", "missing field `path`"},
-      {R"([[]])", "invalid length 0, expected struct PoolEntry with 2 elements"},
+      {R"([{"on":true}])", "missing field `path` at line 1 column 12"},
+      {R"([[]])", "invalid length 0, expected struct PoolEntry with 2 elements at line 1 column 3"},
       {R"([{"path":"a","path":"b"}])", "duplicate field `path`"},
       {R"([{"path":"a","on":true,"on":false}])", "duplicate field `on`"},
       {R"({"path":"a"})", "invalid type: map, expected a sequence"},
@@ -57,9 +57,9 @@ TEST(PoolJson, ReaderErrors) {
       {R"([{"path":7}])", "invalid type: integer `7`, expected a string"},
       {R"([{"path":"a","on":"yes"}])", "invalid type: string \"yes\", expected a boolean"},
       {R"([["a", true, 3]])", "trailing characters"},
-      {R"([["a"]] x)", "parse error"},
-      {"", "parse error"},
-      {R"([{"path":"a","x":)" + std::string(127, '[') + std::string(127, ']') + "}]", "recursion limit exceeded"},
+      {R"([["a"]] x)", "trailing characters at line 1 column 9"},
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {std::string(200, '['), "invalid type: sequence, expected a string at line 1 column 2"},
   };
   for (const auto& c : cases) {
     auto read = read_pool_json(c.text);
@@ -67,8 +67,8 @@ TEST(PoolJson, ReaderErrors) {
     EXPECT_EQ(read.error().rfind(c.error_start, 0), 0u) << c.text << " gave " << read.error();
     EXPECT_TRUE(pool_from_json(c.text).empty());
   }
-  // Nesting up to the limit inside an ignored key is fine.
-  std::string deep = R"([{"path":"a","x":)" + std::string(126, '[') + std::string(126, ']') + "}]";
+  // Values of ignored keys are skipped however deep they are.
+  std::string deep = R"([{"path":"a","x":)" + std::string(300, '[') + std::string(300, ']') + "}]";
   EXPECT_TRUE(read_pool_json(deep)) << read_pool_json(deep).error();
 }
 
@@ -91,7 +91,7 @@ TEST(PoolFiles, LoadErrorsKeepTheFile) {
     std::string error;
   } cases[] = {
       {dir / "latin1.mvpool", "stream did not contain valid UTF-8"},
-      {dir / "broken.mvpool", "missing field `path`"},
+      {dir / "broken.mvpool", "missing field `path` at line 1 column 12"},
       {dir / "missing.mvpool", "No such file or directory (os error 2)"},
       {dir / "folder.mvpool", "Is a directory (os error 21)"},
   };

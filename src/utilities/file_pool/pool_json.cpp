@@ -1,5 +1,6 @@
 #include "utilities/file_pool/pool_json.hpp"
 
+#include "utilities/json/reader.hpp"
 #include "utilities/logging.hpp"
 
 #include <nlohmann/json.hpp>
@@ -23,131 +24,62 @@ ordered_json write_pool(const Pool& pool) {
   return array;
 }
 
-// Reads the pool while the JSON is being parsed, so the first problem ends
-// the reading with its own message (as a typed deserializer would).
-class PoolReader final : public nlohmann::json_sax<nlohmann::json> {
- public:
-  static constexpr int kMaxDepth = 128;
+#define MV_TRY(expr)                  \
+  do {                                \
+    if (auto status_ = (expr); !status_) \
+      return Error{status_.error()};  \
+  } while (0)
 
-  Pool pool;
-  std::optional<std::string> error;
-
-  bool null() override { return scalar("null"); }
-  bool boolean(bool value) override {
-    return scalar(std::string("boolean `") + (value ? "true" : "false") + "`", Kind::Boolean, value);
-  }
-  bool number_integer(number_integer_t value) override { return scalar("integer `" + std::to_string(value) + "`"); }
-  bool number_unsigned(number_unsigned_t value) override {
-    return scalar("integer `" + std::to_string(value) + "`");
-  }
-  bool number_float(number_float_t, const string_t& token) override {
-    return scalar("floating point `" + token + "`");
-  }
-  bool string(string_t& value) override {
-    return scalar("string " + nlohmann::json(value).dump(), Kind::String, false, &value);
-  }
-  bool binary(binary_t&) override { return fail("invalid type: byte array, expected struct PoolEntry"); }
-
-  bool start_object(std::size_t) override { return open(true); }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(false); }
-  bool end_array() override { return close(); }
-
-  bool key(string_t& name) override {
-    if (depth_ != 2) return true;
-    if (name == "path" || name == "on") {
-      bool& seen = name == "path" ? seen_path_ : seen_on_;
-      if (seen) return fail("duplicate field `" + name + "`");
-      seen = true;
+// One element: the object {"path": ..., "on": ...} (other keys ignored) or
+// the array [path] / [path, on]; "on" is true when absent.
+Result<PoolEntry> read_pool_entry(json::Reader& r) {
+  constexpr std::string_view kExpected = "struct PoolEntry";
+  auto c = r.peek();
+  if (c == '[') {
+    MV_TRY(r.begin_array(kExpected));
+    auto first = r.next_element();
+    MV_TRY(first);
+    if (!first.value()) return r.fail_array("invalid length 0, expected struct PoolEntry with 2 elements");
+    PoolEntry entry;
+    auto path = r.read_string();
+    MV_TRY(path);
+    entry.path = std::move(path).value();
+    auto second = r.next_element();
+    MV_TRY(second);
+    if (second.value()) {
+      auto on = r.read_bool();
+      MV_TRY(on);
+      entry.on = on.value();
     }
-    key_ = name;
-    return true;
+    MV_TRY(r.end_array());
+    return entry;
   }
-
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    std::string message = e.what();
-    // "[json.exception.parse_error.101] parse error at line 1, column 1: ..."
-    if (auto start = message.find("] "); start != std::string::npos) message = message.substr(start + 2);
-    return fail(message);
-  }
-
- private:
-  enum class Kind { Other, Boolean, String };
-
-  bool fail(std::string message) {
-    if (!error) error = std::move(message);
-    return false;
-  }
-
-  bool open(bool object) {
-    if (++depth_ > kMaxDepth) return fail("recursion limit exceeded");
-    if (depth_ == 1) {
-      if (object) return fail("invalid type: map, expected a sequence");
-      return true;
+  MV_TRY(r.begin_object(kExpected));
+  std::optional<std::string> path;
+  std::optional<bool> on;
+  for (;;) {
+    auto key = r.next_key();
+    MV_TRY(key);
+    if (!key.value()) break;
+    const std::string& name = *key.value();
+    if ((name == "path" && path) || (name == "on" && on)) return r.fail_object("duplicate field `" + name + "`");
+    MV_TRY(r.colon());
+    if (name == "path") {
+      auto text = r.read_string();
+      MV_TRY(text);
+      path = std::move(text).value();
+    } else if (name == "on") {
+      auto flag = r.read_bool();
+      MV_TRY(flag);
+      on = flag.value();
+    } else {
+      MV_TRY(r.skip_value());
     }
-    if (depth_ == 2) {
-      entry_ = PoolEntry{};
-      in_object_ = object;
-      seen_path_ = seen_on_ = false;
-      elements_ = 0;
-      key_.clear();
-      return true;
-    }
-    if (depth_ == 3) return nested_value(object ? "map" : "sequence");
-    return true;
   }
-
-  bool close() {
-    --depth_;
-    if (depth_ == 1) {
-      if (in_object_ && !seen_path_) return fail("missing field `path`");
-      if (!in_object_ && elements_ == 0) return fail("invalid length 0, expected struct PoolEntry with 2 elements");
-      pool.push_back(std::move(entry_));
-    }
-    return true;
-  }
-
-  // A map or sequence where an entry's member is expected.
-  bool nested_value(const std::string& what) {
-    if (in_object_) {
-      if (key_ == "path") return fail("invalid type: " + what + ", expected a string");
-      if (key_ == "on") return fail("invalid type: " + what + ", expected a boolean");
-      return true;  // the value of an ignored key
-    }
-    return member_at(elements_++, "invalid type: " + what);
-  }
-
-  bool member_at(int index, const std::string& invalid) {
-    if (index == 0) return fail(invalid + ", expected a string");
-    if (index == 1) return fail(invalid + ", expected a boolean");
-    return fail("trailing characters");
-  }
-
-  bool scalar(const std::string& shown, Kind kind = Kind::Other, bool flag = false,
-              const std::string* text = nullptr) {
-    if (depth_ == 0) return fail("invalid type: " + shown + ", expected a sequence");
-    if (depth_ == 1) return fail("invalid type: " + shown + ", expected struct PoolEntry");
-    if (depth_ > 2) return true;
-    const std::string slot = in_object_ ? key_ : (elements_ == 0 ? "path" : elements_ == 1 ? "on" : "");
-    if (!in_object_ && elements_ >= 2) return fail("trailing characters");
-    if (!in_object_) ++elements_;
-    if (slot == "path") {
-      if (kind != Kind::String) return fail("invalid type: " + shown + ", expected a string");
-      entry_.path = *text;
-    } else if (slot == "on") {
-      if (kind != Kind::Boolean) return fail("invalid type: " + shown + ", expected a boolean");
-      entry_.on = flag;
-    }
-    return true;
-  }
-
-  int depth_ = 0;
-  bool in_object_ = false;
-  bool seen_path_ = false, seen_on_ = false;
-  int elements_ = 0;
-  std::string key_;
-  PoolEntry entry_;
-};
+  if (!path) return r.fail_object("missing field `path`");
+  MV_TRY(r.end_object());
+  return PoolEntry{std::move(*path), on.value_or(true)};
+}
 
 }  // namespace
 
@@ -169,10 +101,20 @@ Result<std::string> pool_to_pretty_json(const Pool& pool) {
 }
 
 Result<Pool> read_pool_json(std::string_view text) {
-  PoolReader reader;
-  bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json, true);
-  if (!ok || reader.error) return failure(reader.error.value_or("invalid pool text"));
-  return std::move(reader.pool);
+  json::Reader r(text);
+  MV_TRY(r.begin_array());
+  Pool pool;
+  for (;;) {
+    auto more = r.next_element();
+    MV_TRY(more);
+    if (!more.value()) break;
+    auto entry = read_pool_entry(r);
+    MV_TRY(entry);
+    pool.push_back(std::move(entry).value());
+  }
+  MV_TRY(r.end_array());
+  MV_TRY(r.finish());
+  return pool;
 }
 
 Pool pool_from_json(std::string_view text) {
