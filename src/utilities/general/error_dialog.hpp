@@ -8,8 +8,13 @@ namespace morvane {
 
 void show_error_dialog(std::string title, std::string text);
 
+// The fixed "Error" dialog that asks the user to contact support, followed
+// by `detail`.
+void show_support_error(const std::string& detail);
+
 // Tests replace the native box with a sink that records title and text; an
-// empty function restores the native box.
+// empty function restores the native box. The sink is called on the caller's
+// thread.
 using ErrorDialogSink = std::function<void(const std::string& title, const std::string& text)>;
 void set_error_dialog_sink(ErrorDialogSink sink);
 

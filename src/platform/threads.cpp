@@ -1,0 +1,46 @@
+#include "platform/threads.hpp"
+
+#include "platform/os_error.hpp"
+#include "utilities/crash_log/guard.hpp"
+#include "utilities/logging.hpp"
+
+#include <pthread.h>
+
+#include <system_error>
+#include <thread>
+
+namespace morvane::platform {
+
+namespace {
+thread_local std::optional<std::string> thread_name;
+}
+
+void set_current_thread_name(const std::string& name) {
+  thread_name = name;
+  // The system keeps at most 15 bytes.
+  pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+}
+
+std::optional<std::string> current_thread_name() { return thread_name; }
+
+Status try_spawn_detached(std::string name, std::function<void()> work) {
+  try {
+    std::thread([name = std::move(name), work = std::move(work)] {
+      if (!name.empty()) set_current_thread_name(name);
+      crash_log::run_guarded(work);
+    }).detach();
+    return success();
+  } catch (const std::system_error& e) {
+    return failure(os_error_text(e.code().value()));
+  } catch (const std::exception& e) {
+    return failure(e.what());
+  }
+}
+
+void spawn_detached(std::string name, std::function<void()> work) {
+  std::string label = name.empty() ? "unnamed" : name;
+  if (auto started = try_spawn_detached(std::move(name), std::move(work)); !started)
+    MV_LOG_ERROR("morvane::platform::threads", "Could not start the thread {}: {}", label, started.error());
+}
+
+}  // namespace morvane::platform

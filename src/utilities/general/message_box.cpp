@@ -1,0 +1,40 @@
+#include "utilities/general/message_box.hpp"
+
+#include "platform/run_program.hpp"
+
+namespace morvane {
+
+namespace {
+
+// zenity unescapes backslash sequences in --text ("\n", "\t", octal), so a
+// text is passed with its backslashes doubled to come out unchanged.
+std::string escape_backslashes(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '\\') out += '\\';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> message_box_command(const std::string& title, const std::string& text) {
+  // "--opt=value" keeps a title or text that starts with "-" from being read
+  // as an option.
+  return {"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + escape_backslashes(text)};
+}
+
+Status show_message_box(const std::string& title, const std::string& text) {
+  auto outcome = platform::run_program(message_box_command(title, text));
+  if (!outcome) return failure(outcome.error());
+  // 0: OK, 1: closed by the window manager; anything else means no box.
+  int status = outcome.value().exit_status;
+  if (status == 0 || status == 1) return success();
+  std::string detail = outcome.value().error_output;
+  while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
+  return failure("zenity ended with status " + std::to_string(status) + (detail.empty() ? "" : ": " + detail));
+}
+
+}  // namespace morvane
