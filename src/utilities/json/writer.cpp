@@ -1,7 +1,7 @@
 #include "utilities/json/writer.hpp"
 
-#include "utilities/general/text_encoding.hpp"
 #include "utilities/json/number_text.hpp"
+#include "utilities/text/utf8.hpp"
 
 namespace morvane::json {
 namespace {
@@ -75,12 +75,15 @@ class Writer {
 
 void append_quoted(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  // JSON text is UTF-8: stray bytes become U+FFFD.
-  std::string repaired;
-  if (!is_valid_utf8(text)) text = repaired = lossy_utf8(text);
   out += '"';
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      // JSON text is UTF-8: stray bytes become U+FFFD.
+      i += text::append_utf8_char(out, text, i);
+      continue;
+    }
+    ++i;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -95,7 +98,7 @@ void append_quoted(std::string& out, std::string_view text) {
           out += kHex[c >> 4];
           out += kHex[c & 0xF];
         } else {
-          out += ch;
+          out += static_cast<char>(c);
         }
     }
   }
