@@ -1,0 +1,90 @@
+#pragma once
+// The voice pool of one engine: the loaded files (one slot each, with the
+// factory that builds their voices), the sounding voices, grain start and the
+// per-sample mix into the N-channel frame.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "grain_node/grain_voice.hpp"
+#include "grain_node/voice_pool.hpp"
+#include "sound_engine/grain_settings.hpp"
+#include "sound_engine/quant_grids.hpp"
+#include "sound_engine/random_generator.hpp"
+
+namespace morvane {
+
+struct SampleSlot {
+  VoiceFactory factory;
+  std::uint64_t length = 0;  // frames
+  float duration = 0.0f;     // seconds, at the sample's own rate
+};
+
+// The candidate entries [first, last] of a non-empty sorted grid for the
+// rate range rate_lo..rate_hi (ends truncated to whole semitones): the range
+// widened outward to the nearest entries that enclose it.
+struct GridCandidates {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+GridCandidates grid_candidates(const SemitoneGrid& grid, float rate_lo, float rate_hi);
+
+class GrainNode {
+ public:
+  GrainNode(float sample_rate, std::size_t channels, QuantGridsHandle grids, RandomGenerator rng);
+
+  // One slot per loaded file, in pool order (build time only).
+  void add_slot(VoiceFactory factory);
+
+  // Starts one grain on slot `unit_index`, or refuses it at the voice limit
+  // (counted and warned about) or for an index beyond the slots (logged).
+  void add_event_to_play(std::uint64_t unit_index, const GrainSettings& settings);
+
+  // Sums every sounding voice, in pool order, into frame[0..N-1], after
+  // removing the voices that ended in the previous mix. N is the node's
+  // channel count, fixed at compile time per engine variant.
+  template <std::size_t N>
+  void mix_voices(float* frame);
+
+  void clear_voices() { voices_.clear(); }
+
+  std::size_t voice_count() const { return voices_.size(); }
+  std::size_t channels() const { return voices_.channels(); }
+  std::uint64_t dropped_grains() const { return dropped_grains_; }
+  const std::vector<SampleSlot>& slots() const { return slots_; }
+  VoicePool& voices() { return voices_; }
+  const VoicePool& voices() const { return voices_; }
+  RandomGenerator& rng() { return rng_; }
+
+ private:
+  float pitch_offset(const GrainSettings& settings);
+
+  RandomGenerator rng_;
+  std::vector<SampleSlot> slots_;
+  VoicePool voices_;
+  std::vector<float> voice_out_;  // each voice's output of this sample
+  QuantGridsHandle grids_;
+  std::uint64_t dropped_grains_ = 0;
+  float sample_rate_;
+  float sample_period_;
+};
+
+template <std::size_t N>
+void GrainNode::mix_voices(float* frame) {
+  voices_.remove_inactive();
+  const std::size_t count = voices_.size();
+  float* out = voice_out_.data();
+  voices_.render(out);
+  for (std::size_t c = 0; c < N; ++c) frame[c] = 0.0f;
+  VoiceLanes& lanes = voices_.lanes();
+  for (std::size_t i = 0; i < count; ++i) {
+    lanes.elapsed[i] += sample_period_;
+    const float s = out[i];
+    const float* gains = voices_.pan_gains(i);
+    for (std::size_t c = 0; c < N; ++c) frame[c] += s * gains[c];
+    // A NaN never compares greater; add_event_to_play keeps durations numbers.
+    if (lanes.elapsed[i] > lanes.duration[i]) lanes.active[i] = 0;
+  }
+}
+
+}  // namespace morvane

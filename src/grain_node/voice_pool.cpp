@@ -1,0 +1,104 @@
+#include "grain_node/voice_pool.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "grain_node/voice_render.hpp"
+
+namespace morvane {
+
+VoicePool::VoicePool(std::size_t channels)
+    : lanes_(std::make_unique<VoiceLanes>()), pan_(voice_capacity * channels, 0.0f),
+      channels_(channels) {}
+
+void VoicePool::push(const GrainVoice& v) {
+  VoiceLanes& l = *lanes_;
+  const std::size_t i = count_++;
+  l.s0[i] = v.ladder.s0;
+  l.s1[i] = v.ladder.s1;
+  l.s2[i] = v.ladder.s2;
+  l.s3[i] = v.ladder.s3;
+  l.px[i] = v.ladder.px;
+  l.ps0[i] = v.ladder.ps0;
+  l.ps1[i] = v.ladder.ps1;
+  l.ps2[i] = v.ladder.ps2;
+  l.p[i] = v.ladder.p;
+  l.k[i] = v.ladder.k;
+  l.feedback[i] = v.ladder.feedback;
+  l.read_position[i] = v.read_position;
+  l.written[i] = v.written;
+  l.position[i] = v.player.position;
+  l.end_frame[i] = v.player.end_frame;
+  const auto& channels = v.player.sample->channels;
+  l.data[i] = channels.empty() ? nullptr : channels[v.player.channel].data();
+  l.voice_gain[i] = v.voice_gain;
+  l.rate_ratio[i] = v.rate_ratio;
+  l.duration[i] = v.duration;
+  l.elapsed[i] = v.elapsed;
+  l.active[i] = v.active;
+  l.envelope[i] = v.envelope;
+  std::fill(std::begin(l.ring[i]), std::end(l.ring[i]), 0.0f);
+  l.cutoff_hz[i] = v.cutoff_hz;
+  l.sample[i] = v.player.sample;
+  std::copy_n(v.pan_gains.begin(), channels_, pan_gains(i));
+}
+
+void VoicePool::move_voice(std::size_t from, std::size_t to) {
+  VoiceLanes& l = *lanes_;
+  l.s0[to] = l.s0[from];
+  l.s1[to] = l.s1[from];
+  l.s2[to] = l.s2[from];
+  l.s3[to] = l.s3[from];
+  l.px[to] = l.px[from];
+  l.ps0[to] = l.ps0[from];
+  l.ps1[to] = l.ps1[from];
+  l.ps2[to] = l.ps2[from];
+  l.p[to] = l.p[from];
+  l.k[to] = l.k[from];
+  l.feedback[to] = l.feedback[from];
+  l.read_position[to] = l.read_position[from];
+  l.written[to] = l.written[from];
+  l.position[to] = l.position[from];
+  l.end_frame[to] = l.end_frame[from];
+  l.data[to] = l.data[from];
+  l.voice_gain[to] = l.voice_gain[from];
+  l.rate_ratio[to] = l.rate_ratio[from];
+  l.duration[to] = l.duration[from];
+  l.elapsed[to] = l.elapsed[from];
+  l.active[to] = l.active[from];
+  l.envelope[to] = l.envelope[from];
+  std::memcpy(l.ring[to], l.ring[from], sizeof(l.ring[from]));
+  l.cutoff_hz[to] = l.cutoff_hz[from];
+  l.sample[to] = std::move(l.sample[from]);
+  std::copy_n(pan_gains(from), channels_, pan_gains(to));
+}
+
+void VoicePool::remove_inactive() {
+  VoiceLanes& l = *lanes_;
+  std::size_t i = 0;
+  while (i < count_) {
+    if (l.active[i]) {
+      ++i;
+      continue;
+    }
+    const std::size_t last = count_ - 1;
+    if (i != last) {
+      move_voice(last, i);
+    } else {
+      l.sample[i].reset();
+    }
+    --count_;
+  }
+}
+
+void VoicePool::clear() {
+  for (std::size_t i = 0; i < count_; ++i) lanes_->sample[i].reset();
+  count_ = 0;
+}
+
+void VoicePool::render(float* out) { render_voices(*lanes_, count_, out); }
+
+float tick_voice(VoiceLanes& lanes, std::size_t i) { return tick_voice_scalar(lanes, i); }
+
+}  // namespace morvane

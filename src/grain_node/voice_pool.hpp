@@ -1,0 +1,92 @@
+#pragma once
+// The voices of one engine, stored field by field (one array per field) so
+// that the signal chain can run several voices side by side in SIMD lanes.
+// Capacity is fixed when the pool is built; nothing here allocates after.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "grain_node/grain_envelope.hpp"
+#include "grain_node/grain_voice.hpp"
+#include "utilities/audio_loading/decoded_sample.hpp"
+
+namespace morvane {
+
+inline constexpr std::size_t voice_capacity = 500;
+// Arrays are padded to whole groups of 8 lanes so wide kernels may read past
+// the last voice without leaving the pool.
+inline constexpr std::size_t lane_capacity = 504;
+inline constexpr std::size_t ring_size = 128;
+
+struct VoiceLanes {
+  // Ladder state and coefficients (64-bit).
+  alignas(64) double s0[lane_capacity];
+  alignas(64) double s1[lane_capacity];
+  alignas(64) double s2[lane_capacity];
+  alignas(64) double s3[lane_capacity];
+  alignas(64) double px[lane_capacity];
+  alignas(64) double ps0[lane_capacity];
+  alignas(64) double ps1[lane_capacity];
+  alignas(64) double ps2[lane_capacity];
+  alignas(64) double p[lane_capacity];
+  alignas(64) double k[lane_capacity];
+  alignas(64) double feedback[lane_capacity];
+  // Player and resampler.
+  alignas(64) double read_position[lane_capacity];
+  alignas(64) std::uint64_t written[lane_capacity];
+  alignas(64) std::uint64_t position[lane_capacity];
+  alignas(64) std::uint64_t end_frame[lane_capacity];
+  alignas(64) const float* data[lane_capacity];
+  alignas(64) float voice_gain[lane_capacity];
+  alignas(64) float rate_ratio[lane_capacity];
+  // Lifetime.
+  alignas(64) float duration[lane_capacity];
+  alignas(64) float elapsed[lane_capacity];
+  alignas(64) std::uint8_t active[lane_capacity];
+  // Per-voice records that are touched rarely or whole.
+  GrainEnvelope envelope[lane_capacity];
+  alignas(64) float ring[lane_capacity][ring_size];
+  float cutoff_hz[lane_capacity];
+  DecodedSampleHandle sample[lane_capacity];
+};
+
+class VoicePool {
+ public:
+  explicit VoicePool(std::size_t channels);
+
+  std::size_t size() const { return count_; }
+  std::size_t channels() const { return channels_; }
+  static constexpr std::size_t capacity() { return voice_capacity; }
+
+  // Appends a voice; the caller keeps size() below capacity().
+  void push(const GrainVoice& voice);
+
+  // Swap-removes every voice that is not active, sweeping from the front:
+  // the last voice moves into the freed place and is examined next.
+  void remove_inactive();
+
+  // Drops every voice at once, releasing their samples.
+  void clear();
+
+  // Runs the signal chain of every voice for one output sample into out[i].
+  void render(float* out);
+
+  VoiceLanes& lanes() { return *lanes_; }
+  const VoiceLanes& lanes() const { return *lanes_; }
+  float* pan_gains(std::size_t i) { return pan_.data() + i * channels_; }
+  const float* pan_gains(std::size_t i) const { return pan_.data() + i * channels_; }
+
+ private:
+  void move_voice(std::size_t from, std::size_t to);
+
+  std::unique_ptr<VoiceLanes> lanes_;
+  std::vector<float> pan_;  // voice_capacity x channels
+  std::size_t channels_;
+  std::size_t count_ = 0;
+};
+
+// One output sample of voice i (the signal chain, scalar).
+float tick_voice(VoiceLanes& lanes, std::size_t i);
+
+}  // namespace morvane

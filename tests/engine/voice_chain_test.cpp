@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine_test_support.hpp"
+#include "grain_node/voice_pool.hpp"
+
+namespace morvane {
+namespace {
+
+// A pool holding one voice that plays `sample` with unit gain, a flat
+// envelope (value 1 throughout) and the given cutoff and ratio.
+struct OneVoice {
+  VoicePool pool{2};
+
+  OneVoice(DecodedSampleHandle sample, float ratio, float cutoff = 20000.0f, float rate = 48000.0f,
+           float start = 0.0f) {
+    VoiceFactory factory{RandomGenerator(3, 5), std::move(sample), rate};
+    GrainSettings s;
+    s.amp_lo = s.amp_hi = 1.0f;
+    s.distance_lo = s.distance_hi = 1.0f;
+    GrainVoice v = make_voice(factory, s, start, 10.0f, ratio, 2);
+    set_ladder_coefficients(v.ladder, 0.0f, cutoff);
+    v.envelope = new_grain_envelope(0.0, 1000.0, 0.0, 1, 1);
+    v.active = 1;
+    pool.push(v);
+  }
+  float tick() { return tick_voice(pool.lanes(), 0); }
+  const float* ring() { return pool.lanes().ring[0]; }
+};
+
+TEST(VoiceChain, LadderSettlesOnAConstantInput) {
+  struct Case {
+    float cutoff;
+    double stages[4];
+  };
+  const Case cases[] = {{20000.0f, {0.097776, 0.095602, 0.093476, 0.091265}},
+                        {5000.0f, {0.105861, 0.112065, 0.118632, 0.124573}}};
+  for (const auto& c : cases) {
+    OneVoice v(testing::constant_sample(5000, 0.1f, 48000.0), 1.0f, c.cutoff);
+    for (int i = 0; i < 2000; ++i) v.tick();
+    const VoiceLanes& l = v.pool.lanes();
+    EXPECT_NEAR(l.s0[0], c.stages[0], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s1[0], c.stages[1], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s2[0], c.stages[2], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s3[0], c.stages[3], 1e-6) << c.cutoff;
+  }
+}
+
+TEST(VoiceChain, UnitRatioOutputsTheFilteredSamplesOneForOne) {
+  OneVoice v(testing::synth_sample(3000, 48000.0, 7), 1.0f);
+  for (std::uint64_t n = 0; n < 500; ++n) {
+    const float out = v.tick();
+    EXPECT_EQ(v.pool.lanes().written[0], n + 5);
+    EXPECT_EQ(out, v.ring()[(n + 2) % 128]) << n;
+  }
+}
+
+TEST(VoiceChain, HalfRatioAlternatesSamplesAndCatmullRomMidpoints) {
+  OneVoice v(testing::synth_sample(3000, 48000.0, 9), 0.5f);
+  for (int n = 0; n < 400; ++n) {
+    const float out = v.tick();
+    const double rp = v.pool.lanes().read_position[0];
+    const auto e = static_cast<std::uint64_t>(std::floor(rp));
+    const float* r = v.ring();
+    const float ym1 = r[(e - 1) % 128], y0 = r[e % 128], y1 = r[(e + 1) % 128], y2 = r[(e + 2) % 128];
+    if (n % 2 == 0) {
+      EXPECT_EQ(rp - std::floor(rp), 0.5);
+      EXPECT_NEAR(out, (9.0f * (y0 + y1) - (ym1 + y2)) / 16.0f, 1e-6) << n;
+    } else {
+      EXPECT_EQ(out, y0) << n;
+    }
+  }
+}
+
+TEST(VoiceChain, FrozenReadPositionRepeatsSourceSampleOne) {
+  for (float ratio : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    OneVoice v(testing::synth_sample(3000, 48000.0, 11), ratio);
+    const float first = v.tick();
+    EXPECT_EQ(first, v.ring()[1]);
+    for (int n = 0; n < 100; ++n) EXPECT_EQ(v.tick(), first) << ratio;
+    EXPECT_EQ(v.pool.lanes().read_position[0], 1.0);
+  }
+}
+
+TEST(VoiceChain, HighRatioFiltersOneSourceSamplePerUnitOfRatio) {
+  OneVoice v(testing::synth_sample(3000, 48000.0, 13), 8.0f);
+  v.tick();
+  EXPECT_EQ(v.pool.lanes().written[0], 12u);  // floor(1 + 8) + 3
+  v.tick();
+  EXPECT_EQ(v.pool.lanes().written[0], 20u);
+}
+
+TEST(VoiceChain, SilentPastTheEndAndFiniteOnBrokenData) {
+  OneVoice past(testing::synth_sample(100, 48000.0, 1), 1.0f, 20000.0f, 48000.0f, 100.0f);
+  for (int n = 0; n < 300; ++n) EXPECT_EQ(past.tick(), 0.0f);
+
+  std::vector<float> broken(400, 0.5f);
+  broken[10] = std::numeric_limits<float>::quiet_NaN();
+  broken[20] = std::numeric_limits<float>::infinity();
+  broken[30] = -std::numeric_limits<float>::infinity();
+  broken[40] = 3e38f;
+  OneVoice v(testing::make_sample(broken, 48000.0), 1.7f);
+  for (int n = 0; n < 300; ++n) EXPECT_TRUE(std::isfinite(v.tick())) << n;
+}
+
+}  // namespace
+}  // namespace morvane
