@@ -79,6 +79,9 @@ TEST(ParameterRegistryTest, SavesAndRestoresValuesAndFields) {
 
   auto other = std::make_shared<TestSet>();
   ParameterRegistry restored(other, "9.9");
+  EXPECT_EQ(restored.restore_parameter_values(state), 0u);
+  EXPECT_EQ(other->count.value(), 5);
+  EXPECT_EQ(other->note, "hello");  // values only
   EXPECT_EQ(restored.restore_state(state), 0u);
   EXPECT_EQ(other->count.value(), 5);
   EXPECT_EQ(other->note, "changed");

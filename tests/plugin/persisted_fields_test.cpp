@@ -96,6 +96,7 @@ TEST(PersistedFieldsTest, QuantFileNameIsTheStemOfTheTrimmedPath) {
       {".", std::nullopt},
       {"\\\\server\\share", std::nullopt},
       {"\\\\server\\share\\q.toml", "q"},
+      {"dir/bad\xFFname.toml", "bad\xEF\xBF\xBDname"},
   };
   const auto params = new_grain_params();
   for (const auto& [path, expected] : cases) {
