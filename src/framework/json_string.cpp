@@ -11,14 +11,7 @@ void append_json_string(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      const std::size_t len = text::utf8_sequence_length(text, i);
-      if (len == 0) {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      } else {
-        out.append(text.substr(i, len));
-        i += len;
-      }
+      i += text::append_utf8_char(out, text, i);
       continue;
     }
     switch (c) {

@@ -32,19 +32,20 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t pos) {
   return len;
 }
 
+std::size_t append_utf8_char(std::string& out, std::string_view text, std::size_t pos) {
+  const std::size_t len = utf8_sequence_length(text, pos);
+  if (len == 0) {
+    out += "\xEF\xBF\xBD";
+    return 1;
+  }
+  out.append(text.substr(pos, len));
+  return len;
+}
+
 std::string to_valid_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t len = utf8_sequence_length(text, i);
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(text.substr(i, len));
-      i += len;
-    }
-  }
+  for (std::size_t i = 0; i < text.size();) i += append_utf8_char(out, text, i);
   return out;
 }
 

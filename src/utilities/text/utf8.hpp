@@ -11,6 +11,10 @@ namespace morvane::text {
 // bytes there are not one (overlong forms and surrogates included).
 std::size_t utf8_sequence_length(std::string_view text, std::size_t pos);
 
+// Appends the character at `pos` (or U+FFFD for a byte that starts no valid
+// sequence) and returns the number of bytes consumed.
+std::size_t append_utf8_char(std::string& out, std::string_view text, std::size_t pos);
+
 // The text with every byte that is not part of a valid sequence replaced by
 // U+FFFD.
 std::string to_valid_utf8(std::string_view text);
