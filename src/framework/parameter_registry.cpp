@@ -66,12 +66,17 @@ HostState ParameterRegistry::save_state() const {
 
 std::string ParameterRegistry::save_state_json() const { return host_state_to_json(save_state()); }
 
-std::size_t ParameterRegistry::restore_state(const HostState& state) {
+std::size_t ParameterRegistry::restore_parameter_values(const HostState& state) {
   std::size_t skipped = 0;
   for (const auto& [id, value] : state.params) {
     Parameter* param = find(id);
     if (!param || !param->restore_stored_value(value)) ++skipped;
   }
+  return skipped;
+}
+
+std::size_t ParameterRegistry::restore_state(const HostState& state) {
+  const std::size_t skipped = restore_parameter_values(state);
   set_->restore_persisted_fields(state.fields);
   if (is_activated()) reset_smoothers();
   return skipped;

@@ -70,6 +70,11 @@ class ParameterRegistry {
   // every smoother is reset to its value so nothing glides. Entries that do
   // not apply are skipped and counted; everything else keeps its value.
   std::size_t restore_state(const HostState& state);
+  // The parameter half of restore_state alone (values only: no fields, no
+  // smoother reset). Takes no lock and allocates nothing, so a restore that
+  // was decoded on another thread can be applied on the audio thread; call
+  // reset_smoothers() after it once activated. Returns the skipped count.
+  std::size_t restore_parameter_values(const HostState& state);
   // The same from saved JSON bytes. Bytes that are not a JSON object change
   // nothing and give the error; otherwise the count of skipped entries.
   Result<std::size_t> restore_state_json(std::string_view json);

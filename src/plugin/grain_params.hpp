@@ -108,7 +108,7 @@ std::string custom_quant_path(const GrainParams& params);
 // The name the editor shows for the custom quantization file: the stem of the
 // last component of the trimmed `qntcst` path (Windows path rules, `\` and
 // `/` both separate); nothing for a blank text or a path without a final
-// named component.
+// named component. Bytes that are not UTF-8 show as U+FFFD.
 std::optional<std::string> quant_file_name(const GrainParams& params);
 std::optional<std::string> path_file_stem(std::string_view path);
 

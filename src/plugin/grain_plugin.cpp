@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "plugin/activation_services.hpp"
+#include "utilities/audio_loading/pool_samples.hpp"
+#include "utilities/general/custom_grids.hpp"
 #include "sound_engine/quant_grids.hpp"
 #include "utilities/file_pool/pool_json.hpp"
 #include "utilities/file_pool/pool_operations.hpp"
@@ -29,7 +31,7 @@ QuantGrids activation_grids(const GrainParams& params) {
   const std::filesystem::path path = params.qntcst->read();
   std::error_code ec;
   if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
-    return quant_grids_with_custom(activation::custom_grids(path));
+    return quant_grids_with_custom(load_custom_grids(path));
   }
   return default_quant_grids();
 }
@@ -72,7 +74,7 @@ std::vector<DecodedSampleHandle> activation_samples(GrainPlugin& plugin,
       std::fabs(plugin.wave_cache->decode_rate - sample_rate) < 1.0f) {
     return plugin.wave_cache->samples;
   }
-  std::vector<DecodedSampleHandle> samples = activation::load_samples(paths, static_cast<double>(sample_rate));
+  std::vector<DecodedSampleHandle> samples = load_pool_samples(paths, static_cast<double>(sample_rate));
   plugin.wave_cache = WaveCache{paths, sample_rate, samples};
   return samples;
 }

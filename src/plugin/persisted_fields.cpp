@@ -7,6 +7,7 @@
 #include "framework/json_string.hpp"
 #include "plugin/grain_params.hpp"
 #include "utilities/text/unicode_trim.hpp"
+#include "utilities/text/utf8.hpp"
 
 namespace morvane {
 namespace {
@@ -78,8 +79,8 @@ std::optional<std::string> path_file_stem(std::string_view path) {
   const auto name = last_component(text::trim_unicode_whitespace(path));
   if (!name) return std::nullopt;
   const auto dot = name->rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return std::string(*name);
-  return std::string(name->substr(0, dot));
+  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? *name : name->substr(0, dot);
+  return text::to_valid_utf8(stem);
 }
 
 std::optional<std::string> quant_file_name(const GrainParams& params) {

@@ -82,7 +82,8 @@ TEST_P(BothFormats, AllOfferedLayoutsRunAndFillTheirChannels) {
     const std::uint32_t pan = running.param_id("Pan");
     const std::uint32_t pan_range = running.param_id("Pan Range");
     running.run({param_change(0, density, 1.0), param_change(0, pan_on, 1.0), param_change(0, pan, 0.0),
-                 param_change(0, pan_range, 1.0), note_on(0, 60)});
+                 param_change(0, pan_range, 1.0), param_change(0, running.param_id("Max Voices"), 1.0),
+                 param_change(0, running.param_id("Duration Scaling"), 0.0), note_on(0, 60)});
     std::vector<bool> heard(channels, false);
     for (int block = 0; block < 160; ++block) {
       const auto& out = running.run();
