@@ -57,7 +57,7 @@ TEST(DefaultTextsTest, JsonStringReadingAcceptsOnlyOneStringWithBlanksAround) {
   EXPECT_EQ(parse_json_string(" \t\r\n\"abc\"  \n"), "abc");
   EXPECT_EQ(parse_json_string("\"\\u00e9\\n\\\"\""), "\xC3\xA9\n\"");
   for (const char* bad : {"", "abc", "null", "1", "[\"a\"]", "\"a\" x", "\"a\"\"b\"", "\"\\q\"", "\"open",
-                          "\xC2\xA0\"a\""}) {
+                          "\xC2\xA0\"a\"", "\xEF\xBB\xBF\"a\"", "\"a\"\f"}) {
     EXPECT_EQ(parse_json_string(bad), std::nullopt) << bad;
   }
   const std::string text = "mix \" \\ \x01 \t \xE6\x97\xA5";
