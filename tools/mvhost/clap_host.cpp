@@ -131,7 +131,6 @@ class ClapPlugin final : public HostedPlugin {
   void process(float* const* outputs, std::uint32_t channels, std::uint32_t frames,
                const std::vector<ScheduledEvent>& events, const HostTransport& transport) override {
     events_.slots.clear();
-    std::vector<std::vector<double>> steps_cache;
     for (const ScheduledEvent& e : events) {
       EventStore::Slot slot{};
       switch (e.kind) {
@@ -189,7 +188,9 @@ class ClapPlugin final : public HostedPlugin {
     p.audio_outputs_count = 1;
     p.in_events = &events_.list;
     p.out_events = &out_events;
+    enter_process();
     plugin_->process(plugin_, &p);
+    leave_process();
     steady_ += frames;
     if (callback_requested_) {
       callback_requested_ = false;

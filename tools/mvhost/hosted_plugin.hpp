@@ -56,9 +56,18 @@ struct PluginInfo {
   std::int32_t cardinality = 0;      // VST3
 };
 
+// Told right before and right after the plug-in's own process call (the
+// real-time test counts allocations and locks in between).
+struct ProcessObserver {
+  virtual ~ProcessObserver() = default;
+  virtual void enter() = 0;
+  virtual void leave() = 0;
+};
+
 class HostedPlugin {
  public:
   virtual ~HostedPlugin() = default;
+  void observe_process(ProcessObserver* observer) { observer_ = observer; }
   virtual Format format() const = 0;
   virtual PluginInfo info() const = 0;
 
@@ -88,6 +97,17 @@ class HostedPlugin {
   virtual std::string note_input_name() = 0;
   // How often the plug-in asked the host to rescan parameter values (CLAP).
   virtual int rescans() const { return 0; }
+
+ protected:
+  void enter_process() {
+    if (observer_) observer_->enter();
+  }
+  void leave_process() {
+    if (observer_) observer_->leave();
+  }
+
+ private:
+  ProcessObserver* observer_ = nullptr;
 };
 
 // The loaded library; keeps the module open while plug-ins live.

@@ -2,12 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "mvhost/hosted_plugin.hpp"
 
 namespace mvhost {
 
 std::shared_ptr<void> open_library(const std::string& path, std::string& error) {
-  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // An absolute path, so dlopen does not search the library path.
+  const std::string full = std::filesystem::absolute(path).string();
+  void* h = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* e = dlerror();
     error = e ? e : ("cannot load " + path);

@@ -339,7 +339,9 @@ class Vst3Plugin final : public HostedPlugin {
     data.inputParameterChanges = &changes;
     data.inputEvents = &list;
     data.processContext = transport.present ? &ctx : nullptr;
+    enter_process();
     processor_->process(data);
+    leave_process();
   }
 
   std::vector<HostParam> params() override {

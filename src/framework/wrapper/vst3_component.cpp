@@ -42,9 +42,9 @@ bool read_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
   for (;;) {
     std::int32_t got = 0;
     if (stream->read(chunk, sizeof(chunk), &got) != kResultOk) return !bytes.empty() || got > 0;
+    // A short read is not the end: streams may hand out data in pieces.
     if (got <= 0) return true;
     bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < static_cast<std::int32_t>(sizeof(chunk))) return true;
   }
 }
 
