@@ -2,6 +2,7 @@
 
 #include "preset/file_presence.hpp"
 #include "platform/folders.hpp"
+#include "utilities/configuration/config_folder.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
 #include "utilities/text/ascii_case.hpp"
@@ -73,11 +74,6 @@ fs::path preset_browse_folder(const std::optional<fs::path>& current) {
   return preset_folder();
 }
 
-fs::path preset_folder() {
-  return preset_folder_for(platform::documents_folder(), [] {
-    auto base = platform::config_base_folder();
-    return base ? *base / "Brenvolt" / "config" / "morvane" : fs::temp_directory_path() / "morvane";
-  });
-}
+fs::path preset_folder() { return preset_folder_for(platform::documents_folder(), config_dir); }
 
 }  // namespace morvane::preset
