@@ -17,6 +17,7 @@ namespace morvane::platform {
 namespace {
 
 constexpr std::size_t kErrorOutputLimit = 4096;
+constexpr std::size_t kOutputLimit = 1 << 20;
 
 struct FileActions {
   posix_spawn_file_actions_t actions;
@@ -24,9 +25,9 @@ struct FileActions {
   ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
 };
 
-}  // namespace
-
-Result<ProgramOutcome> run_program(const std::vector<std::string>& argv) {
+// Runs argv; with `capture_output` its stdout is kept and its stderr dropped,
+// otherwise the other way round.
+Result<ProgramOutcome> run(const std::vector<std::string>& argv, bool capture_output) {
   if (argv.empty()) return failure("no program given");
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -37,8 +38,8 @@ Result<ProgramOutcome> run_program(const std::vector<std::string>& argv) {
 
   FileActions fa;
   posix_spawn_file_actions_addopen(&fa.actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa.actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa.actions, err_pipe[1], 2);
+  posix_spawn_file_actions_addopen(&fa.actions, capture_output ? 2 : 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa.actions, err_pipe[1], capture_output ? 1 : 2);
   // The host's own descriptors are none of the child's business.
   posix_spawn_file_actions_addclosefrom_np(&fa.actions, 3);
 
@@ -51,13 +52,14 @@ Result<ProgramOutcome> run_program(const std::vector<std::string>& argv) {
   }
 
   ProgramOutcome outcome;
+  std::string& kept = capture_output ? outcome.output : outcome.error_output;
+  const std::size_t limit = capture_output ? kOutputLimit : kErrorOutputLimit;
   char buffer[1024];
   for (;;) {
     ssize_t n = ::read(err_pipe[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (outcome.error_output.size() < kErrorOutputLimit)
-      outcome.error_output.append(buffer, std::min<std::size_t>(n, kErrorOutputLimit - outcome.error_output.size()));
+    if (kept.size() < limit) kept.append(buffer, std::min<std::size_t>(n, limit - kept.size()));
   }
   ::close(err_pipe[0]);
 
@@ -68,5 +70,11 @@ Result<ProgramOutcome> run_program(const std::vector<std::string>& argv) {
   outcome.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }
+
+}  // namespace
+
+Result<ProgramOutcome> run_program(const std::vector<std::string>& argv) { return run(argv, false); }
+
+Result<ProgramOutcome> run_program_for_output(const std::vector<std::string>& argv) { return run(argv, true); }
 
 }  // namespace morvane::platform

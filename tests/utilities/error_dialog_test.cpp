@@ -1,5 +1,6 @@
 #include "utilities/general/error_dialog.hpp"
 
+#include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "utilities/general/message_box.hpp"
@@ -16,19 +17,6 @@ using testing::ScopedEnv;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
-struct Shown {
-  std::string title, text;
-};
-
-class RecordingDialogs {
- public:
-  RecordingDialogs() {
-    set_error_dialog_sink([this](const std::string& t, const std::string& x) { shown.push_back({t, x}); });
-  }
-  ~RecordingDialogs() { set_error_dialog_sink(nullptr); }
-  std::vector<Shown> shown;
-};
-
 template <class Pred>
 bool eventually(Pred pred) {
   for (int i = 0; i < 500; ++i) {
@@ -39,22 +27,22 @@ bool eventually(Pred pred) {
 }
 
 TEST(ErrorDialog, SinkGetsTitleAndTextUnchanged) {
-  RecordingDialogs dialogs;
+  testing::DialogCapture dialogs;
   show_error_dialog("Load Pool Failed", "line 1\nline 2");
   show_error_dialog("", "");
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[0].title, "Load Pool Failed");
-  EXPECT_EQ(dialogs.shown[0].text, "line 1\nline 2");
-  EXPECT_EQ(dialogs.shown[1].title, "");
-  EXPECT_EQ(dialogs.shown[1].text, "");
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[0].title, "Load Pool Failed");
+  EXPECT_EQ(dialogs.shown()[0].text, "line 1\nline 2");
+  EXPECT_EQ(dialogs.shown()[1].title, "");
+  EXPECT_EQ(dialogs.shown()[1].text, "");
 }
 
 TEST(ErrorDialog, SupportErrorEndsWithTheDetailAfterABlankLine) {
-  RecordingDialogs dialogs;
+  testing::DialogCapture dialogs;
   show_support_error("X");
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].title, "Error");
-  const std::string& text = dialogs.shown[0].text;
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].title, "Error");
+  const std::string text = dialogs.shown()[0].text;
   EXPECT_EQ(text.rfind("There was an issue. Please contact support at ", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 3), "\n\nX");
   EXPECT_NE(text.find(" referencing the following:\n\nX"), std::string::npos);

@@ -1,0 +1,367 @@
+#pragma once
+// The part of the CLAP 1.2 C ABI that Morvane uses, declared from the public
+// ABI: plain C structs of function pointers, natural alignment, UTF-8 texts.
+// Only what the plug-in and our test host touch is declared.
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+struct clap_version_t {
+  std::uint32_t major;
+  std::uint32_t minor;
+  std::uint32_t revision;
+};
+inline constexpr clap_version_t kClapVersion{1, 2, 2};
+
+using clap_id = std::uint32_t;
+inline constexpr clap_id kClapInvalidId = 0xFFFFFFFFu;
+
+struct clap_plugin_descriptor_t {
+  clap_version_t clap_version;
+  const char* id;
+  const char* name;
+  const char* vendor;
+  const char* url;
+  const char* manual_url;
+  const char* support_url;
+  const char* version;
+  const char* description;
+  const char* const* features;  // ended by a null entry
+};
+
+struct clap_host_t {
+  clap_version_t clap_version;
+  void* host_data;
+  const char* name;
+  const char* vendor;
+  const char* url;
+  const char* version;
+  const void* (*get_extension)(const clap_host_t* host, const char* extension_id);
+  void (*request_restart)(const clap_host_t* host);
+  void (*request_process)(const clap_host_t* host);
+  void (*request_callback)(const clap_host_t* host);
+};
+
+// ---- events ----
+inline constexpr std::uint16_t kClapCoreEventSpace = 0;
+enum : std::uint16_t {
+  kClapEventNoteOn = 0,
+  kClapEventNoteOff = 1,
+  kClapEventNoteChoke = 2,
+  kClapEventNoteEnd = 3,
+  kClapEventNoteExpression = 4,
+  kClapEventParamValue = 5,
+  kClapEventParamMod = 6,
+  kClapEventParamGestureBegin = 7,
+  kClapEventParamGestureEnd = 8,
+  kClapEventTransport = 9,
+  kClapEventMidi = 10,
+};
+
+struct clap_event_header_t {
+  std::uint32_t size;  // whole event, header included
+  std::uint32_t time;  // sample offset within the block
+  std::uint16_t space_id;
+  std::uint16_t type;
+  std::uint32_t flags;
+};
+
+struct clap_event_note_t {
+  clap_event_header_t header;
+  std::int32_t note_id;
+  std::int16_t port_index;
+  std::int16_t channel;
+  std::int16_t key;
+  double velocity;
+};
+
+struct clap_event_param_value_t {
+  clap_event_header_t header;
+  clap_id param_id;
+  void* cookie;
+  std::int32_t note_id;
+  std::int16_t port_index;
+  std::int16_t channel;
+  std::int16_t key;
+  double value;
+};
+
+struct clap_event_param_gesture_t {
+  clap_event_header_t header;
+  clap_id param_id;
+};
+
+enum : std::uint32_t {
+  kClapTransportHasTempo = 1u << 0,
+  kClapTransportHasBeatsTimeline = 1u << 1,
+  kClapTransportHasSecondsTimeline = 1u << 2,
+  kClapTransportHasTimeSignature = 1u << 3,
+  kClapTransportIsPlaying = 1u << 4,
+  kClapTransportIsRecording = 1u << 5,
+  kClapTransportIsLoopActive = 1u << 6,
+  kClapTransportIsWithinPreRoll = 1u << 7,
+};
+
+struct clap_event_transport_t {
+  clap_event_header_t header;
+  std::uint32_t flags;
+  std::int64_t song_pos_beats;    // fixed point, 2^31 per beat
+  std::int64_t song_pos_seconds;  // fixed point, 2^31 per second
+  double tempo;
+  double tempo_inc;
+  std::int64_t loop_start_beats;
+  std::int64_t loop_end_beats;
+  std::int64_t loop_start_seconds;
+  std::int64_t loop_end_seconds;
+  std::int64_t bar_start;
+  std::int32_t bar_number;
+  std::uint16_t tsig_num;
+  std::uint16_t tsig_denom;
+};
+
+struct clap_event_midi_t {
+  clap_event_header_t header;
+  std::uint16_t port_index;
+  std::uint8_t data[3];
+};
+
+struct clap_input_events_t {
+  void* ctx;
+  std::uint32_t (*size)(const clap_input_events_t* list);
+  const clap_event_header_t* (*get)(const clap_input_events_t* list, std::uint32_t index);
+};
+
+struct clap_output_events_t {
+  void* ctx;
+  bool (*try_push)(const clap_output_events_t* list, const clap_event_header_t* event);
+};
+
+// ---- processing ----
+struct clap_audio_buffer_t {
+  float** data32;
+  double** data64;
+  std::uint32_t channel_count;
+  std::uint32_t latency;
+  std::uint64_t constant_mask;
+};
+
+struct clap_process_t {
+  std::int64_t steady_time;
+  std::uint32_t frames_count;
+  const clap_event_transport_t* transport;  // null: no transport this block
+  const clap_audio_buffer_t* audio_inputs;
+  clap_audio_buffer_t* audio_outputs;
+  std::uint32_t audio_inputs_count;
+  std::uint32_t audio_outputs_count;
+  const clap_input_events_t* in_events;
+  const clap_output_events_t* out_events;
+};
+
+enum : std::int32_t {
+  kClapProcessError = 0,
+  kClapProcessContinue = 1,
+  kClapProcessContinueIfNotQuiet = 2,
+  kClapProcessTail = 3,
+  kClapProcessSleep = 4,
+};
+
+struct clap_plugin_t {
+  const clap_plugin_descriptor_t* desc;
+  void* plugin_data;
+  bool (*init)(const clap_plugin_t* plugin);
+  void (*destroy)(const clap_plugin_t* plugin);
+  bool (*activate)(const clap_plugin_t* plugin, double sample_rate, std::uint32_t min_frames,
+                   std::uint32_t max_frames);
+  void (*deactivate)(const clap_plugin_t* plugin);
+  bool (*start_processing)(const clap_plugin_t* plugin);
+  void (*stop_processing)(const clap_plugin_t* plugin);
+  void (*reset)(const clap_plugin_t* plugin);
+  std::int32_t (*process)(const clap_plugin_t* plugin, const clap_process_t* process);
+  const void* (*get_extension)(const clap_plugin_t* plugin, const char* id);
+  void (*on_main_thread)(const clap_plugin_t* plugin);
+};
+
+// ---- entry and factory ----
+inline constexpr const char* kClapPluginFactoryId = "clap.plugin-factory";
+
+struct clap_plugin_factory_t {
+  std::uint32_t (*get_plugin_count)(const clap_plugin_factory_t* factory);
+  const clap_plugin_descriptor_t* (*get_plugin_descriptor)(const clap_plugin_factory_t* factory,
+                                                            std::uint32_t index);
+  const clap_plugin_t* (*create_plugin)(const clap_plugin_factory_t* factory,
+                                        const clap_host_t* host, const char* plugin_id);
+};
+
+struct clap_plugin_entry_t {
+  clap_version_t clap_version;
+  bool (*init)(const char* plugin_path);
+  void (*deinit)();
+  const void* (*get_factory)(const char* factory_id);
+};
+
+// ---- extension: params ----
+inline constexpr const char* kClapExtParams = "clap.params";
+enum : std::uint32_t {
+  kClapParamIsStepped = 1u << 0,
+  kClapParamIsPeriodic = 1u << 1,
+  kClapParamIsHidden = 1u << 2,
+  kClapParamIsReadonly = 1u << 3,
+  kClapParamIsBypass = 1u << 4,
+  kClapParamIsAutomatable = 1u << 5,
+  kClapParamIsModulatable = 1u << 10,
+  kClapParamRequiresProcess = 1u << 15,
+};
+
+struct clap_param_info_t {
+  clap_id id;
+  std::uint32_t flags;
+  void* cookie;
+  char name[256];
+  char module[1024];
+  double min_value;
+  double max_value;
+  double default_value;
+};
+
+struct clap_plugin_params_t {
+  std::uint32_t (*count)(const clap_plugin_t* plugin);
+  bool (*get_info)(const clap_plugin_t* plugin, std::uint32_t param_index,
+                   clap_param_info_t* param_info);
+  bool (*get_value)(const clap_plugin_t* plugin, clap_id param_id, double* out_value);
+  bool (*value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value,
+                        char* out_buffer, std::uint32_t out_buffer_capacity);
+  bool (*text_to_value)(const clap_plugin_t* plugin, clap_id param_id,
+                        const char* param_value_text, double* out_value);
+  void (*flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
+                const clap_output_events_t* out);
+};
+
+enum : std::uint32_t {
+  kClapParamRescanValues = 1u << 0,
+  kClapParamRescanText = 1u << 1,
+  kClapParamRescanInfo = 1u << 2,
+  kClapParamRescanAll = 1u << 3,
+};
+
+struct clap_host_params_t {
+  void (*rescan)(const clap_host_t* host, std::uint32_t flags);
+  void (*clear)(const clap_host_t* host, clap_id param_id, std::uint32_t flags);
+  void (*request_flush)(const clap_host_t* host);
+};
+
+// ---- extension: state ----
+inline constexpr const char* kClapExtState = "clap.state";
+
+struct clap_istream_t {
+  void* ctx;
+  // Bytes read; 0 at the end; negative on error.
+  std::int64_t (*read)(const clap_istream_t* stream, void* buffer, std::uint64_t size);
+};
+
+struct clap_ostream_t {
+  void* ctx;
+  // Bytes written; negative on error.
+  std::int64_t (*write)(const clap_ostream_t* stream, const void* buffer, std::uint64_t size);
+};
+
+struct clap_plugin_state_t {
+  bool (*save)(const clap_plugin_t* plugin, const clap_ostream_t* stream);
+  bool (*load)(const clap_plugin_t* plugin, const clap_istream_t* stream);
+};
+
+struct clap_host_state_t {
+  void (*mark_dirty)(const clap_host_t* host);
+};
+
+// ---- extension: note ports ----
+inline constexpr const char* kClapExtNotePorts = "clap.note-ports";
+enum : std::uint32_t {
+  kClapNoteDialectClap = 1u << 0,
+  kClapNoteDialectMidi = 1u << 1,
+  kClapNoteDialectMidiMpe = 1u << 2,
+  kClapNoteDialectMidi2 = 1u << 3,
+};
+
+struct clap_note_port_info_t {
+  clap_id id;
+  std::uint32_t supported_dialects;
+  std::uint32_t preferred_dialect;
+  char name[256];
+};
+
+struct clap_plugin_note_ports_t {
+  std::uint32_t (*count)(const clap_plugin_t* plugin, bool is_input);
+  bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, bool is_input,
+              clap_note_port_info_t* info);
+};
+
+// ---- extension: audio ports ----
+inline constexpr const char* kClapExtAudioPorts = "clap.audio-ports";
+inline constexpr const char* kClapPortMono = "mono";
+inline constexpr const char* kClapPortStereo = "stereo";
+enum : std::uint32_t {
+  kClapAudioPortIsMain = 1u << 0,
+  kClapAudioPortSupports64Bits = 1u << 1,
+  kClapAudioPortPrefers64Bits = 1u << 2,
+  kClapAudioPortRequiresCommonSampleSize = 1u << 3,
+};
+
+struct clap_audio_port_info_t {
+  clap_id id;
+  char name[256];
+  std::uint32_t flags;
+  std::uint32_t channel_count;
+  const char* port_type;
+  clap_id in_place_pair;
+};
+
+struct clap_plugin_audio_ports_t {
+  std::uint32_t (*count)(const clap_plugin_t* plugin, bool is_input);
+  bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, bool is_input,
+              clap_audio_port_info_t* info);
+};
+
+struct clap_host_audio_ports_t {
+  bool (*is_rescan_flag_supported)(const clap_host_t* host, std::uint32_t flag);
+  void (*rescan)(const clap_host_t* host, std::uint32_t flags);
+};
+
+// ---- extension: audio ports config ----
+inline constexpr const char* kClapExtAudioPortsConfig = "clap.audio-ports-config";
+
+struct clap_audio_ports_config_t {
+  clap_id id;
+  char name[256];
+  std::uint32_t input_port_count;
+  std::uint32_t output_port_count;
+  bool has_main_input;
+  std::uint32_t main_input_channel_count;
+  const char* main_input_port_type;
+  bool has_main_output;
+  std::uint32_t main_output_channel_count;
+  const char* main_output_port_type;
+};
+
+struct clap_plugin_audio_ports_config_t {
+  std::uint32_t (*count)(const clap_plugin_t* plugin);
+  bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, clap_audio_ports_config_t* config);
+  bool (*select)(const clap_plugin_t* plugin, clap_id config_id);
+};
+
+// ---- extension: render ----
+inline constexpr const char* kClapExtRender = "clap.render";
+enum : std::int32_t { kClapRenderRealtime = 0, kClapRenderOffline = 1 };
+
+struct clap_plugin_render_t {
+  bool (*has_hard_realtime_requirement)(const clap_plugin_t* plugin);
+  bool (*set)(const clap_plugin_t* plugin, std::int32_t mode);
+};
+
+}  // extern "C"
+
+static_assert(sizeof(clap_event_header_t) == 16);
+static_assert(sizeof(clap_event_note_t) == 40);
+static_assert(sizeof(clap_event_param_value_t) == 56);
+static_assert(sizeof(clap_param_info_t) == 16 + 256 + 1024 + 24);
+static_assert(offsetof(clap_process_t, audio_outputs) == 32);

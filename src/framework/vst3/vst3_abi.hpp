@@ -1,0 +1,444 @@
+#pragma once
+// The VST3 interfaces Morvane implements or calls, declared from the public
+// ABI as it is on Linux x86-64: COM-like interfaces (a vtable of methods in a
+// fixed order, no virtual destructor), natural struct alignment, 16-byte
+// interface ids written as four 32-bit words in big-endian byte order, and
+// result codes that are not COM's.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace morvane::vst3 {
+
+using tresult = std::int32_t;
+using TBool = std::uint8_t;
+using char16 = char16_t;
+using String128 = char16[128];
+using TUID = char[16];
+using FIDString = const char*;
+using ParamID = std::uint32_t;
+using ParamValue = double;
+using SpeakerArrangement = std::uint64_t;
+
+enum : tresult {
+  kNoInterface = -1,
+  kResultOk = 0,
+  kResultTrue = 0,
+  kResultFalse = 1,
+  kInvalidArgument = 2,
+  kNotImplemented = 3,
+  kInternalError = 4,
+  kNotInitialized = 5,
+  kOutOfMemory = 6,
+};
+
+// An interface id from its four words, in the byte order of this platform.
+struct Uid {
+  char bytes[16];
+  static constexpr Uid from_words(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                  std::uint32_t d) {
+    Uid u{};
+    const std::uint32_t w[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+      u.bytes[i * 4 + 0] = static_cast<char>((w[i] >> 24) & 0xFF);
+      u.bytes[i * 4 + 1] = static_cast<char>((w[i] >> 16) & 0xFF);
+      u.bytes[i * 4 + 2] = static_cast<char>((w[i] >> 8) & 0xFF);
+      u.bytes[i * 4 + 3] = static_cast<char>(w[i] & 0xFF);
+    }
+    return u;
+  }
+  bool equals(const char* other) const { return other && std::memcmp(bytes, other, 16) == 0; }
+};
+
+namespace iid {
+inline constexpr Uid FUnknown = Uid::from_words(0x00000000, 0x00000000, 0xC0000000, 0x00000046);
+inline constexpr Uid IPluginBase = Uid::from_words(0x22888DDB, 0x156E45AE, 0x8358B348, 0x08190625);
+inline constexpr Uid IPluginFactory = Uid::from_words(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
+inline constexpr Uid IPluginFactory2 = Uid::from_words(0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB);
+inline constexpr Uid IPluginFactory3 = Uid::from_words(0x4555A2AB, 0xC1234E57, 0x9B122910, 0x36878931);
+inline constexpr Uid IComponent = Uid::from_words(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
+inline constexpr Uid IAudioProcessor = Uid::from_words(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
+inline constexpr Uid IEditController = Uid::from_words(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
+inline constexpr Uid IProcessContextRequirements =
+    Uid::from_words(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
+inline constexpr Uid IBStream = Uid::from_words(0xC3BF6EA2, 0x30994752, 0x9B6BF990, 0x1EE33E9B);
+inline constexpr Uid IParameterChanges = Uid::from_words(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
+inline constexpr Uid IParamValueQueue = Uid::from_words(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
+inline constexpr Uid IEventList = Uid::from_words(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
+inline constexpr Uid IComponentHandler = Uid::from_words(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
+}  // namespace iid
+
+class FUnknown {
+ public:
+  virtual tresult queryInterface(const TUID iid, void** obj) = 0;
+  virtual std::uint32_t addRef() = 0;
+  virtual std::uint32_t release() = 0;
+
+ protected:
+  ~FUnknown() = default;
+};
+
+// ---- factory ----
+struct PFactoryInfo {
+  enum : std::int32_t { kNoFlags = 0, kClassesDiscardable = 1, kLicenseCheck = 2,
+                        kComponentNonDiscardable = 8, kUnicode = 16 };
+  char vendor[64];
+  char url[256];
+  char email[128];
+  std::int32_t flags;
+};
+
+struct PClassInfo {
+  enum : std::int32_t { kManyInstances = 0x7FFFFFFF };
+  TUID cid;
+  std::int32_t cardinality;
+  char category[32];
+  char name[64];
+};
+
+struct PClassInfo2 {
+  TUID cid;
+  std::int32_t cardinality;
+  char category[32];
+  char name[64];
+  std::uint32_t classFlags;
+  char subCategories[128];
+  char vendor[64];
+  char version[64];
+  char sdkVersion[64];
+};
+
+struct PClassInfoW {
+  TUID cid;
+  std::int32_t cardinality;
+  char category[32];
+  char16 name[64];
+  std::uint32_t classFlags;
+  char subCategories[128];
+  char16 vendor[64];
+  char16 version[64];
+  char16 sdkVersion[64];
+};
+
+enum : std::uint32_t { kComponentFlagDistributable = 1, kComponentFlagSimpleModeSupported = 2 };
+
+class IPluginFactory : public FUnknown {
+ public:
+  virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;
+  virtual std::int32_t countClasses() = 0;
+  virtual tresult getClassInfo(std::int32_t index, PClassInfo* info) = 0;
+  virtual tresult createInstance(FIDString cid, FIDString iid, void** obj) = 0;
+
+ protected:
+  ~IPluginFactory() = default;
+};
+
+class IPluginFactory2 : public IPluginFactory {
+ public:
+  virtual tresult getClassInfo2(std::int32_t index, PClassInfo2* info) = 0;
+
+ protected:
+  ~IPluginFactory2() = default;
+};
+
+class IPluginFactory3 : public IPluginFactory2 {
+ public:
+  virtual tresult getClassInfoUnicode(std::int32_t index, PClassInfoW* info) = 0;
+  virtual tresult setHostContext(FUnknown* context) = 0;
+
+ protected:
+  ~IPluginFactory3() = default;
+};
+
+// ---- streams ----
+class IBStream : public FUnknown {
+ public:
+  enum : std::int32_t { kIBSeekSet = 0, kIBSeekCur = 1, kIBSeekEnd = 2 };
+  virtual tresult read(void* buffer, std::int32_t num_bytes, std::int32_t* num_read) = 0;
+  virtual tresult write(void* buffer, std::int32_t num_bytes, std::int32_t* num_written) = 0;
+  virtual tresult seek(std::int64_t pos, std::int32_t mode, std::int64_t* result) = 0;
+  virtual tresult tell(std::int64_t* pos) = 0;
+
+ protected:
+  ~IBStream() = default;
+};
+
+// ---- component ----
+class IPluginBase : public FUnknown {
+ public:
+  virtual tresult initialize(FUnknown* context) = 0;
+  virtual tresult terminate() = 0;
+
+ protected:
+  ~IPluginBase() = default;
+};
+
+enum MediaTypes : std::int32_t { kAudio = 0, kEvent = 1 };
+enum BusDirections : std::int32_t { kInput = 0, kOutput = 1 };
+enum BusTypes : std::int32_t { kMain = 0, kAux = 1 };
+enum : std::uint32_t { kBusDefaultActive = 1 };
+
+struct BusInfo {
+  std::int32_t mediaType;
+  std::int32_t direction;
+  std::int32_t channelCount;
+  String128 name;
+  std::int32_t busType;
+  std::uint32_t flags;
+};
+
+struct RoutingInfo {
+  std::int32_t mediaType;
+  std::int32_t busIndex;
+  std::int32_t channel;
+};
+
+class IComponent : public IPluginBase {
+ public:
+  virtual tresult getControllerClassId(TUID class_id) = 0;
+  virtual tresult setIoMode(std::int32_t mode) = 0;
+  virtual std::int32_t getBusCount(std::int32_t type, std::int32_t dir) = 0;
+  virtual tresult getBusInfo(std::int32_t type, std::int32_t dir, std::int32_t index,
+                             BusInfo& bus) = 0;
+  virtual tresult getRoutingInfo(RoutingInfo& in_info, RoutingInfo& out_info) = 0;
+  virtual tresult activateBus(std::int32_t type, std::int32_t dir, std::int32_t index,
+                              TBool state) = 0;
+  virtual tresult setActive(TBool state) = 0;
+  virtual tresult setState(IBStream* state) = 0;
+  virtual tresult getState(IBStream* state) = 0;
+
+ protected:
+  ~IComponent() = default;
+};
+
+// ---- processing ----
+enum SymbolicSampleSizes : std::int32_t { kSample32 = 0, kSample64 = 1 };
+enum ProcessModes : std::int32_t { kRealtime = 0, kPrefetch = 1, kOffline = 2 };
+
+struct ProcessSetup {
+  std::int32_t processMode;
+  std::int32_t symbolicSampleSize;
+  std::int32_t maxSamplesPerBlock;
+  double sampleRate;
+};
+
+struct AudioBusBuffers {
+  std::int32_t numChannels;
+  std::uint64_t silenceFlags;
+  union {
+    float** channelBuffers32;
+    double** channelBuffers64;
+  };
+};
+
+struct Chord {
+  std::uint8_t keyNote;
+  std::uint8_t rootNote;
+  std::int16_t chordMask;
+};
+
+struct FrameRate {
+  std::uint32_t framesPerSecond;
+  std::uint32_t flags;
+};
+
+struct ProcessContext {
+  enum : std::uint32_t {
+    kPlaying = 1u << 1,
+    kCycleActive = 1u << 2,
+    kRecording = 1u << 3,
+    kSystemTimeValid = 1u << 8,
+    kProjectTimeMusicValid = 1u << 9,
+    kTempoValid = 1u << 10,
+    kBarPositionValid = 1u << 11,
+    kCycleValid = 1u << 12,
+    kTimeSigValid = 1u << 13,
+    kSmpteValid = 1u << 14,
+    kClockValid = 1u << 15,
+    kContTimeValid = 1u << 17,
+    kChordValid = 1u << 18,
+  };
+  std::uint32_t state;
+  double sampleRate;
+  std::int64_t projectTimeSamples;
+  std::int64_t systemTime;
+  std::int64_t continousTimeSamples;
+  double projectTimeMusic;
+  double barPositionMusic;
+  double cycleStartMusic;
+  double cycleEndMusic;
+  double tempo;
+  std::int32_t timeSigNumerator;
+  std::int32_t timeSigDenominator;
+  Chord chord;
+  std::int32_t smpteOffsetSubframes;
+  FrameRate frameRate;
+  std::int32_t samplesToNextClock;
+};
+
+class IParamValueQueue : public FUnknown {
+ public:
+  virtual ParamID getParameterId() = 0;
+  virtual std::int32_t getPointCount() = 0;
+  virtual tresult getPoint(std::int32_t index, std::int32_t& sample_offset, ParamValue& value) = 0;
+  virtual tresult addPoint(std::int32_t sample_offset, ParamValue value, std::int32_t& index) = 0;
+
+ protected:
+  ~IParamValueQueue() = default;
+};
+
+class IParameterChanges : public FUnknown {
+ public:
+  virtual std::int32_t getParameterCount() = 0;
+  virtual IParamValueQueue* getParameterData(std::int32_t index) = 0;
+  virtual IParamValueQueue* addParameterData(const ParamID& id, std::int32_t& index) = 0;
+
+ protected:
+  ~IParameterChanges() = default;
+};
+
+struct NoteOnEvent {
+  std::int16_t channel;
+  std::int16_t pitch;
+  float tuning;
+  float velocity;
+  std::int32_t length;
+  std::int32_t noteId;
+};
+
+struct NoteOffEvent {
+  std::int16_t channel;
+  std::int16_t pitch;
+  float velocity;
+  std::int32_t noteId;
+  float tuning;
+};
+
+struct Event {
+  enum EventTypes : std::uint16_t { kNoteOnEvent = 0, kNoteOffEvent = 1, kDataEvent = 2 };
+  std::int32_t busIndex;
+  std::int32_t sampleOffset;
+  double ppqPosition;
+  std::uint16_t flags;
+  std::uint16_t type;
+  union {
+    NoteOnEvent noteOn;
+    NoteOffEvent noteOff;
+    unsigned char payload[24];  // the largest event kind; keeps the size right
+    void* align_payload;
+  };
+};
+
+class IEventList : public FUnknown {
+ public:
+  virtual std::int32_t getEventCount() = 0;
+  virtual tresult getEvent(std::int32_t index, Event& e) = 0;
+  virtual tresult addEvent(Event& e) = 0;
+
+ protected:
+  ~IEventList() = default;
+};
+
+struct ProcessData {
+  std::int32_t processMode;
+  std::int32_t symbolicSampleSize;
+  std::int32_t numSamples;
+  std::int32_t numInputs;
+  std::int32_t numOutputs;
+  AudioBusBuffers* inputs;
+  AudioBusBuffers* outputs;
+  IParameterChanges* inputParameterChanges;
+  IParameterChanges* outputParameterChanges;
+  IEventList* inputEvents;
+  IEventList* outputEvents;
+  ProcessContext* processContext;
+};
+
+class IAudioProcessor : public FUnknown {
+ public:
+  virtual tresult setBusArrangements(SpeakerArrangement* inputs, std::int32_t num_ins,
+                                     SpeakerArrangement* outputs, std::int32_t num_outs) = 0;
+  virtual tresult getBusArrangement(std::int32_t dir, std::int32_t index,
+                                    SpeakerArrangement& arr) = 0;
+  virtual tresult canProcessSampleSize(std::int32_t symbolic_sample_size) = 0;
+  virtual std::uint32_t getLatencySamples() = 0;
+  virtual tresult setupProcessing(ProcessSetup& setup) = 0;
+  virtual tresult setProcessing(TBool state) = 0;
+  virtual tresult process(ProcessData& data) = 0;
+  virtual std::uint32_t getTailSamples() = 0;
+
+ protected:
+  ~IAudioProcessor() = default;
+};
+
+class IProcessContextRequirements : public FUnknown {
+ public:
+  enum : std::uint32_t { kNeedTempo = 1u << 6, kNeedTimeSignature = 1u << 7,
+                         kNeedTransportState = 1u << 10 };
+  virtual std::uint32_t getProcessContextRequirements() = 0;
+
+ protected:
+  ~IProcessContextRequirements() = default;
+};
+
+// ---- edit controller ----
+struct ParameterInfo {
+  enum : std::int32_t { kNoFlags = 0, kCanAutomate = 1, kIsReadOnly = 2, kIsWrapAround = 4,
+                        kIsList = 8, kIsHidden = 16 };
+  ParamID id;
+  String128 title;
+  String128 shortTitle;
+  String128 units;
+  std::int32_t stepCount;
+  ParamValue defaultNormalizedValue;
+  std::int32_t unitId;
+  std::int32_t flags;
+};
+
+class IComponentHandler : public FUnknown {
+ public:
+  enum : std::int32_t { kReloadComponent = 1, kIoChanged = 2, kParamValuesChanged = 4,
+                        kLatencyChanged = 8, kParamTitlesChanged = 16 };
+  virtual tresult beginEdit(ParamID id) = 0;
+  virtual tresult performEdit(ParamID id, ParamValue value_normalized) = 0;
+  virtual tresult endEdit(ParamID id) = 0;
+  virtual tresult restartComponent(std::int32_t flags) = 0;
+
+ protected:
+  ~IComponentHandler() = default;
+};
+
+class IPlugView;
+
+class IEditController : public IPluginBase {
+ public:
+  virtual tresult setComponentState(IBStream* state) = 0;
+  virtual tresult setState(IBStream* state) = 0;
+  virtual tresult getState(IBStream* state) = 0;
+  virtual std::int32_t getParameterCount() = 0;
+  virtual tresult getParameterInfo(std::int32_t param_index, ParameterInfo& info) = 0;
+  virtual tresult getParamStringByValue(ParamID id, ParamValue value_normalized,
+                                        String128 string) = 0;
+  virtual tresult getParamValueByString(ParamID id, char16* string,
+                                        ParamValue& value_normalized) = 0;
+  virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue value_normalized) = 0;
+  virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plain_value) = 0;
+  virtual ParamValue getParamNormalized(ParamID id) = 0;
+  virtual tresult setParamNormalized(ParamID id, ParamValue value) = 0;
+  virtual tresult setComponentHandler(IComponentHandler* handler) = 0;
+  virtual IPlugView* createView(FIDString name) = 0;
+
+ protected:
+  ~IEditController() = default;
+};
+
+// Module exports on Linux.
+using GetFactoryProc = IPluginFactory* (*)();
+
+}  // namespace morvane::vst3
+
+static_assert(sizeof(morvane::vst3::Event) == 48);
+static_assert(sizeof(morvane::vst3::ParameterInfo) == 792);
+static_assert(offsetof(morvane::vst3::ProcessContext, tempo) == 72);
+static_assert(sizeof(morvane::vst3::PClassInfo2) == 16 + 4 + 32 + 64 + 4 + 128 + 64 * 3);
+static_assert(sizeof(morvane::vst3::BusInfo) == 12 + 256 + 8);

@@ -1,0 +1,111 @@
+#pragma once
+// What the CLAP and VST3 wrappers drive: one plug-in instance seen through a
+// format-neutral interface. The wrappers translate host calls into these and
+// keep the threading rules (one lock around initialize / reset / process,
+// flush-to-zero, restores queued while the host processes).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane::wrapper {
+
+// Host transport of one block (or piece of a block). Values the host did not
+// give are absent.
+struct Transport {
+  bool playing = false;
+  std::optional<double> tempo;
+  std::optional<std::int32_t> numerator;
+  std::optional<std::int32_t> denominator;
+};
+
+enum class NoteKind : std::uint8_t { On, Off, Other };
+
+struct NoteEvent {
+  std::uint32_t timing = 0;  // sample offset within the piece handed to process
+  NoteKind kind = NoteKind::Other;
+  std::uint8_t note = 0;
+};
+
+struct ProcessBlock {
+  float* const* outputs = nullptr;  // one array per channel
+  std::uint32_t channel_count = 0;
+  std::uint32_t frames = 0;
+  const Transport* transport = nullptr;
+  std::span<const NoteEvent> notes;  // in queue order, timings below `frames`
+  bool transport_changed = false;    // not the first piece, but a new transport
+};
+
+// One parameter as hosts see it.
+struct ParamInfo {
+  std::string id;    // the stable text id; host ids derive from it
+  std::string name;
+  std::uint32_t step_count = 0;  // 0: continuous
+  double default_normalized = 0.0;
+  bool hidden = false;
+  bool automatable = true;
+};
+
+// A state decoded and prepared off the audio thread, waiting to be applied.
+class PreparedRestore {
+ public:
+  virtual ~PreparedRestore() = default;
+};
+
+class PluginCore {
+ public:
+  virtual ~PluginCore() = default;
+
+  // Parameters, by position in the fixed host order. Lock free.
+  virtual const std::vector<ParamInfo>& parameters() const = 0;
+  virtual double normalized(std::uint32_t index) const = 0;
+  virtual void set_normalized(std::uint32_t index, double value) = 0;
+  virtual std::optional<std::string> value_text(std::uint32_t index, double normalized) const = 0;
+  virtual std::optional<double> text_to_normalized(std::uint32_t index,
+                                                   std::string_view text) const = 0;
+
+  // State bytes (identical for CLAP and VST3).
+  virtual std::vector<std::uint8_t> save_state() const = 0;
+  // Decodes a state and does every slow step of applying it (persisted
+  // fields, file decoding, building an engine when `activated`). Never on
+  // the audio thread. Null with `error` set when the bytes do not decode.
+  virtual std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes,
+                                                           bool activated,
+                                                           std::string& error) = 0;
+  // Sets the parameters and swaps the prepared engine in, then resets when
+  // activated. Runs under the plug-in lock, possibly on the audio thread: no
+  // allocation, no freeing; whatever it replaces stays in `restore`.
+  virtual void apply_restore(PreparedRestore& restore, bool activated) = 0;
+
+  // Under the plug-in lock.
+  virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;
+  virtual void reset() = 0;
+  virtual void process(const ProcessBlock& block) = 0;
+};
+
+// The plug-in's identity and the audio layouts it offers, as both formats
+// present them.
+struct PluginIdentity {
+  const char* name;
+  const char* vendor;
+  const char* version;
+  const char* clap_id;
+  const char* description;
+  const char* url;
+  const char* email;
+  const char* const* clap_features;  // ended by a null entry
+  const char* const* vst3_subcategories;  // ended by a null entry
+  char vst3_class_id[16];             // bytes in this platform's order
+  const char* note_port_name;
+};
+
+struct PluginDefinition {
+  PluginIdentity identity;
+  std::span<const std::uint32_t> output_channel_counts;  // the first is the default
+  std::unique_ptr<PluginCore> (*create_core)();
+};
+
+}  // namespace morvane::wrapper

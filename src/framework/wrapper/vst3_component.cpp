@@ -1,0 +1,362 @@
+#include "framework/wrapper/vst3_component.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "framework/wrapper/audio_layouts.hpp"
+#include "framework/wrapper/text_fields.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::wrapper {
+
+using namespace vst3;
+
+namespace {
+
+constexpr SpeakerArrangement kMono = 1ull << 19;  // the centre-mono speaker
+constexpr SpeakerArrangement kStereo = 0x3;       // left and right
+
+// A default arrangement for a channel count we offer.
+SpeakerArrangement arrangement_for(std::uint32_t channels) {
+  if (channels == 1) return kMono;
+  if (channels == 2) return kStereo;
+  return channels >= 64 ? ~0ull : ((1ull << channels) - 1);
+}
+
+Transport read_transport(const ProcessContext* ctx) {
+  Transport out;
+  if (!ctx) return out;
+  out.playing = (ctx->state & ProcessContext::kPlaying) != 0;
+  if (ctx->state & ProcessContext::kTempoValid) out.tempo = ctx->tempo;
+  if (ctx->state & ProcessContext::kTimeSigValid) {
+    out.numerator = ctx->timeSigNumerator;
+    out.denominator = ctx->timeSigDenominator;
+  }
+  return out;
+}
+
+bool read_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
+  if (!stream) return false;
+  std::uint8_t chunk[16384];
+  for (;;) {
+    std::int32_t got = 0;
+    if (stream->read(chunk, sizeof(chunk), &got) != kResultOk) return !bytes.empty() || got > 0;
+    // A short read is not the end: streams may hand out data in pieces.
+    if (got <= 0) return true;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+}
+
+bool write_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
+  if (!stream) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::int32_t wrote = 0;
+    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+    if (stream->write(bytes.data() + done, n, &wrote) != kResultOk || wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+Vst3Component::Vst3Component(const PluginDefinition& def)
+    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {}
+
+Vst3Component::~Vst3Component() {
+  if (handler_) handler_->release();
+}
+
+tresult Vst3Component::queryInterface(const TUID iid, void** obj) {
+  if (!obj) return kInvalidArgument;
+  *obj = nullptr;
+  if (iid::FUnknown.equals(iid) || iid::IPluginBase.equals(iid) || iid::IComponent.equals(iid)) {
+    *obj = static_cast<IComponent*>(this);
+  } else if (iid::IAudioProcessor.equals(iid)) {
+    *obj = static_cast<IAudioProcessor*>(this);
+  } else if (iid::IEditController.equals(iid)) {
+    *obj = static_cast<IEditController*>(this);
+  } else if (iid::IProcessContextRequirements.equals(iid)) {
+    *obj = static_cast<IProcessContextRequirements*>(this);
+  } else {
+    return kNoInterface;
+  }
+  addRef();
+  return kResultOk;
+}
+
+std::uint32_t Vst3Component::addRef() { return ++refs_; }
+
+std::uint32_t Vst3Component::release() {
+  const std::uint32_t left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+tresult Vst3Component::initialize(FUnknown*) { return kResultOk; }
+tresult Vst3Component::terminate() {
+  runner_.reclaim();
+  return kResultOk;
+}
+
+// The component is its own controller: hosts find IEditController on it.
+tresult Vst3Component::getControllerClassId(TUID) { return kResultFalse; }
+tresult Vst3Component::setIoMode(std::int32_t) { return kResultOk; }
+
+std::int32_t Vst3Component::getBusCount(std::int32_t type, std::int32_t dir) {
+  if (type == kAudio) return dir == kOutput ? 1 : 0;
+  if (type == kEvent) return dir == kInput ? 1 : 0;
+  return 0;
+}
+
+tresult Vst3Component::getBusInfo(std::int32_t type, std::int32_t dir, std::int32_t index,
+                                  BusInfo& bus) {
+  if (index != 0) return kInvalidArgument;
+  std::memset(&bus, 0, sizeof(bus));
+  bus.mediaType = type;
+  bus.direction = dir;
+  bus.busType = kMain;
+  bus.flags = kBusDefaultActive;
+  if (type == kAudio && dir == kOutput) {
+    bus.channelCount = static_cast<std::int32_t>(channel_count());
+    copy_text_utf16(bus.name, 128, kMainOutputName);
+    return kResultOk;
+  }
+  if (type == kEvent && dir == kInput) {
+    bus.channelCount = 16;
+    copy_text_utf16(bus.name, 128, def_.identity.note_port_name);
+    return kResultOk;
+  }
+  return kInvalidArgument;
+}
+
+tresult Vst3Component::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
+
+tresult Vst3Component::activateBus(std::int32_t type, std::int32_t dir, std::int32_t index,
+                                   TBool) {
+  return getBusCount(type, dir) > index && index >= 0 ? kResultOk : kInvalidArgument;
+}
+
+tresult Vst3Component::setActive(TBool state) {
+  if (state) {
+    runner_.activate(channel_count(), sample_rate_);
+  } else {
+    runner_.deactivate();
+  }
+  return kResultOk;
+}
+
+tresult Vst3Component::setState_impl(IBStream* state) {
+  std::vector<std::uint8_t> bytes;
+  if (!read_all(state, bytes)) return kResultFalse;
+  std::string error;
+  if (!runner_.load_state(bytes, error)) {
+    MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
+    return kResultFalse;
+  }
+  last_restored_ = std::move(bytes);
+  if (handler_) handler_->restartComponent(IComponentHandler::kParamValuesChanged);
+  return kResultOk;
+}
+
+tresult Vst3Component::getState_impl(IBStream* state) {
+  std::vector<std::uint8_t> bytes = runner_.save_state();
+  return write_all(state, bytes) ? kResultOk : kResultFalse;
+}
+
+// ---- audio processor ----
+tresult Vst3Component::setBusArrangements(SpeakerArrangement*, std::int32_t num_ins,
+                                          SpeakerArrangement* outputs, std::int32_t num_outs) {
+  if (runner_.activated()) return kResultFalse;
+  if (num_ins != 0 || num_outs != 1 || !outputs) return kResultFalse;
+  const auto channels = static_cast<std::uint32_t>(std::popcount(outputs[0]));
+  if (!offers_channel_count(def_.output_channel_counts, channels)) return kResultFalse;
+  arrangement_ = outputs[0];
+  return kResultTrue;
+}
+
+tresult Vst3Component::getBusArrangement(std::int32_t dir, std::int32_t index,
+                                         SpeakerArrangement& arr) {
+  if (dir != kOutput || index != 0) return kInvalidArgument;
+  arr = arrangement_;
+  return kResultOk;
+}
+
+tresult Vst3Component::canProcessSampleSize(std::int32_t size) {
+  return size == kSample32 ? kResultTrue : kResultFalse;
+}
+
+std::uint32_t Vst3Component::getLatencySamples() { return 0; }
+
+tresult Vst3Component::setupProcessing(ProcessSetup& setup) {
+  if (setup.symbolicSampleSize != kSample32) return kResultFalse;
+  sample_rate_ = setup.sampleRate;
+  return kResultOk;
+}
+
+tresult Vst3Component::setProcessing(TBool state) {
+  if (state) {
+    runner_.start_processing();
+  } else {
+    runner_.stop_processing();
+  }
+  return kResultOk;
+}
+
+tresult Vst3Component::process(ProcessData& data) {
+  runner_.begin_block(read_transport(data.processContext));
+  if (IEventList* events = data.inputEvents) {
+    const std::int32_t n = events->getEventCount();
+    for (std::int32_t i = 0; i < n; ++i) {
+      Event e{};
+      if (events->getEvent(i, e) != kResultOk) continue;
+      const auto time = static_cast<std::uint32_t>(std::max(0, e.sampleOffset));
+      if (e.type == Event::kNoteOnEvent && e.noteOn.pitch >= 0 && e.noteOn.pitch <= 127) {
+        runner_.add_note(time, NoteKind::On, static_cast<std::uint8_t>(e.noteOn.pitch));
+      } else if (e.type == Event::kNoteOffEvent && e.noteOff.pitch >= 0 && e.noteOff.pitch <= 127) {
+        runner_.add_note(time, NoteKind::Off, static_cast<std::uint8_t>(e.noteOff.pitch));
+      }
+    }
+  }
+  if (IParameterChanges* changes = data.inputParameterChanges) {
+    const std::int32_t n = changes->getParameterCount();
+    for (std::int32_t i = 0; i < n; ++i) {
+      IParamValueQueue* queue = changes->getParameterData(i);
+      if (!queue) continue;
+      auto index = runner_.ids().index_of(queue->getParameterId());
+      if (!index) continue;
+      const std::int32_t points = queue->getPointCount();
+      for (std::int32_t k = 0; k < points; ++k) {
+        std::int32_t offset = 0;
+        ParamValue value = 0;
+        if (queue->getPoint(k, offset, value) != kResultOk) continue;
+        runner_.add_param(static_cast<std::uint32_t>(std::max(0, offset)), *index, value);
+      }
+    }
+  }
+  float* const* outputs = nullptr;
+  std::uint32_t channels = 0;
+  if (data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32 &&
+      data.symbolicSampleSize == kSample32) {
+    outputs = data.outputs[0].channelBuffers32;
+    channels = static_cast<std::uint32_t>(std::max(0, data.outputs[0].numChannels));
+    data.outputs[0].silenceFlags = 0;
+  }
+  static float* const no_outputs[1] = {nullptr};
+  runner_.run_block(outputs ? outputs : no_outputs, channels,
+                    static_cast<std::uint32_t>(std::max(0, data.numSamples)));
+  return kResultOk;
+}
+
+std::uint32_t Vst3Component::getTailSamples() { return 0; }
+
+std::uint32_t Vst3Component::channel_count() const {
+  return static_cast<std::uint32_t>(std::popcount(arrangement_));
+}
+
+std::uint32_t Vst3Component::getProcessContextRequirements() {
+  return IProcessContextRequirements::kNeedTempo | IProcessContextRequirements::kNeedTimeSignature |
+         IProcessContextRequirements::kNeedTransportState;
+}
+
+// ---- edit controller ----
+tresult Vst3Component::setComponentState(IBStream* state) {
+  // The controller shares the component's parameters, so the state the host
+  // just gave the component needs no second restore; other bytes are
+  // restored in full.
+  std::vector<std::uint8_t> bytes;
+  if (!read_all(state, bytes)) return kResultFalse;
+  if (bytes == last_restored_) return kResultOk;
+  std::string error;
+  if (!runner_.load_state(bytes, error)) return kResultFalse;
+  last_restored_ = std::move(bytes);
+  return kResultOk;
+}
+
+// Everything lives in the component state; the controller has none of its own.
+tresult Vst3Component::IEditController_setState(IBStream*) { return kResultOk; }
+tresult Vst3Component::IEditController_getState(IBStream*) { return kResultOk; }
+
+std::int32_t Vst3Component::getParameterCount() {
+  return static_cast<std::int32_t>(runner_.param_count());
+}
+
+tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info) {
+  if (index < 0 || static_cast<std::uint32_t>(index) >= runner_.param_count()) return kInvalidArgument;
+  const ParamInfo& p = runner_.core().parameters()[index];
+  std::memset(&info, 0, sizeof(info));
+  info.id = runner_.ids().host_id(static_cast<std::uint32_t>(index));
+  copy_text_utf16(info.title, 128, p.name);
+  copy_text_utf16(info.shortTitle, 128, p.name);
+  info.units[0] = u'\0';
+  info.stepCount = static_cast<std::int32_t>(p.step_count);
+  info.defaultNormalizedValue = p.default_normalized;
+  info.unitId = 0;
+  if (p.hidden) {
+    info.flags = ParameterInfo::kIsHidden | ParameterInfo::kIsReadOnly;
+  } else if (p.automatable) {
+    info.flags = ParameterInfo::kCanAutomate;
+  }
+  return kResultOk;
+}
+
+tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
+  auto index = runner_.ids().index_of(id);
+  if (!index || !string) return kInvalidArgument;
+  auto text = runner_.core().value_text(*index, value);
+  if (!text) return kResultFalse;
+  copy_text_utf16(string, 128, *text);
+  return kResultOk;
+}
+
+tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamValue& value) {
+  auto index = runner_.ids().index_of(id);
+  if (!index || !string) return kInvalidArgument;
+  char utf8[512];
+  utf16_to_utf8(string, 128, utf8, sizeof(utf8));
+  auto normalized = runner_.core().text_to_normalized(*index, utf8);
+  if (!normalized) return kResultFalse;
+  value = *normalized;
+  return kResultOk;
+}
+
+ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
+  auto index = runner_.ids().index_of(id);
+  if (!index) return value;
+  const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
+  return steps > 0 ? value * steps : value;
+}
+
+ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
+  auto index = runner_.ids().index_of(id);
+  if (!index) return plain;
+  const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
+  return steps > 0 ? plain / steps : plain;
+}
+
+ParamValue Vst3Component::getParamNormalized(ParamID id) {
+  auto index = runner_.ids().index_of(id);
+  return index ? runner_.core().normalized(*index) : 0.0;
+}
+
+tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
+  auto index = runner_.ids().index_of(id);
+  if (!index) return kInvalidArgument;
+  runner_.set_param_now(*index, value);
+  return kResultOk;
+}
+
+tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
+  if (handler == handler_) return kResultOk;
+  if (handler) handler->addRef();
+  if (handler_) handler_->release();
+  handler_ = handler;
+  return kResultOk;
+}
+
+// No editor window yet: hosts get no view.
+IPlugView* Vst3Component::createView(FIDString) { return nullptr; }
+
+}  // namespace morvane::wrapper

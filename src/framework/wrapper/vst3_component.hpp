@@ -1,0 +1,112 @@
+#pragma once
+// One VST3 class: the audio component, which is also its own edit controller.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "framework/vst3/vst3_abi.hpp"
+#include "framework/wrapper/instance_runner.hpp"
+
+namespace morvane::wrapper {
+
+// IComponent and IEditController both declare setState / getState with one
+// signature; these shims give each its own override.
+class ComponentStateShim : public vst3::IComponent {
+ public:
+  vst3::tresult setState(vst3::IBStream* s) final { return IComponent_setState(s); }
+  vst3::tresult getState(vst3::IBStream* s) final { return IComponent_getState(s); }
+  virtual vst3::tresult IComponent_setState(vst3::IBStream* s) = 0;
+  virtual vst3::tresult IComponent_getState(vst3::IBStream* s) = 0;
+
+ protected:
+  ~ComponentStateShim() = default;
+};
+
+class ControllerStateShim : public vst3::IEditController {
+ public:
+  vst3::tresult setState(vst3::IBStream* s) final { return IEditController_setState(s); }
+  vst3::tresult getState(vst3::IBStream* s) final { return IEditController_getState(s); }
+  virtual vst3::tresult IEditController_setState(vst3::IBStream* s) = 0;
+  virtual vst3::tresult IEditController_getState(vst3::IBStream* s) = 0;
+
+ protected:
+  ~ControllerStateShim() = default;
+};
+
+class Vst3Component final : public ComponentStateShim,
+                            public vst3::IAudioProcessor,
+                            public ControllerStateShim,
+                            public vst3::IProcessContextRequirements {
+ public:
+  explicit Vst3Component(const PluginDefinition& definition);
+  virtual ~Vst3Component();
+
+  // FUnknown
+  vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
+  std::uint32_t addRef() override;
+  std::uint32_t release() override;
+
+  // IPluginBase
+  vst3::tresult initialize(vst3::FUnknown* context) override;
+  vst3::tresult terminate() override;
+
+  // IComponent
+  vst3::tresult getControllerClassId(vst3::TUID class_id) override;
+  vst3::tresult setIoMode(std::int32_t mode) override;
+  std::int32_t getBusCount(std::int32_t type, std::int32_t dir) override;
+  vst3::tresult getBusInfo(std::int32_t type, std::int32_t dir, std::int32_t index,
+                           vst3::BusInfo& bus) override;
+  vst3::tresult getRoutingInfo(vst3::RoutingInfo& in_info, vst3::RoutingInfo& out_info) override;
+  vst3::tresult activateBus(std::int32_t type, std::int32_t dir, std::int32_t index,
+                            vst3::TBool state) override;
+  vst3::tresult setActive(vst3::TBool state) override;
+  vst3::tresult IComponent_setState(vst3::IBStream* state) override { return setState_impl(state); }
+  vst3::tresult IComponent_getState(vst3::IBStream* state) override { return getState_impl(state); }
+
+  // IAudioProcessor
+  vst3::tresult setBusArrangements(vst3::SpeakerArrangement* inputs, std::int32_t num_ins,
+                                   vst3::SpeakerArrangement* outputs, std::int32_t num_outs) override;
+  vst3::tresult getBusArrangement(std::int32_t dir, std::int32_t index,
+                                  vst3::SpeakerArrangement& arr) override;
+  vst3::tresult canProcessSampleSize(std::int32_t symbolic_sample_size) override;
+  std::uint32_t getLatencySamples() override;
+  vst3::tresult setupProcessing(vst3::ProcessSetup& setup) override;
+  vst3::tresult setProcessing(vst3::TBool state) override;
+  vst3::tresult process(vst3::ProcessData& data) override;
+  std::uint32_t getTailSamples() override;
+
+  // IProcessContextRequirements
+  std::uint32_t getProcessContextRequirements() override;
+
+  // IEditController
+  vst3::tresult setComponentState(vst3::IBStream* state) override;
+  vst3::tresult IEditController_setState(vst3::IBStream* state) override;
+  vst3::tresult IEditController_getState(vst3::IBStream* state) override;
+  std::int32_t getParameterCount() override;
+  vst3::tresult getParameterInfo(std::int32_t param_index, vst3::ParameterInfo& info) override;
+  vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue value_normalized,
+                                      vst3::String128 string) override;
+  vst3::tresult getParamValueByString(vst3::ParamID id, vst3::char16* string,
+                                      vst3::ParamValue& value_normalized) override;
+  vst3::ParamValue normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue value) override;
+  vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plain) override;
+  vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
+  vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
+  vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
+  vst3::IPlugView* createView(vst3::FIDString name) override;
+
+ private:
+  vst3::tresult setState_impl(vst3::IBStream* state);
+  vst3::tresult getState_impl(vst3::IBStream* state);
+  std::uint32_t channel_count() const;
+
+  const PluginDefinition& def_;
+  InstanceRunner runner_;
+  std::atomic<std::uint32_t> refs_{1};
+  vst3::SpeakerArrangement arrangement_;
+  double sample_rate_ = 48000.0;
+  vst3::IComponentHandler* handler_ = nullptr;
+  std::vector<std::uint8_t> last_restored_;
+};
+
+}  // namespace morvane::wrapper

@@ -1,0 +1,35 @@
+// The only symbols the plug-in library exports. Loading the library runs
+// none of this: clap_entry is constant data, and the VST3 exports only build
+// objects when the host calls them.
+#include "framework/clap/clap_abi.hpp"
+#include "framework/vst3/vst3_abi.hpp"
+#include "framework/wrapper/clap_wrapper.hpp"
+#include "framework/wrapper/vst3_wrapper.hpp"
+#include "plugin/plugin_identity.hpp"
+
+#define MORVANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+bool clap_init(const char* plugin_path) { return morvane::wrapper::clap_entry_init(plugin_path); }
+void clap_deinit() { morvane::wrapper::clap_entry_deinit(); }
+const void* clap_get_factory(const char* factory_id) {
+  return morvane::wrapper::clap_entry_get_factory(morvane::plugin_definition(), factory_id);
+}
+
+}  // namespace
+
+MORVANE_EXPORT const clap_plugin_entry_t clap_entry = {kClapVersion, clap_init, clap_deinit,
+                                                       clap_get_factory};
+
+MORVANE_EXPORT morvane::vst3::IPluginFactory* GetPluginFactory() {
+  return morvane::wrapper::vst3_new_factory(morvane::plugin_definition());
+}
+
+// Linux module entry and exit.
+MORVANE_EXPORT bool ModuleEntry(void*) { return morvane::wrapper::vst3_module_init(); }
+MORVANE_EXPORT bool ModuleExit() { return true; }
+
+// The names Windows hosts call; harmless here and kept for the same source.
+MORVANE_EXPORT bool InitDll() { return morvane::wrapper::vst3_module_init(); }
+MORVANE_EXPORT bool ExitDll() { return true; }

@@ -1,0 +1,39 @@
+#pragma once
+// Native file and folder dialogs. On Linux they are zenity's file selection,
+// started from an argument vector (never through a shell). Each call blocks
+// its thread until the user closes the dialog; cancel gives nothing.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane::platform {
+
+enum class FileDialogKind { OpenFile, OpenFiles, ChooseFolder, SaveFile };
+
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::OpenFile;
+  std::string filter_name;              // empty: no filter
+  std::vector<std::string> extensions;  // without dots; the first is the save default
+  std::string default_name;             // save: the proposed file name
+  std::filesystem::path start_folder;   // empty: the system's choice
+  // Save: a typed name without extension gets the filter's first extension.
+  bool append_default_extension = false;
+};
+
+using FileDialogAnswer = std::optional<std::vector<std::filesystem::path>>;
+
+// Shows the dialog; none on cancel (or when no dialog can be shown). Open and
+// save dialogs give one path, OpenFiles one or more, ChooseFolder one folder.
+FileDialogAnswer show_file_dialog(const FileDialogRequest& request);
+
+// The zenity arguments for a request (exposed for tests).
+std::vector<std::string> zenity_file_dialog_arguments(const FileDialogRequest& request);
+
+// Tests replace the dialogs with a function that records requests and
+// returns scripted answers; an empty function restores the real dialogs.
+using FileDialogHook = std::function<FileDialogAnswer(const FileDialogRequest&)>;
+void set_file_dialog_hook(FileDialogHook hook);
+
+}  // namespace morvane::platform

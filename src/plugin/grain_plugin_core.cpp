@@ -1,0 +1,121 @@
+#include "plugin/grain_plugin_core.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/host_state_json.hpp"
+#include "framework/parameter_registry.hpp"
+#include "plugin/block_processing.hpp"
+#include "plugin/grain_plugin.hpp"
+#include "plugin/plugin_editor.hpp"
+#include "plugin/plugin_identity.hpp"
+
+namespace morvane {
+
+namespace {
+
+struct GrainRestore final : wrapper::PreparedRestore {
+  std::vector<std::pair<framework::Parameter*, StoredValue>> values;
+  std::optional<PreparedEngine> engine;  // when the instance was activated
+};
+
+class GrainPluginCore final : public wrapper::PluginCore {
+ public:
+  GrainPluginCore()
+      : plugin_(new_grain_plugin()),
+        registry_(plugin_->params, plugin_version),
+        editor_(create_editor(*plugin_)) {
+    infos_.reserve(registry_.size());
+    for (const framework::ParamEntry& e : registry_.entries()) {
+      wrapper::ParamInfo info;
+      info.id = e.id;
+      info.name = e.param->name();
+      info.step_count = static_cast<std::uint32_t>(e.param->step_count());
+      info.default_normalized = e.param->default_normalized_value();
+      info.hidden = e.param->is_hidden();
+      info.automatable = e.param->is_automatable();
+      infos_.push_back(std::move(info));
+    }
+  }
+
+  const std::vector<wrapper::ParamInfo>& parameters() const override { return infos_; }
+
+  double normalized(std::uint32_t index) const override {
+    return registry_.entries()[index].param->normalized_value();
+  }
+
+  void set_normalized(std::uint32_t index, double value) override {
+    registry_.set_normalized(*registry_.entries()[index].param, static_cast<float>(value));
+  }
+
+  std::optional<std::string> value_text(std::uint32_t index, double normalized) const override {
+    return registry_.entries()[index].param->normalized_to_text(static_cast<float>(normalized));
+  }
+
+  std::optional<double> text_to_normalized(std::uint32_t index, std::string_view text) const override {
+    auto n = registry_.entries()[index].param->text_to_normalized(text);
+    if (!n) return std::nullopt;
+    return static_cast<double>(*n);
+  }
+
+  std::vector<std::uint8_t> save_state() const override {
+    const std::string json = registry_.save_state_json();
+    return {json.begin(), json.end()};
+  }
+
+  std::unique_ptr<wrapper::PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes,
+                                                            bool activated,
+                                                            std::string& error) override {
+    auto reading = framework::host_state_from_json(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!reading) {
+      error = reading.error();
+      return nullptr;
+    }
+    auto restore = std::make_unique<GrainRestore>();
+    for (auto& [id, value] : reading.value().state.params) {
+      if (framework::Parameter* p = registry_.find(id)) restore->values.emplace_back(p, value);
+    }
+    // The texts first: the engine is built from them, here, off the audio thread.
+    plugin_->params->restore_persisted_fields(reading.value().state.fields);
+    if (activated) {
+      restore->engine = prepare_engine(*plugin_, static_cast<std::uint32_t>(plugin_->channel_count),
+                                       plugin_->sample_rate);
+    }
+    return restore;
+  }
+
+  void apply_restore(wrapper::PreparedRestore& prepared, bool activated) override {
+    auto& restore = static_cast<GrainRestore&>(prepared);
+    for (auto& [param, value] : restore.values) param->restore_stored_value(value);
+    if (activated && restore.engine) {
+      registry_.reset_smoothers();
+      install_engine(*plugin_, *restore.engine);  // the old engine stays in `restore`
+      morvane::reset(*plugin_);
+    }
+  }
+
+  void initialize(std::uint32_t channel_count, float sample_rate) override {
+    registry_.activate(sample_rate);
+    morvane::initialize(*plugin_, channel_count, sample_rate);
+  }
+
+  void reset() override { morvane::reset(*plugin_); }
+
+  void process(const wrapper::ProcessBlock& block) override { process_block(*plugin_, block); }
+
+ private:
+  std::unique_ptr<GrainPlugin> plugin_;
+  framework::ParameterRegistry registry_;
+  std::unique_ptr<PluginEditor> editor_;
+  std::vector<wrapper::ParamInfo> infos_;
+};
+
+}  // namespace
+
+std::unique_ptr<wrapper::PluginCore> new_grain_plugin_core() {
+  return std::make_unique<GrainPluginCore>();
+}
+
+}  // namespace morvane

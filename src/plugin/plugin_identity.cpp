@@ -1,0 +1,33 @@
+#include "plugin/plugin_identity.hpp"
+
+#include <cstring>
+
+#include "plugin/grain_plugin_core.hpp"
+
+namespace morvane {
+
+namespace {
+const char* const clap_features[] = {"instrument", "stereo", "granular", nullptr};
+const char* const vst3_subcategories[] = {"Instrument", "Stereo", "Granular", nullptr};
+}  // namespace
+
+const wrapper::PluginDefinition& plugin_definition() {
+  static const wrapper::PluginDefinition definition = [] {
+    wrapper::PluginIdentity id{};
+    id.name = plugin_name;
+    id.vendor = plugin_vendor;
+    id.version = plugin_version;
+    id.clap_id = plugin_clap_id;
+    id.description = plugin_description;
+    id.url = plugin_url;
+    id.email = plugin_email;
+    id.clap_features = clap_features;
+    id.vst3_subcategories = vst3_subcategories;
+    std::memcpy(id.vst3_class_id, plugin_vst3_class_text, 16);
+    id.note_port_name = plugin_note_input_name;
+    return wrapper::PluginDefinition{id, output_channel_counts, &new_grain_plugin_core};
+  }();
+  return definition;
+}
+
+}  // namespace morvane

@@ -1,0 +1,212 @@
+#include "utilities/audio_loading/ffmpeg_decoder.hpp"
+
+#include "platform/os_error.hpp"
+#include "utilities/audio_loading/resampler.hpp"
+#include "utilities/audio_loading/sample_frames.hpp"
+#include "utilities/general/text_encoding.hpp"
+#include "utilities/logging.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace morvane {
+
+namespace {
+
+constexpr int kReadBufferSize = 65536;
+
+std::string av_error_text(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+struct FileSource {
+  int fd = -1;
+  ~FileSource() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int read_packet(void* opaque, std::uint8_t* buffer, int size) {
+  auto* source = static_cast<FileSource*>(opaque);
+  for (;;) {
+    ssize_t n = ::read(source->fd, buffer, static_cast<std::size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+  }
+}
+
+std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+  auto* source = static_cast<FileSource*>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    struct stat st {};
+    return fstat(source->fd, &st) == 0 ? st.st_size : AVERROR(errno);
+  }
+  off_t at = ::lseek(source->fd, offset, whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : at;
+}
+
+struct IoContextFree {
+  void operator()(AVIOContext* io) const {
+    if (!io) return;
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+  }
+};
+struct FormatClose {
+  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFree {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFree {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFree {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+// One sample of any of ffmpeg's sample formats as a float.
+float sample_at(const AVFrame* frame, int channel, int index) {
+  const auto format = static_cast<AVSampleFormat>(frame->format);
+  const int channels = frame->ch_layout.nb_channels;
+  const bool planar = av_sample_fmt_is_planar(format);
+  const std::uint8_t* plane = frame->extended_data[planar ? channel : 0];
+  const int at = planar ? index : index * channels + channel;
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8: return (static_cast<float>(plane[at]) - 128.0f) / 128.0f;
+    case AV_SAMPLE_FMT_S16: return static_cast<float>(reinterpret_cast<const std::int16_t*>(plane)[at]) / 32768.0f;
+    case AV_SAMPLE_FMT_S32:
+      return static_cast<float>(static_cast<double>(reinterpret_cast<const std::int32_t*>(plane)[at]) / 2147483648.0);
+    case AV_SAMPLE_FMT_S64:
+      return static_cast<float>(static_cast<double>(reinterpret_cast<const std::int64_t*>(plane)[at]) / 9223372036854775808.0);
+    case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(plane)[at];
+    case AV_SAMPLE_FMT_DBL: return static_cast<float>(reinterpret_cast<const double*>(plane)[at]);
+    default: return 0.0f;
+  }
+}
+
+// Appends one decoded frame: two channels are mixed down, any other count is
+// taken as it comes.
+void append_frame(const AVFrame* frame, std::vector<float>& out) {
+  const int channels = frame->ch_layout.nb_channels;
+  const int count = frame->nb_samples;
+  if (channels == 2) {
+    for (int i = 0; i < count; ++i) out.push_back((sample_at(frame, 0, i) + sample_at(frame, 1, i)) * 0.5f);
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < channels; ++c) out.push_back(sample_at(frame, c, i));
+}
+
+// Takes every frame the decoder has ready; false (with `error` set) on a
+// decoding error.
+bool drain_frames(AVCodecContext* codec, AVFrame* frame, std::vector<float>& out, std::string& error) {
+  for (;;) {
+    int rc = avcodec_receive_frame(codec, frame);
+    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+    if (rc < 0) {
+      error = "Error decoding packet: " + av_error_text(rc);
+      return false;
+    }
+    append_frame(frame, out);
+    av_frame_unref(frame);
+  }
+}
+
+}  // namespace
+
+AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
+  FileSource source;
+  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source.fd < 0) return os_audio_error(errno);
+
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBufferSize));
+  if (!buffer) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
+  std::unique_ptr<AVIOContext, IoContextFree> io(
+      avio_alloc_context(buffer, kReadBufferSize, 0, &source, read_packet, nullptr, seek));
+  if (!io) {
+    av_free(buffer);
+    return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
+  }
+
+  AVFormatContext* raw_format = avformat_alloc_context();
+  if (!raw_format) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
+  raw_format->pb = io.get();
+  raw_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // The name only serves the probe as a hint through its extension.
+  const std::string hint = is_valid_utf8(path.extension().native()) ? path.filename().string() : std::string();
+  int rc = avformat_open_input(&raw_format, hint.c_str(), nullptr, nullptr);
+  if (rc < 0) return AudioError{"Error probing audio file: " + av_error_text(rc)};
+  std::unique_ptr<AVFormatContext, FormatClose> format(raw_format);
+  if ((rc = avformat_find_stream_info(format.get(), nullptr)) < 0)
+    return AudioError{"Error probing audio file: " + av_error_text(rc)};
+
+  const int stream_index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream_index < 0) return AudioError{"No default track found in audio file"};
+  const AVCodecParameters* params = format->streams[stream_index]->codecpar;
+
+  const AVCodec* decoder = avcodec_find_decoder(params->codec_id);
+  if (!decoder) return AudioError{"Error creating decoder: " + av_error_text(AVERROR_DECODER_NOT_FOUND)};
+  std::unique_ptr<AVCodecContext, CodecFree> codec(avcodec_alloc_context3(decoder));
+  if (!codec) return AudioError{"Error creating decoder: " + av_error_text(AVERROR(ENOMEM))};
+  if ((rc = avcodec_parameters_to_context(codec.get(), params)) < 0)
+    return AudioError{"Error creating decoder: " + av_error_text(rc)};
+  codec->thread_count = 1;  // decode on the calling thread only
+  if ((rc = avcodec_open2(codec.get(), decoder, nullptr)) < 0)
+    return AudioError{"Error creating decoder: " + av_error_text(rc)};
+
+  const double source_rate = params->sample_rate > 0 ? params->sample_rate : 44100.0;
+  const int channels = params->ch_layout.nb_channels > 0 ? params->ch_layout.nb_channels : 1;
+  if (channels > 2) return AudioError{"Unsupported number of channels: " + std::to_string(channels)};
+
+  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+  if (!packet || !frame) return AudioError{"Error decoding packet: " + av_error_text(AVERROR(ENOMEM))};
+
+  std::vector<float> samples;
+  std::string error;
+  for (;;) {
+    rc = av_read_frame(format.get(), packet.get());
+    if (rc < 0) {
+      // The end of the stream ends the loop quietly; any other error ends it
+      // too, but not without a trace.
+      if (rc != AVERROR_EOF)
+        MV_LOG_WARN("morvane::utilities::audio_loading", "Reading {} stopped early: {}", path_text(path),
+                    av_error_text(rc));
+      break;
+    }
+    if (packet->stream_index == stream_index) {
+      rc = avcodec_send_packet(codec.get(), packet.get());
+      if (rc == AVERROR(EAGAIN)) {  // take what is ready, then hand the packet over again
+        if (!drain_frames(codec.get(), frame.get(), samples, error)) return AudioError{error};
+        rc = avcodec_send_packet(codec.get(), packet.get());
+      }
+      if (rc < 0) return AudioError{"Error decoding packet: " + av_error_text(rc)};
+      if (!drain_frames(codec.get(), frame.get(), samples, error)) return AudioError{error};
+    }
+    av_packet_unref(packet.get());
+  }
+  // Frames the decoder still holds back.
+  if (avcodec_send_packet(codec.get(), nullptr) >= 0 && !drain_frames(codec.get(), frame.get(), samples, error))
+    return AudioError{error};
+
+  auto resampled = resample_mono(clamp_samples(samples), source_rate, rate);
+  if (!resampled) return AudioError{resampled.error()};
+  return make_decoded_sample(std::move(resampled).value(), rate);
+}
+
+}  // namespace morvane

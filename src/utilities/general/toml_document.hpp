@@ -1,0 +1,14 @@
+#pragma once
+// Parsing a TOML text, with the parser's error as one line of text naming
+// the line and column.
+#include "utilities/result.hpp"
+
+#include <toml++/toml.h>
+
+#include <string_view>
+
+namespace morvane {
+
+Result<toml::table> parse_toml(std::string_view text);
+
+}  // namespace morvane

@@ -1,0 +1,125 @@
+#pragma once
+// mvhost: a small host that loads a built plug-in through its CLAP entry or
+// its VST3 factory and drives it exactly as a DAW would. Used by the
+// command-line tool and by the tests.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mvhost {
+
+enum class Format { Clap, Vst3 };
+
+// One parameter as the host sees it, in the format's own terms.
+struct HostParam {
+  std::uint32_t id = 0;
+  std::string name;
+  bool stepped = false;
+  bool hidden = false;
+  bool read_only = false;
+  bool automatable = false;
+  std::uint32_t step_count = 0;  // VST3 step count; CLAP: max - min when stepped
+  double min = 0.0;              // CLAP range (VST3: 0..1)
+  double max = 1.0;
+  double default_value = 0.0;    // in the format's own units
+};
+
+struct ScheduledEvent {
+  enum class Kind { NoteOn, NoteOff, MidiNoteOn, Param };
+  std::uint32_t time = 0;  // sample offset in the block (may lie past its end)
+  Kind kind = Kind::NoteOn;
+  std::uint8_t note = 0;
+  double velocity = 1.0;
+  std::uint32_t param_id = 0;
+  double normalized = 0.0;  // parameter value in 0..1
+};
+
+struct HostTransport {
+  bool present = true;  // CLAP: a transport record at all
+  bool playing = true;
+  std::optional<double> tempo = 120.0;
+  std::optional<std::pair<int, int>> time_signature = std::make_pair(4, 4);
+};
+
+struct PluginInfo {
+  std::string id;  // CLAP id, or the VST3 class id as 32 hex digits
+  std::string name;
+  std::string vendor;
+  std::string version;
+  std::string description;  // CLAP
+  std::vector<std::string> features;  // CLAP features or the VST3 subcategories, split
+  std::string category;              // VST3
+  std::string sdk_version;           // VST3
+  std::uint32_t class_flags = 0;     // VST3
+  std::int32_t cardinality = 0;      // VST3
+};
+
+// Told right before and right after the plug-in's own process call (the
+// real-time test counts allocations and locks in between).
+struct ProcessObserver {
+  virtual ~ProcessObserver() = default;
+  virtual void enter() = 0;
+  virtual void leave() = 0;
+};
+
+class HostedPlugin {
+ public:
+  virtual ~HostedPlugin() = default;
+  void observe_process(ProcessObserver* observer) { observer_ = observer; }
+  virtual Format format() const = 0;
+  virtual PluginInfo info() const = 0;
+
+  // The layout must be offered (CLAP: by audio-ports-config; VST3: accepted
+  // by setBusArrangements). False when the plug-in refuses it.
+  virtual bool choose_layout(std::uint32_t channels) = 0;
+  virtual bool activate(double sample_rate, std::uint32_t max_block) = 0;
+  virtual void start_processing() = 0;
+  virtual void stop_processing() = 0;
+  virtual void deactivate() = 0;
+  virtual void reset() = 0;  // CLAP reset; VST3 processing off and on
+  virtual void process(float* const* outputs, std::uint32_t channels, std::uint32_t frames,
+                       const std::vector<ScheduledEvent>& events, const HostTransport& transport) = 0;
+
+  virtual std::vector<HostParam> params() = 0;
+  virtual std::optional<double> param_value(std::uint32_t id) = 0;  // format units
+  virtual std::optional<std::string> value_to_text(std::uint32_t id, double value) = 0;
+  virtual std::optional<double> text_to_value(std::uint32_t id, const std::string& text) = 0;
+
+  virtual std::optional<std::vector<std::uint8_t>> save_state() = 0;
+  virtual bool load_state(const std::vector<std::uint8_t>& bytes) = 0;
+
+  // Audio ports as reported after choose_layout.
+  virtual std::uint32_t audio_inputs() = 0;
+  virtual std::uint32_t output_channels() = 0;
+  virtual std::uint32_t note_inputs() = 0;
+  virtual std::string note_input_name() = 0;
+  // How often the plug-in asked the host to rescan parameter values (CLAP).
+  virtual int rescans() const { return 0; }
+
+ protected:
+  void enter_process() {
+    if (observer_) observer_->enter();
+  }
+  void leave_process() {
+    if (observer_) observer_->leave();
+  }
+
+ private:
+  ProcessObserver* observer_ = nullptr;
+};
+
+// The loaded library; keeps the module open while plug-ins live.
+class Module {
+ public:
+  virtual ~Module() = default;
+  // Null with `error` when the id is unknown or creation fails.
+  virtual std::unique_ptr<HostedPlugin> create(const std::string& id, std::string& error) = 0;
+  virtual std::vector<PluginInfo> plugins() = 0;
+};
+
+// CLAP: the path of the .clap file. VST3: the .vst3 bundle folder or the .so.
+std::shared_ptr<Module> open_module(Format format, const std::string& path, std::string& error);
+
+}  // namespace mvhost

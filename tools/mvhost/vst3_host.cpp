@@ -1,0 +1,494 @@
+// The VST3 side of mvhost.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "framework/vst3/vst3_abi.hpp"
+#include "mvhost/hosted_plugin.hpp"
+#include "mvhost/module_handle.hpp"
+
+namespace mvhost {
+
+using namespace morvane::vst3;
+
+namespace {
+
+std::string narrow(const char16* s, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n && s[i]; ++i) out += s[i] < 0x80 ? static_cast<char>(s[i]) : '?';
+  return out;
+}
+
+std::string hex_id(const char* cid) {
+  std::string out;
+  char buf[3];
+  for (int i = 0; i < 16; ++i) {
+    std::snprintf(buf, sizeof(buf), "%02X", static_cast<unsigned char>(cid[i]));
+    out += buf;
+  }
+  return out;
+}
+
+// Host-side objects live on the stack or in the plug-in wrapper; their
+// reference counts are not used to free them.
+class MemoryStream final : public IBStream {
+ public:
+  std::vector<std::uint8_t> bytes;
+  std::size_t pos = 0;
+  std::size_t max_chunk = 1000;  // hand out data in pieces, as hosts may
+
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (iid::FUnknown.equals(iid) || iid::IBStream.equals(iid)) {
+      *obj = this;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult read(void* buffer, std::int32_t n, std::int32_t* got) override {
+    const std::size_t k = std::min<std::size_t>({static_cast<std::size_t>(std::max(0, n)),
+                                                 bytes.size() - pos, max_chunk});
+    std::memcpy(buffer, bytes.data() + pos, k);
+    pos += k;
+    if (got) *got = static_cast<std::int32_t>(k);
+    return kResultOk;
+  }
+  tresult write(void* buffer, std::int32_t n, std::int32_t* wrote) override {
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, n)), max_chunk);
+    auto* b = static_cast<std::uint8_t*>(buffer);
+    bytes.insert(bytes.end(), b, b + k);
+    if (wrote) *wrote = static_cast<std::int32_t>(k);
+    return kResultOk;
+  }
+  tresult seek(std::int64_t p, std::int32_t mode, std::int64_t* result) override {
+    std::int64_t base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? static_cast<std::int64_t>(pos)
+                                                                    : static_cast<std::int64_t>(bytes.size());
+    pos = static_cast<std::size_t>(std::clamp<std::int64_t>(base + p, 0, bytes.size()));
+    if (result) *result = static_cast<std::int64_t>(pos);
+    return kResultOk;
+  }
+  tresult tell(std::int64_t* p) override {
+    if (p) *p = static_cast<std::int64_t>(pos);
+    return kResultOk;
+  }
+};
+
+class EventList final : public IEventList {
+ public:
+  std::vector<Event> events;
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (iid::FUnknown.equals(iid) || iid::IEventList.equals(iid)) {
+      *obj = this;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  std::int32_t getEventCount() override { return static_cast<std::int32_t>(events.size()); }
+  tresult getEvent(std::int32_t i, Event& e) override {
+    if (i < 0 || i >= getEventCount()) return kInvalidArgument;
+    e = events[i];
+    return kResultOk;
+  }
+  tresult addEvent(Event& e) override {
+    events.push_back(e);
+    return kResultOk;
+  }
+};
+
+class ValueQueue final : public IParamValueQueue {
+ public:
+  ParamID id = 0;
+  std::vector<std::pair<std::int32_t, double>> points;
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (iid::FUnknown.equals(iid) || iid::IParamValueQueue.equals(iid)) {
+      *obj = this;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  ParamID getParameterId() override { return id; }
+  std::int32_t getPointCount() override { return static_cast<std::int32_t>(points.size()); }
+  tresult getPoint(std::int32_t i, std::int32_t& offset, ParamValue& value) override {
+    if (i < 0 || i >= getPointCount()) return kInvalidArgument;
+    offset = points[i].first;
+    value = points[i].second;
+    return kResultOk;
+  }
+  tresult addPoint(std::int32_t offset, ParamValue value, std::int32_t& index) override {
+    points.emplace_back(offset, value);
+    index = getPointCount() - 1;
+    return kResultOk;
+  }
+};
+
+class ParamChanges final : public IParameterChanges {
+ public:
+  std::vector<std::unique_ptr<ValueQueue>> queues;
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (iid::FUnknown.equals(iid) || iid::IParameterChanges.equals(iid)) {
+      *obj = this;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  std::int32_t getParameterCount() override { return static_cast<std::int32_t>(queues.size()); }
+  IParamValueQueue* getParameterData(std::int32_t i) override {
+    return i >= 0 && i < getParameterCount() ? queues[i].get() : nullptr;
+  }
+  IParamValueQueue* addParameterData(const ParamID& id, std::int32_t& index) override {
+    for (std::size_t i = 0; i < queues.size(); ++i) {
+      if (queues[i]->id == id) {
+        index = static_cast<std::int32_t>(i);
+        return queues[i].get();
+      }
+    }
+    queues.push_back(std::make_unique<ValueQueue>());
+    queues.back()->id = id;
+    index = getParameterCount() - 1;
+    return queues.back().get();
+  }
+};
+
+class ComponentHandler final : public IComponentHandler {
+ public:
+  int restarts = 0;
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (iid::FUnknown.equals(iid) || iid::IComponentHandler.equals(iid)) {
+      *obj = this;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult beginEdit(ParamID) override { return kResultOk; }
+  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
+  tresult endEdit(ParamID) override { return kResultOk; }
+  tresult restartComponent(std::int32_t flags) override {
+    if (flags & kParamValuesChanged) ++restarts;
+    return kResultOk;
+  }
+};
+
+PluginInfo class_info(IPluginFactory* factory, std::int32_t index) {
+  PluginInfo info;
+  PClassInfo2 c2{};
+  void* f2 = nullptr;
+  if (factory->queryInterface(iid::IPluginFactory2.bytes, &f2) == kResultOk && f2) {
+    auto* factory2 = static_cast<IPluginFactory2*>(f2);
+    if (factory2->getClassInfo2(index, &c2) == kResultOk) {
+      info.id = hex_id(c2.cid);
+      info.name = c2.name;
+      info.vendor = c2.vendor;
+      info.version = c2.version;
+      info.category = c2.category;
+      info.sdk_version = c2.sdkVersion;
+      info.class_flags = c2.classFlags;
+      info.cardinality = c2.cardinality;
+      std::string sub = c2.subCategories;
+      std::size_t start = 0;
+      while (start <= sub.size()) {
+        const std::size_t bar = sub.find('|', start);
+        info.features.push_back(sub.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+    }
+    factory2->release();
+  }
+  return info;
+}
+
+class Vst3Plugin final : public HostedPlugin {
+ public:
+  Vst3Plugin(std::shared_ptr<void> module, IPluginFactory* factory, PluginInfo info)
+      : module_(std::move(module)), factory_(factory), info_(std::move(info)) {
+    factory_->addRef();
+  }
+  ~Vst3Plugin() override {
+    if (processor_) {
+      if (processing_) processor_->setProcessing(0);
+      processor_->release();
+    }
+    if (component_) {
+      if (active_) component_->setActive(0);
+      if (controller_) {
+        controller_->setComponentHandler(nullptr);
+        controller_->release();
+      }
+      component_->terminate();
+      component_->release();
+    }
+    factory_->release();
+  }
+
+  bool create(const char* cid) {
+    void* obj = nullptr;
+    if (factory_->createInstance(cid, iid::IComponent.bytes, &obj) != kResultOk || !obj) return false;
+    component_ = static_cast<IComponent*>(obj);
+    if (component_->initialize(nullptr) != kResultOk) return false;
+    if (component_->queryInterface(iid::IAudioProcessor.bytes, &obj) != kResultOk) return false;
+    processor_ = static_cast<IAudioProcessor*>(obj);
+    // A component that names no controller class is its own controller.
+    TUID controller_cid{};
+    if (component_->getControllerClassId(controller_cid) == kResultOk) return false;
+    if (component_->queryInterface(iid::IEditController.bytes, &obj) != kResultOk) return false;
+    controller_ = static_cast<IEditController*>(obj);
+    controller_->setComponentHandler(&handler_);
+    return true;
+  }
+
+  Format format() const override { return Format::Vst3; }
+  PluginInfo info() const override { return info_; }
+
+  bool choose_layout(std::uint32_t channels) override {
+    SpeakerArrangement arr = channels == 1 ? (1ull << 19)
+                             : channels >= 64 ? ~0ull
+                                              : ((1ull << channels) - 1);
+    if (processor_->setBusArrangements(nullptr, 0, &arr, 1) != kResultTrue) return false;
+    return true;
+  }
+
+  bool activate(double sample_rate, std::uint32_t max_block) override {
+    ProcessSetup setup{kRealtime, kSample32, static_cast<std::int32_t>(max_block), sample_rate};
+    if (processor_->setupProcessing(setup) != kResultOk) return false;
+    active_ = component_->setActive(1) == kResultOk;
+    return active_;
+  }
+  void start_processing() override { processing_ = processor_->setProcessing(1) == kResultOk; }
+  void stop_processing() override {
+    processor_->setProcessing(0);
+    processing_ = false;
+  }
+  void deactivate() override {
+    component_->setActive(0);
+    active_ = false;
+  }
+  void reset() override {
+    processor_->setProcessing(0);
+    processor_->setProcessing(1);
+  }
+
+  void process(float* const* outputs, std::uint32_t channels, std::uint32_t frames,
+               const std::vector<ScheduledEvent>& events, const HostTransport& transport) override {
+    EventList list;
+    ParamChanges changes;
+    for (const ScheduledEvent& e : events) {
+      Event ev{};
+      ev.sampleOffset = static_cast<std::int32_t>(e.time);
+      switch (e.kind) {
+        case ScheduledEvent::Kind::NoteOn:
+        case ScheduledEvent::Kind::MidiNoteOn:
+          ev.type = Event::kNoteOnEvent;
+          ev.noteOn = {0, static_cast<std::int16_t>(e.note), 0.0f, static_cast<float>(e.velocity), 0, -1};
+          list.events.push_back(ev);
+          break;
+        case ScheduledEvent::Kind::NoteOff:
+          ev.type = Event::kNoteOffEvent;
+          ev.noteOff = {0, static_cast<std::int16_t>(e.note), 0.0f, -1, 0.0f};
+          list.events.push_back(ev);
+          break;
+        case ScheduledEvent::Kind::Param: {
+          std::int32_t index = 0;
+          std::int32_t point = 0;
+          changes.addParameterData(e.param_id, index)
+              ->addPoint(static_cast<std::int32_t>(e.time), e.normalized, point);
+          break;
+        }
+      }
+    }
+    ProcessContext ctx{};
+    ctx.sampleRate = 48000;
+    if (transport.playing) ctx.state |= ProcessContext::kPlaying;
+    if (transport.tempo) {
+      ctx.state |= ProcessContext::kTempoValid;
+      ctx.tempo = *transport.tempo;
+    }
+    if (transport.time_signature) {
+      ctx.state |= ProcessContext::kTimeSigValid;
+      ctx.timeSigNumerator = transport.time_signature->first;
+      ctx.timeSigDenominator = transport.time_signature->second;
+    }
+    AudioBusBuffers out{};
+    out.numChannels = static_cast<std::int32_t>(channels);
+    out.channelBuffers32 = const_cast<float**>(outputs);
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = static_cast<std::int32_t>(frames);
+    data.numOutputs = 1;
+    data.outputs = &out;
+    data.inputParameterChanges = &changes;
+    data.inputEvents = &list;
+    data.processContext = transport.present ? &ctx : nullptr;
+    enter_process();
+    processor_->process(data);
+    leave_process();
+  }
+
+  std::vector<HostParam> params() override {
+    std::vector<HostParam> out;
+    const std::int32_t n = controller_->getParameterCount();
+    for (std::int32_t i = 0; i < n; ++i) {
+      ParameterInfo pi{};
+      if (controller_->getParameterInfo(i, pi) != kResultOk) continue;
+      HostParam p;
+      p.id = pi.id;
+      p.name = narrow(pi.title, 128);
+      p.step_count = static_cast<std::uint32_t>(pi.stepCount);
+      p.stepped = pi.stepCount > 0;
+      p.hidden = pi.flags & ParameterInfo::kIsHidden;
+      p.read_only = pi.flags & ParameterInfo::kIsReadOnly;
+      p.automatable = pi.flags & ParameterInfo::kCanAutomate;
+      p.default_value = pi.defaultNormalizedValue;
+      out.push_back(p);
+    }
+    return out;
+  }
+
+  std::optional<double> param_value(std::uint32_t id) override {
+    return controller_->getParamNormalized(id);
+  }
+
+  std::optional<std::string> value_to_text(std::uint32_t id, double value) override {
+    String128 s{};
+    if (controller_->getParamStringByValue(id, value, s) != kResultOk) return std::nullopt;
+    std::string out;
+    for (int i = 0; i < 128 && s[i]; ++i) out += static_cast<char>(s[i] < 0x80 ? s[i] : '?');
+    return out;
+  }
+
+  std::optional<double> text_to_value(std::uint32_t id, const std::string& text) override {
+    String128 s{};
+    for (std::size_t i = 0; i < text.size() && i < 127; ++i) s[i] = static_cast<unsigned char>(text[i]);
+    ParamValue v = 0;
+    if (controller_->getParamValueByString(id, s, v) != kResultOk) return std::nullopt;
+    return v;
+  }
+
+  std::optional<std::vector<std::uint8_t>> save_state() override {
+    MemoryStream stream;
+    if (component_->getState(&stream) != kResultOk) return std::nullopt;
+    return stream.bytes;
+  }
+
+  bool load_state(const std::vector<std::uint8_t>& bytes) override {
+    // As hosts restore a project: the component, then the controller with
+    // the same bytes.
+    MemoryStream stream;
+    stream.bytes = bytes;
+    if (component_->setState(&stream) != kResultOk) return false;
+    stream.pos = 0;
+    return controller_->setComponentState(&stream) == kResultOk;
+  }
+
+  std::uint32_t audio_inputs() override { return static_cast<std::uint32_t>(component_->getBusCount(kAudio, kInput)); }
+  std::uint32_t output_channels() override {
+    BusInfo bus{};
+    if (component_->getBusInfo(kAudio, kOutput, 0, bus) != kResultOk) return 0;
+    return static_cast<std::uint32_t>(bus.channelCount);
+  }
+  std::uint32_t note_inputs() override { return static_cast<std::uint32_t>(component_->getBusCount(kEvent, kInput)); }
+  std::string note_input_name() override {
+    BusInfo bus{};
+    if (component_->getBusInfo(kEvent, kInput, 0, bus) != kResultOk) return {};
+    return narrow(bus.name, 128);
+  }
+  int rescans() const override { return handler_.restarts; }
+
+ private:
+  std::shared_ptr<void> module_;
+  IPluginFactory* factory_;
+  PluginInfo info_;
+  IComponent* component_ = nullptr;
+  IAudioProcessor* processor_ = nullptr;
+  IEditController* controller_ = nullptr;
+  ComponentHandler handler_;
+  bool active_ = false;
+  bool processing_ = false;
+};
+
+class Vst3Module final : public Module {
+ public:
+  Vst3Module(std::shared_ptr<void> handle, IPluginFactory* factory)
+      : handle_(std::move(handle)), factory_(factory) {}
+  ~Vst3Module() override {
+    factory_->release();
+    if (auto exit = reinterpret_cast<bool (*)()>(dlsym(handle_.get(), "ModuleExit"))) exit();
+  }
+
+  std::unique_ptr<HostedPlugin> create(const std::string& id, std::string& error) override {
+    const std::int32_t n = factory_->countClasses();
+    for (std::int32_t i = 0; i < n; ++i) {
+      PClassInfo ci{};
+      if (factory_->getClassInfo(i, &ci) != kResultOk) continue;
+      if (!id.empty() && hex_id(ci.cid) != id) continue;
+      auto plugin = std::make_unique<Vst3Plugin>(handle_, factory_, class_info(factory_, i));
+      if (!plugin->create(ci.cid)) {
+        error = "the component could not be created and set up";
+        return nullptr;
+      }
+      return plugin;
+    }
+    error = "no class with id '" + id + "'";
+    return nullptr;
+  }
+
+  std::vector<PluginInfo> plugins() override {
+    std::vector<PluginInfo> out;
+    for (std::int32_t i = 0; i < factory_->countClasses(); ++i) out.push_back(class_info(factory_, i));
+    return out;
+  }
+
+ private:
+  std::shared_ptr<void> handle_;
+  IPluginFactory* factory_;
+};
+
+}  // namespace
+
+std::shared_ptr<Module> open_vst3_module(const std::string& path, std::string& error) {
+  std::string so = path;
+  if (so.size() > 5 && so.compare(so.size() - 5, 5, ".vst3") == 0) {
+    const std::string stem = so.substr(so.find_last_of('/') + 1, so.size() - so.find_last_of('/') - 6);
+    so = path + "/Contents/x86_64-linux/" + stem + ".so";
+  }
+  std::shared_ptr<void> handle = open_library(so, error);
+  if (!handle) return nullptr;
+  auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle.get(), "ModuleEntry"));
+  auto get_factory = reinterpret_cast<GetFactoryProc>(dlsym(handle.get(), "GetPluginFactory"));
+  if (!entry || !get_factory) {
+    error = "ModuleEntry or GetPluginFactory missing in " + so;
+    return nullptr;
+  }
+  if (!entry(handle.get())) {
+    error = "ModuleEntry failed";
+    return nullptr;
+  }
+  IPluginFactory* factory = get_factory();
+  if (!factory) {
+    error = "GetPluginFactory gave nothing";
+    return nullptr;
+  }
+  return std::make_shared<Vst3Module>(handle, factory);
+}
+
+}  // namespace mvhost
