@@ -1,0 +1,131 @@
+#include "utilities/crash_log/crash_log.hpp"
+
+#include "platform/atomic_file.hpp"
+#include "platform/folders.hpp"
+#include "platform/threads.hpp"
+#include "utilities/configuration/config_folder.hpp"
+#include "utilities/general/text_file.hpp"
+#include "utilities/general/timestamp.hpp"
+#include "utilities/logging.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+
+namespace morvane::crash_log {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kProduct[] = "Morvane v1.3.1";
+
+std::terminate_handler earlier_terminate = nullptr;
+
+// A failure that reached std::terminate: recorded like any other, then the
+// earlier handler ends the process as it would have.
+[[noreturn]] void on_terminate() {
+  try {
+    PanicInfo info{panic_payload_text(std::current_exception()), "unknown:0:0", capture_backtrace()};
+    if (!std::current_exception()) info.message = "terminate called without an active exception";
+    try {
+      if (auto e = std::current_exception()) std::rethrow_exception(e);
+    } catch (const PanicError& panic) {
+      info.location = panic.location();
+      info.backtrace = panic.backtrace();
+    } catch (...) {
+    }
+    report_panic(info);
+  } catch (...) {
+  }
+  if (earlier_terminate) earlier_terminate();
+  std::abort();
+}
+
+void write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string crash_record(const std::string& timestamp, const std::string& thread, const PanicInfo& info) {
+  return "\n==== " + timestamp + " | " + kProduct + " ====\nthread: " + thread + "\npanic: " + info.message +
+         "\nat: " + info.location + "\nbacktrace:\n" + info.backtrace + "\n";
+}
+
+std::optional<std::string> trimmed_crash_log(const std::string& content) {
+  if (content.size() <= kCrashLogLimit) return std::nullopt;
+  std::string tail = content.substr(content.size() - kCrashLogLimit);
+  auto line_feed = tail.find('\n');
+  if (line_feed == std::string::npos) return tail;
+  return tail.substr(line_feed + 1);
+}
+
+void append_crash_record(const fs::path& file, const std::string& record) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    write_all(fd, record);
+    ::close(fd);
+  }
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec || size <= kCrashLogLimit) return;
+  auto content = read_file_bytes(file);
+  if (!content) return;
+  // Replaced whole, so a failure while trimming never costs the records.
+  if (auto kept = trimmed_crash_log(content.value())) (void)platform::write_file_atomically(file, *kept);
+}
+
+void crash_log_hook(const PanicHook& earlier, const PanicInfo& info) {
+  const auto thread = platform::current_thread_name();
+  if (thread && *thread == "mv-dialog") {
+    MV_LOG_WARN("morvane::utilities::crash_log", "Could not show an error dialog: {}", info.message);
+  } else {
+    try {
+      append_crash_record(crash_log_path(), crash_record(utc_timestamp(), thread.value_or("unnamed"), info));
+    } catch (...) {
+      // Nothing of the crash log may stand between a failure and the earlier hook.
+    }
+  }
+  if (earlier) earlier(info);
+}
+
+void install_crash_log() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    PanicHook earlier = take_panic_hook();
+    set_panic_hook([earlier](const PanicInfo& info) { crash_log_hook(earlier, info); });
+    earlier_terminate = std::set_terminate(on_terminate);
+  });
+}
+
+fs::path crash_log_path() {
+  fs::path folder;
+  if (auto product = product_config_folder())
+    folder = *product;
+  else if (auto temp = platform::private_temp_folder())
+    folder = *temp;
+  else
+    folder = fs::temp_directory_path() / ("morvane-" + std::to_string(geteuid()));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder / "crash.log";
+}
+
+std::optional<fs::path> existing_crash_log_path() {
+  fs::path path = crash_log_path();
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) return path;
+  return std::nullopt;
+}
+
+}  // namespace morvane::crash_log
