@@ -12,10 +12,6 @@ using testing::TempFolder;
 using testing::write_bytes;
 namespace fs = std::filesystem;
 
-std::size_t entries_in(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 TEST(AtomicFile, CreatesAndReplacesWithoutLeftovers) {
   TempFolder dir;
   const auto target = dir / "config";
@@ -29,7 +25,7 @@ TEST(AtomicFile, CreatesAndReplacesWithoutLeftovers) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_TRUE(write_file_atomically(target, ""));
   EXPECT_EQ(read_bytes(target), "");
-  EXPECT_EQ(entries_in(dir.path()), 1u);
+  EXPECT_EQ(testing::entry_count(dir.path()), 1u);
 }
 
 TEST(AtomicFile, FailuresLeaveEverythingAsItWas) {
@@ -44,7 +40,7 @@ TEST(AtomicFile, FailuresLeaveEverythingAsItWas) {
   auto no_parent = write_file_atomically(dir / "missing/file", "x");
   EXPECT_FALSE(no_parent);
   EXPECT_NE(no_parent.error().find("os error"), std::string::npos);
-  EXPECT_EQ(entries_in(dir.path()), 1u);
+  EXPECT_EQ(testing::entry_count(dir.path()), 1u);
 }
 
 TEST(AtomicFile, ReplacesWhatALinkPointsTo) {

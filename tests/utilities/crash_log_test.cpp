@@ -18,10 +18,6 @@ using testing::TempFolder;
 using testing::write_bytes;
 namespace fs = std::filesystem;
 
-std::size_t entries(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 class CrashLog : public ::testing::Test {
  protected:
   TempFolder home_;
@@ -64,7 +60,7 @@ TEST_F(CrashLog, AppendingPastTheLimitCutsTheFile) {
   std::string full = old + record;
   std::string tail = full.substr(full.size() - 65536);
   EXPECT_EQ(read_bytes(file_), tail.substr(tail.find('\n') + 1));
-  EXPECT_EQ(entries(file_.parent_path()), 1u);
+  EXPECT_EQ(testing::entry_count(file_.parent_path()), 1u);
 }
 
 TEST_F(CrashLog, HookRecordsTheFailingThreadAndCallsTheEarlierHook) {
