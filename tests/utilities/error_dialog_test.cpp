@@ -51,7 +51,7 @@ TEST(ErrorDialog, SupportErrorEndsWithTheDetailAfterABlankLine) {
 TEST(MessageBox, ArgumentVectorKeepsTextsLiteral) {
   auto argv = message_box_command("-oops", "C:\\new\\table $(rm -rf ~); echo");
   EXPECT_EQ(argv, (std::vector<std::string>{"zenity", "--error", "--no-markup", "--title=-oops",
-                                            "--text=C:\\\\new\\\\table $(rm -rf ~); echo"}));
+                                            "--text=C:\\new\\table $(rm -rf ~); echo"}));
 }
 
 TEST(ErrorDialog, NativeBoxRunsOnItsOwnThreadWithoutAShell) {

@@ -194,6 +194,21 @@ TEST(PoolSamples, BadFilesGiveTheirErrorLinesInOneDialog) {
   EXPECT_FALSE(text.error().message.empty());
 }
 
+TEST(PoolSamples, FileNeedingMoreMemoryThanThereIsFailsAlone) {
+  // A header rate of 1 Hz asks for 2,000,000 frames to become 96,000,000,000.
+  const double physical = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE));
+  if (physical >= 96e9 * sizeof(float)) GTEST_SKIP() << "this machine could hold it";
+  TempFolder dir;
+  write_bytes(dir / "slow.wav", testing::wav_bytes({1, 1, 1, 16}, std::vector<std::int64_t>(2000000, 0)));
+  write_bytes(dir / "good.wav", testing::wav_bytes({1, 1, 48000, 16}, {1, 2, 3}));
+  testing::DialogCapture dialogs;
+  auto samples = load_pool_samples({dir / "slow.wav", dir / "good.wav"}, 48000.0);
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(samples[0]->length, 3u);
+  EXPECT_EQ(dialogs.shown().at(0).text,
+            "👉 " + (dir / "slow.wav").string() + " (Not enough memory for 96000000000 frames). \n");
+}
+
 TEST(PoolSamples, MoreThanFiveFailuresAreCounted) {
   TempFolder dir;
   std::vector<fs::path> paths;

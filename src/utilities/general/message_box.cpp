@@ -4,26 +4,10 @@
 
 namespace morvane {
 
-namespace {
-
-// zenity unescapes backslash sequences in --text ("\n", "\t", octal), so a
-// text is passed with its backslashes doubled to come out unchanged.
-std::string escape_backslashes(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    out += c;
-    if (c == '\\') out += '\\';
-  }
-  return out;
-}
-
-}  // namespace
-
 std::vector<std::string> message_box_command(const std::string& title, const std::string& text) {
   // "--opt=value" keeps a title or text that starts with "-" from being read
-  // as an option.
-  return {"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + escape_backslashes(text)};
+  // as an option; with --no-markup zenity shows the text exactly as given.
+  return {"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text};
 }
 
 Status show_message_box(const std::string& title, const std::string& text) {
