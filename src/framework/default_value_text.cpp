@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/float_range.hpp"
 #include "utilities/text/float_rounding.hpp"
 #include "utilities/text/number_reading.hpp"
 #include "utilities/text/shortest_digits.hpp"
@@ -31,7 +32,9 @@ int decimals_for_step(float step) {
 }
 
 std::string default_float_text(float value, std::optional<float> step) {
-  if (step) return text::fixed_decimals(value, decimals_for_step(*step));
+  // Snapped first, so a value between two steps shows the step it would
+  // land on (0.125 with step 0.01 is 0.13, not the exact tie's even 0.12).
+  if (step) return text::fixed_decimals(round_to_step(value, *step), decimals_for_step(*step));
   return text::display_f32(value);
 }
 

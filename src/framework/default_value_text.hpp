@@ -13,8 +13,8 @@ namespace morvane::framework {
 // (0.01 -> 2, 0.001 -> 3).
 int decimals_for_step(float step);
 
-// A float shown with the decimals of its step, or in its shortest plain
-// decimal form without a step.
+// A float snapped to its step and shown with the step's decimals, or in its
+// shortest plain decimal form without a step.
 std::string default_float_text(float value, std::optional<float> step);
 
 // The entered text without the unit suffix (removed repeatedly from the end),

@@ -12,6 +12,8 @@ float clamp_to(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi 
 
 }  // namespace
 
+float round_to_step(float value, float step) { return text::round_half_away(value / step) * step; }
+
 float FloatRange::clamp(float value) const { return clamp_to(value, min, max); }
 
 float FloatRange::normalize(float plain) const {
@@ -27,7 +29,7 @@ float FloatRange::unnormalize(float normalized) const {
 }
 
 float FloatRange::snap_to_step(float value, float step) const {
-  return clamp(text::round_half_away(value / step) * step);
+  return clamp(round_to_step(value, step));
 }
 
 }  // namespace morvane::framework

@@ -6,6 +6,9 @@
 
 namespace morvane::framework {
 
+// round(v / step) * step (halves away from zero), not clamped.
+float round_to_step(float value, float step);
+
 struct FloatRange {
   enum class Shape { Linear, Skewed };
   Shape shape = Shape::Linear;

@@ -1,8 +1,7 @@
 #include "framework/json_string.hpp"
 
+#include "utilities/json/reader.hpp"
 #include "utilities/json/writer.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace morvane::framework {
 
@@ -17,9 +16,12 @@ std::string json_string(std::string_view text) {
 }
 
 std::optional<std::string> parse_json_string(std::string_view json) {
-  const auto value = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (value.is_discarded() || !value.is_string()) return std::nullopt;
-  return value.get<std::string>();
+  // Our own strict reader: general JSON parsers also take a leading byte
+  // order mark, which is not JSON white space.
+  json::Reader reader(json);
+  auto text = reader.read_string();
+  if (!text || !reader.finish()) return std::nullopt;
+  return std::move(text.value());
 }
 
 }  // namespace morvane::framework

@@ -1,8 +1,8 @@
 #include "plugin/morph_keys.hpp"
 
-#include <nlohmann/json.hpp>
 
 #include "plugin/grain_params.hpp"
+#include "utilities/json/reader.hpp"
 
 namespace morvane {
 
@@ -21,13 +21,20 @@ std::vector<std::pair<std::string, std::string>> morph_parameter_list() {
 }
 
 std::optional<MorphMask> morph_mask_from_json(std::string_view morphex) {
-  const auto value = nlohmann::json::parse(morphex.begin(), morphex.end(), nullptr, false);
-  if (value.is_discarded() || !value.is_array()) return std::nullopt;
+  // Strict reading: nothing but JSON white space around the array (no byte
+  // order mark either).
+  json::Reader reader(morphex);
+  if (!reader.begin_array()) return std::nullopt;
   MorphMask mask = 0;
-  for (const auto& element : value) {
-    if (!element.is_string()) return std::nullopt;
-    if (const auto bit = morph_bit(element.get_ref<const std::string&>())) mask |= *bit;
+  while (true) {
+    const auto more = reader.next_element();
+    if (!more) return std::nullopt;
+    if (!more.value()) break;
+    const auto key = reader.read_string();
+    if (!key) return std::nullopt;
+    if (const auto bit = morph_bit(key.value())) mask |= *bit;
   }
+  if (!reader.end_array() || !reader.finish()) return std::nullopt;
   return mask;
 }
 

@@ -17,6 +17,9 @@ TEST(DefaultTextsTest, FloatsShowWithTheirStepOrShortest) {
   EXPECT_EQ(default_float_text(0.005f, 0.001f), "0.005");
   EXPECT_EQ(default_float_text(123.75192f, 0.001f), "123.752");
   EXPECT_EQ(default_float_text(-0.0f, 0.01f), "-0.00");
+  // The value is snapped to the step before it is printed.
+  EXPECT_EQ(default_float_text(0.125f, 0.01f), "0.13");
+  EXPECT_EQ(default_float_text(-2.5f, 1.0f), "-3");
   EXPECT_EQ(default_float_text(0.63095737f, std::nullopt), "0.63095737");
   EXPECT_EQ(default_float_text(3.0f, std::nullopt), "3");
 }
@@ -57,7 +60,7 @@ TEST(DefaultTextsTest, JsonStringReadingAcceptsOnlyOneStringWithBlanksAround) {
   EXPECT_EQ(parse_json_string(" \t\r\n\"abc\"  \n"), "abc");
   EXPECT_EQ(parse_json_string("\"\\u00e9\\n\\\"\""), "\xC3\xA9\n\"");
   for (const char* bad : {"", "abc", "null", "1", "[\"a\"]", "\"a\" x", "\"a\"\"b\"", "\"\\q\"", "\"open",
-                          "\xC2\xA0\"a\""}) {
+                          "\xC2\xA0\"a\"", "\xEF\xBB\xBF\"a\"", "\"a\"\f"}) {
     EXPECT_EQ(parse_json_string(bad), std::nullopt) << bad;
   }
   const std::string text = "mix \" \\ \x01 \t \xE6\x97\xA5";

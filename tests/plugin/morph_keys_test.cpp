@@ -54,7 +54,8 @@ TEST(MorphKeysTest, MaskIsRebuiltFromMorphex) {
   EXPECT_EQ(morph_mask_from_json(R"( ["density","gain","nope"] )"), 0x1u | 0x800000u);
   EXPECT_EQ(morph_mask_from_json("[]"), 0u);
   EXPECT_EQ(morph_mask_from_json(R"(["quant","quant"])"), 0x400000u);
-  for (const char* unreadable : {"", "not json", "{}", "\"density\"", "[1,2]", R"(["gain",3])", "[] x", "null"}) {
+  for (const char* unreadable : {"", "not json", "{}", "\"density\"", "[1,2]", R"(["gain",3])", "[] x", "null",
+                                 "\xEF\xBB\xBF[\"density\"]"}) {
     EXPECT_EQ(morph_mask_from_json(unreadable), std::nullopt) << unreadable;
   }
 }
