@@ -1,6 +1,5 @@
 #include "plugin/morph_keys.hpp"
 
-
 #include "plugin/grain_params.hpp"
 #include "utilities/json/reader.hpp"
 
