@@ -4,6 +4,7 @@
 #include "preset/stored_value_json.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/general/text_file.hpp"
+#include "utilities/general/timestamp.hpp"
 #include "utilities/json/reader.hpp"
 #include "utilities/json/writer.hpp"
 #include "utilities/text/unicode_trim.hpp"

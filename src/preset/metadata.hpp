@@ -11,7 +11,6 @@
 #include "utilities/json/value.hpp"
 #include "utilities/result.hpp"
 
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -66,9 +65,5 @@ Result<PresetFile> parse_preset_text(std::string_view text);
 
 // The file stem when there is one and it is valid UTF-8, else "Untitled".
 std::string preset_name_from_path(const std::filesystem::path& path);
-
-// UTC as 2025-03-07T09:05:01Z, from the system clock (before 1970: 0).
-std::string utc_timestamp();
-std::string utc_timestamp_at(std::int64_t seconds_since_1970);
 
 }  // namespace morvane::preset

@@ -1,6 +1,7 @@
 #include "preset/metadata.hpp"
 
 #include "support/temp_folder.hpp"
+#include "utilities/general/timestamp.hpp"
 
 #include <gtest/gtest.h>
 
@@ -213,10 +214,10 @@ TEST(PresetNames, StemOrUntitled) {
 }
 
 TEST(UtcTimestamp, CountsGregorianDates) {
-  EXPECT_EQ(utc_timestamp_at(951825600), "2000-02-29T12:00:00Z");
-  EXPECT_EQ(utc_timestamp_at(4107542400), "2100-03-01T00:00:00Z");
-  EXPECT_EQ(utc_timestamp_at(1741338301), "2025-03-07T09:05:01Z");
-  EXPECT_EQ(utc_timestamp_at(-5), "1970-01-01T00:00:00Z");
+  EXPECT_EQ(utc_timestamp_of(951825600), "2000-02-29T12:00:00Z");
+  EXPECT_EQ(utc_timestamp_of(4107542400), "2100-03-01T00:00:00Z");
+  EXPECT_EQ(utc_timestamp_of(1741338301), "2025-03-07T09:05:01Z");
+  EXPECT_EQ(utc_timestamp_of(-5), "1970-01-01T00:00:00Z");
   EXPECT_TRUE(std::regex_match(utc_timestamp(), std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ")));
 }
 

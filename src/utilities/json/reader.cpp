@@ -1,6 +1,7 @@
 #include "utilities/json/reader.hpp"
 
 #include "utilities/general/text_encoding.hpp"
+#include "utilities/json/code_point.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -40,24 +41,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace
@@ -142,7 +125,7 @@ Status Reader::parse_escape(std::string& out, bool validate) {
   if (!validate) return success();  // skipped strings only need their syntax checked
   if (n1 >= 0xDC00 && n1 <= 0xDFFF) return error(kLoneSurrogate);
   if (n1 < 0xD800 || n1 > 0xDBFF) {
-    append_utf8(out, n1);
+    append_code_point(out, n1);
     return success();
   }
   for (char expected : {'\\', 'u'}) {
@@ -154,7 +137,7 @@ Status Reader::parse_escape(std::string& out, bool validate) {
   if (!second) return Error{second.error()};
   unsigned n2 = second.value();
   if (n2 < 0xDC00 || n2 > 0xDFFF) return error(kLoneSurrogate);
-  append_utf8(out, (((n1 - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
+  append_code_point(out, (((n1 - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
   return success();
 }
 

@@ -1,0 +1,79 @@
+#include "preset/library.hpp"
+
+#include "preset/file_presence.hpp"
+#include "platform/folders.hpp"
+#include "utilities/configuration/config_folder.hpp"
+#include "utilities/general/text_encoding.hpp"
+#include "utilities/logging.hpp"
+#include "utilities/text/ascii_case.hpp"
+
+#include <algorithm>
+
+namespace morvane::preset {
+namespace fs = std::filesystem;
+namespace {
+constexpr const char* kLog = "morvane::preset::library";
+}
+
+fs::path preset_folder_for(const std::optional<fs::path>& documents, const std::function<fs::path()>& config_folder) {
+  fs::path folder;
+  if (documents) {
+    folder = *documents / "Brenvolt" / "Morvane" / "Presets";
+  } else {
+    MV_LOG_WARN(kLog, "Could not locate a home directory for presets; using the config folder");
+    folder = config_folder() / "presets";
+  }
+  if (!something_at(folder)) {
+    std::error_code create_ec;
+    fs::create_directories(folder, create_ec);
+    if (create_ec) MV_LOG_WARN(kLog, "Could not create preset directory: {}", create_ec.message());
+  }
+  return folder;
+}
+
+bool is_preset_file(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::status(path, ec))) return false;
+  if (!path.has_extension()) return false;
+  std::string ext = path.extension().string().substr(1);
+  return is_valid_utf8(ext) && text::equals_ignoring_ascii_case(ext, "mvp");
+}
+
+std::vector<fs::path> list_preset_files(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    MV_LOG_WARN(kLog, "Could not read preset directory {}: {}", path_text(folder), ec.message());
+    return found;
+  }
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    if (is_preset_file(it->path())) found.push_back(it->path());
+  }
+  std::stable_sort(found.begin(), found.end(), compare_file_names);
+  return found;
+}
+
+std::optional<fs::path> neighbour_preset(const std::vector<fs::path>& list, const std::optional<fs::path>& current,
+                                         int step) {
+  if (list.empty()) return std::nullopt;
+  auto fallback = step >= 0 ? list.front() : list.back();
+  if (!current) return fallback;
+  // path equality compares component by component.
+  auto found = std::find(list.begin(), list.end(), *current);
+  if (found == list.end()) return fallback;
+  auto size = static_cast<long long>(list.size());
+  long long index = ((found - list.begin() + step) % size + size) % size;
+  return list[static_cast<std::size_t>(index)];
+}
+
+fs::path preset_browse_folder(const std::optional<fs::path>& current) {
+  // A bare file name has the empty path as its folder; a root has none.
+  if (current && current->has_relative_path()) return current->parent_path();
+  return preset_folder();
+}
+
+fs::path preset_folder() { return preset_folder_for(platform::documents_folder(), config_dir); }
+
+}  // namespace morvane::preset

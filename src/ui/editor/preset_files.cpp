@@ -1,0 +1,96 @@
+// File-level pieces of the preset commands: backups, the revert's exchange of
+// two files, where a save may go without asking, and the preset dialogs.
+#include "ui/editor/preset_handlers.hpp"
+
+#include "preset/file_presence.hpp"
+#include "platform/file_dialogs.hpp"
+#include "platform/os_error.hpp"
+#include "utilities/general/text_encoding.hpp"
+#include "utilities/text/ascii_case.hpp"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace morvane::ui {
+namespace fs = std::filesystem;
+namespace {
+
+// The file system cannot do this kind of rename.
+bool unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+platform::FileDialogRequest preset_dialog(platform::FileDialogKind kind, const fs::path& start) {
+  platform::FileDialogRequest request;
+  request.kind = kind;
+  request.filter_name = "Morvane Preset";
+  request.extensions = {"mvp"};
+  request.start_folder = start;
+  return request;
+}
+
+std::optional<fs::path> first_of(const platform::FileDialogAnswer& answer) {
+  if (!answer || answer->empty()) return std::nullopt;
+  return answer->front();
+}
+
+}  // namespace
+
+fs::path backup_path(const fs::path& preset) {
+  fs::path backup = preset;
+  backup.replace_extension("mvp.bak");
+  return backup;
+}
+
+Status swap_files(const fs::path& a, const fs::path& b) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return success();
+  int error = errno;
+  if (!unsupported(error)) return failure(platform::os_error_text(error));
+  return swap_files_by_renames(a, b);
+}
+
+Status swap_files_by_renames(const fs::path& a, const fs::path& b) {
+  fs::path swap = a;
+  swap.replace_extension("mvp.swap");
+  // A swap file left by an earlier failed exchange holds a user's preset:
+  // never replace it.
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, swap.c_str(), RENAME_NOREPLACE) != 0) {
+    int error = errno;
+    if (unsupported(error)) {
+      error = preset::something_at(swap) ? EEXIST : (std::rename(a.c_str(), swap.c_str()) == 0 ? 0 : errno);
+    }
+    if (error == EEXIST)
+      return failure("A swap file from an earlier revert is in the way: " + path_text(swap));
+    if (error != 0) return failure(platform::os_error_text(error));
+  }
+  if (std::rename(b.c_str(), a.c_str()) != 0) {
+    int error = errno;
+    std::rename(swap.c_str(), a.c_str());
+    return failure(platform::os_error_text(error));
+  }
+  if (std::rename(swap.c_str(), b.c_str()) != 0) return failure(platform::os_error_text(errno));
+  return success();
+}
+
+bool may_save_without_asking(const fs::path& path, std::string_view extension) {
+  std::string ext = path.extension().string();
+  if (ext.empty() || !text::equals_ignoring_ascii_case(std::string_view(ext).substr(1), extension)) return false;
+  if (!preset::something_at(path)) return true;
+  // A link counts by what it points to; a dangling one would create a file
+  // somewhere else.
+  std::error_code ec;
+  return fs::is_regular_file(fs::status(path, ec));
+}
+
+std::optional<fs::path> pick_preset_file(const fs::path& start_folder) {
+  return first_of(platform::show_file_dialog(preset_dialog(platform::FileDialogKind::OpenFile, start_folder)));
+}
+
+std::optional<fs::path> pick_preset_save_path(const fs::path& start_folder, const std::string& default_name) {
+  auto request = preset_dialog(platform::FileDialogKind::SaveFile, start_folder);
+  request.default_name = default_name;
+  request.append_default_extension = true;
+  return first_of(platform::show_file_dialog(request));
+}
+
+}  // namespace morvane::ui

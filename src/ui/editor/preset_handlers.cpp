@@ -1,0 +1,168 @@
+#include "ui/editor/preset_handlers.hpp"
+
+#include "preset/file_presence.hpp"
+#include "platform/threads.hpp"
+#include "preset/library.hpp"
+#include "ui/editor/handlers.hpp"
+#include "ui/editor/own_thread.hpp"
+#include "utilities/general/error_dialog.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::ui {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kLog = "morvane::ui::editor::preset_handlers";
+constexpr const char* kLoadTitle = "Load Preset Failed";
+constexpr const char* kSaveTitle = "Save Preset Failed";
+constexpr const char* kRevertTitle = "Revert Failed";
+
+void report(const Status& status, const char* log_format, const char* title) {
+  if (status) return;
+  log::get(kLog).warn(fmt::runtime(log_format), status.error());
+  show_error_dialog(title, status.error());
+}
+
+std::optional<fs::path> current_path(const PresetContext& context) {
+  auto current = current_preset(context.current);
+  if (!current) return std::nullopt;
+  return fs::path(current->path);
+}
+
+void load_now(const PresetContext& context, const fs::path& path) {
+  report(load_preset_and_apply(*context.slot, context.current, path), "Preset loading failed: {}", kLoadTitle);
+}
+
+void save_preset_thread(const PresetContext& context, const fs::path& path) {
+  report(save_preset(*context.slot, context.current, path), "Preset saving failed: {}", kSaveTitle);
+}
+
+void save_preset_as_thread(const PresetContext& context) {
+  auto current = current_preset(context.current);
+  fs::path start = preset::preset_browse_folder(current ? std::optional<fs::path>(current->path) : std::nullopt);
+  std::string name = current ? current->name + ".mvp" : "untitled.mvp";
+  auto chosen = pick_preset_save_path(start, name);
+  if (!chosen) return;
+  save_preset_thread(context, *chosen);
+}
+
+Status revert_now(const PresetContext& context, const fs::path& path) {
+  fs::path backup = backup_path(path);
+  if (!preset::something_at(backup)) return failure("No backup found for this preset");
+  if (auto swapped = swap_files(path, backup); !swapped) return swapped;
+  return load_preset_and_apply(*context.slot, context.current, path);
+}
+
+}  // namespace
+
+std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& current, Job job) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::shared_future<void> finished = done->get_future().share();
+  std::lock_guard lock(mutex_);
+  jobs_.push_back({current, std::move(job), done});
+  if (running_) return finished;
+  running_ = true;
+  auto started = platform::try_spawn_detached("", [self = shared_from_this()] { self->drain(); });
+  if (!started) {
+    running_ = false;
+    jobs_.pop_back();
+    log::get(kLog).warn("Could not start a thread: {}", started.error());
+    show_error_dialog(kLoadTitle, "Could not start a thread: " + started.error());
+    done->set_value();
+  }
+  return finished;
+}
+
+void PresetLoadQueue::drain() {
+  for (;;) {
+    Pending next;
+    {
+      std::lock_guard lock(mutex_);
+      if (jobs_.empty()) {
+        running_ = false;
+        return;
+      }
+      next = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    struct Signal {
+      std::shared_ptr<std::promise<void>> done;
+      ~Signal() { done->set_value(); }
+    } signal{next.done};
+    if (next.current->read() != current_after_last_job_) latest_target_.reset();
+    next.job(latest_target_);
+    current_after_last_job_ = next.current->read();
+  }
+}
+
+std::shared_future<void> spawn_load_preset(const PresetContext& context, fs::path path) {
+  return context.loads->submit(context.current, [context, path = std::move(path)](std::optional<fs::path>& latest) {
+    latest = path;
+    load_now(context, path);
+  });
+}
+
+std::shared_future<void> spawn_step_preset(const PresetContext& context, int step) {
+  return context.loads->submit(context.current, [context, step](std::optional<fs::path>& latest) {
+    std::optional<fs::path> from = latest ? latest : current_path(context);
+    auto list = preset::list_preset_files(preset::preset_browse_folder(from));
+    auto target = preset::neighbour_preset(list, from, step);
+    if (!target) return;
+    latest = target;
+    load_now(context, *target);
+  });
+}
+
+std::shared_future<void> spawn_load_preset_dialog(const PresetContext& context) {
+  return run_on_own_thread(
+      [context] {
+        auto chosen = pick_preset_file(preset::preset_browse_folder(current_path(context)));
+        if (!chosen) return;
+        spawn_load_preset(context, *chosen).wait();
+      },
+      kLog, kLoadTitle);
+}
+
+std::shared_future<void> save_current_preset(const PresetContext& context) {
+  auto path = current_path(context);
+  if (!path || !may_save_without_asking(*path, "mvp")) return spawn_save_preset_as(context);
+  return run_on_own_thread([context, path = *path] { save_preset_thread(context, path); }, kLog, kSaveTitle);
+}
+
+std::shared_future<void> spawn_save_preset_as(const PresetContext& context) {
+  return run_on_own_thread([context] { save_preset_as_thread(context); }, kLog, kSaveTitle);
+}
+
+std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
+  auto path = current_path(context);
+  if (!path) {
+    std::promise<void> nothing;
+    nothing.set_value();
+    return nothing.get_future().share();
+  }
+  return context.loads->submit(context.current, [context, path = *path](std::optional<fs::path>& latest) {
+    latest = path;
+    report(revert_now(context, path), "Preset revert failed: {}", kRevertTitle);
+  });
+}
+
+void init_patch(const PresetContext& context, GrainParams& params) {
+  apply_file_pool(*context.slot, "[]");
+  {
+    std::lock_guard lock(context.slot->mutex);
+    if (context.slot->handle) {
+      for (const auto& entry : parameter_table(params)) {
+        context.slot->handle->begin_parameter_gesture(entry.id);
+        context.slot->handle->set_parameter_normalized(entry.id, entry.param->default_normalized_value());
+        context.slot->handle->end_parameter_gesture(entry.id);
+      }
+    } else {
+      log::get(kLog).warn("Init patch failed: {}", kHostNotAvailable);
+      show_error_dialog("Init Patch Failed", kHostNotAvailable);
+      return;
+    }
+  }
+  clear_current_preset(context.current);
+}
+
+}  // namespace morvane::ui

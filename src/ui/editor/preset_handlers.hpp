@@ -1,0 +1,86 @@
+#pragma once
+// The preset bar's commands. Every command except Init Patch runs on a
+// short-lived thread of its own; failures reach the user as a warning in the
+// log and an error dialog. Each starter returns a future that is ready when
+// its work has ended (the editor ignores it; tests wait on it).
+//
+// Preset loads (list entries, the arrows, Load From File, Revert) run one at
+// a time, in the order given, on the context's load queue; an arrow step is
+// computed when its turn comes, from the preset the step before it aimed at,
+// so two quick clicks move two presets on.
+#include "plugin/grain_params.hpp"
+#include "ui/editor/state.hpp"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace morvane::ui {
+
+class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
+ public:
+  // A job gets the preset the previous job aimed at and records its own
+  // target there. That target is forgotten once the current preset changes
+  // other than by these jobs (say, the host restores a project).
+  using Job = std::function<void(std::optional<std::filesystem::path>& latest_target)>;
+  std::shared_future<void> submit(const CurrentPresetSlot& current, Job job);
+
+ private:
+  struct Pending {
+    CurrentPresetSlot current;
+    Job job;
+    std::shared_ptr<std::promise<void>> done;
+  };
+  void drain();
+
+  std::mutex mutex_;
+  std::deque<Pending> jobs_;
+  bool running_ = false;
+  // Touched by the running worker only.
+  std::optional<std::filesystem::path> latest_target_;
+  std::string current_after_last_job_;
+};
+
+struct PresetContext {
+  HostStateSlotHandle slot;
+  CurrentPresetSlot current;
+  std::shared_ptr<PresetLoadQueue> loads = std::make_shared<PresetLoadQueue>();
+};
+
+std::shared_future<void> spawn_load_preset(const PresetContext& context, std::filesystem::path path);
+// The previous (-1) or next (+1) preset of the current preset's folder.
+std::shared_future<void> spawn_step_preset(const PresetContext& context, int step);
+std::shared_future<void> spawn_load_preset_dialog(const PresetContext& context);
+// Saves over the current preset without asking only when it is a ".mvp"
+// path that is a regular file or does not exist yet; otherwise as Save As.
+std::shared_future<void> save_current_preset(const PresetContext& context);
+std::shared_future<void> spawn_save_preset_as(const PresetContext& context);
+// Nothing happens without a current preset.
+std::shared_future<void> spawn_revert_preset(const PresetContext& context);
+
+// Empties the file pool, resets all 438 parameters to their defaults through
+// gestures and clears the current preset; runs on the caller's thread.
+void init_patch(const PresetContext& context, GrainParams& params);
+
+// Exchanges the contents of two files (atomically where the file system can;
+// otherwise by three renames through a swap file, never overwriting one).
+Status swap_files(const std::filesystem::path& a, const std::filesystem::path& b);
+Status swap_files_by_renames(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Pad.mvp -> Pad.mvp.bak
+std::filesystem::path backup_path(const std::filesystem::path& preset);
+
+// Whether a save may go to `path` without asking: its extension is
+// `extension` (any ASCII case) and it is a regular file or does not exist.
+bool may_save_without_asking(const std::filesystem::path& path, std::string_view extension);
+
+std::optional<std::filesystem::path> pick_preset_file(const std::filesystem::path& start_folder);
+std::optional<std::filesystem::path> pick_preset_save_path(const std::filesystem::path& start_folder,
+                                                           const std::string& default_name);
+
+}  // namespace morvane::ui

@@ -1,0 +1,48 @@
+// Loading a preset into the host and saving the host's state as a preset.
+#include "ui/editor/state.hpp"
+
+#include "preset/file_presence.hpp"
+#include "platform/atomic_file.hpp"
+#include "preset/metadata.hpp"
+#include "ui/editor/preset_handlers.hpp"
+#include "utilities/general/text_file.hpp"
+
+namespace morvane::ui {
+namespace fs = std::filesystem;
+
+Status load_preset_and_apply(HostStateSlot& slot, const CurrentPresetSlot& current, const fs::path& path) {
+  auto loaded = preset::load_preset_file(path);
+  if (!loaded) return Error{loaded.error()};
+  {
+    std::lock_guard lock(slot.mutex);
+    if (!slot.handle) return failure(kHostNotAvailable);
+    slot.handle->set_state(std::move(loaded.value().state));
+  }
+  set_current_preset(current, path);
+  return success();
+}
+
+Status save_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const fs::path& path) {
+  HostState state;
+  {
+    std::lock_guard lock(slot.mutex);
+    if (!slot.handle) return failure(kHostNotAvailable);
+    state = slot.handle->get_state();
+  }
+  preset::PresetMetadata metadata;
+  if (preset::something_at(path)) {
+    // The backup is written like any of our files: whole or not at all, so a
+    // failed save can never replace a good backup with a broken one.
+    auto previous = read_file_bytes(path);
+    Status backed_up = previous ? platform::write_file_atomically(backup_path(path), previous.value())
+                                : Status(Error{previous.error()});
+    if (!backed_up) return failure("Could not back up the existing preset: " + backed_up.error());
+    if (auto old = preset::load_preset_file(path)) metadata = std::move(old.value().metadata);
+  }
+  metadata.name = preset::preset_name_from_path(path);
+  if (auto written = preset::write_preset_file(path, state, metadata); !written) return written;
+  set_current_preset(current, path);
+  return success();
+}
+
+}  // namespace morvane::ui

@@ -1,0 +1,234 @@
+#include "utilities/general/update_request.hpp"
+
+#include "platform/threads.hpp"
+#include "utilities/configuration/config_file.hpp"
+#include "utilities/general/text_encoding.hpp"
+#include "utilities/logging.hpp"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+
+#ifndef MORVANE_UPDATE_HOST
+#error "MORVANE_UPDATE_HOST is a build setting (src/CMakeLists.txt)"
+#endif
+
+namespace morvane::update {
+namespace {
+
+constexpr const char* kLog = "morvane::ui::editor::setup";
+constexpr std::size_t kBodyLimit = 256;  // a version text is a few bytes
+
+struct Body {
+  std::string text;
+  bool too_long = false;
+};
+
+std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  std::size_t n = size * count;
+  if (body->text.size() + n > kBodyLimit) {
+    body->too_long = true;
+    return 0;  // ends the transfer with an error
+  }
+  body->text.append(data, n);
+  return n;
+}
+
+struct EasyHandle {
+  CURL* curl = curl_easy_init();
+  ~EasyHandle() {
+    if (curl) curl_easy_cleanup(curl);
+  }
+};
+
+bool is_numeric_identifier(std::string_view s) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  return s.size() == 1 || s[0] != '0';
+}
+
+bool parse_number(std::string_view s, unsigned long long& out) {
+  if (!is_numeric_identifier(s) || s.size() > 19) return false;
+  out = std::stoull(std::string(s));
+  return true;
+}
+
+// Dot-separated identifiers of [0-9A-Za-z-], none empty; numeric ones in
+// the pre-release without leading zeros.
+bool valid_identifiers(std::string_view s, bool numeric_rule) {
+  if (s.empty()) return false;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = s.find('.', start);
+    std::string_view id = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (id.empty()) return false;
+    for (char c : id) {
+      bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+      if (!ok) return false;
+    }
+    if (numeric_rule && id.find_first_not_of("0123456789") == std::string_view::npos && !is_numeric_identifier(id))
+      return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+int compare_identifiers(std::string_view a, std::string_view b) {
+  bool a_num = a.find_first_not_of("0123456789") == std::string_view::npos;
+  bool b_num = b.find_first_not_of("0123456789") == std::string_view::npos;
+  if (a_num && b_num) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+  }
+  if (a_num != b_num) return a_num ? -1 : 1;  // numeric identifiers sort first
+  int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int compare_dotted(std::string_view a, std::string_view b) {
+  for (;;) {
+    auto a_end = a.find('.');
+    auto b_end = b.find('.');
+    int c = compare_identifiers(a.substr(0, a_end), b.substr(0, b_end));
+    if (c != 0) return c;
+    bool a_more = a_end != std::string_view::npos;
+    bool b_more = b_end != std::string_view::npos;
+    if (!a_more || !b_more) return a_more == b_more ? 0 : (a_more ? 1 : -1);
+    a.remove_prefix(a_end + 1);
+    b.remove_prefix(b_end + 1);
+  }
+}
+
+std::mutex& slot_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::optional<std::string>& notification_slot() {
+  static std::optional<std::string> slot;
+  return slot;
+}
+
+std::atomic<bool> check_started{false};
+
+UpdateCheckDeps real_deps() { return {fetch_latest_version, stored_active_version, store_active_version}; }
+
+}  // namespace
+
+UpdateRequest default_update_request() {
+  return {std::string("https://") + MORVANE_UPDATE_HOST + "/api/mv_version", {}, 3000};
+}
+
+Result<std::string> fetch_version(const UpdateRequest& request) {
+  static std::once_flag curl_ready;
+  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  EasyHandle easy;
+  if (!easy.curl) return failure("could not create an HTTP client");
+  Body body;
+  CURL* c = easy.curl;
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeout_ms);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  CURLcode rc = curl_easy_perform(c);
+  if (body.too_long) return failure("response body too long");
+  if (rc != CURLE_OK) return failure(curl_easy_strerror(rc));
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300) return failure("HTTP status " + std::to_string(status));
+  if (!is_valid_utf8(body.text)) return failure("response body is not UTF-8");
+  return body.text;
+}
+
+Result<std::string> fetch_latest_version() { return fetch_version(default_update_request()); }
+
+std::optional<SemanticVersion> parse_semantic_version(std::string_view text) {
+  SemanticVersion v;
+  auto plus = text.find('+');
+  if (plus != std::string_view::npos) {
+    v.build = std::string(text.substr(plus + 1));
+    if (!valid_identifiers(v.build, false)) return std::nullopt;
+    text = text.substr(0, plus);
+  }
+  auto dash = text.find('-');
+  if (dash != std::string_view::npos) {
+    v.pre_release = std::string(text.substr(dash + 1));
+    if (!valid_identifiers(v.pre_release, true)) return std::nullopt;
+    text = text.substr(0, dash);
+  }
+  auto first_dot = text.find('.');
+  auto second_dot = first_dot == std::string_view::npos ? first_dot : text.find('.', first_dot + 1);
+  if (second_dot == std::string_view::npos) return std::nullopt;
+  if (!parse_number(text.substr(0, first_dot), v.major) ||
+      !parse_number(text.substr(first_dot + 1, second_dot - first_dot - 1), v.minor) ||
+      !parse_number(text.substr(second_dot + 1), v.patch))
+    return std::nullopt;
+  return v;
+}
+
+int compare_versions(const SemanticVersion& a, const SemanticVersion& b) {
+  for (auto [x, y] : {std::pair{a.major, b.major}, std::pair{a.minor, b.minor}, std::pair{a.patch, b.patch}}) {
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.pre_release.empty() != b.pre_release.empty()) return a.pre_release.empty() ? 1 : -1;
+  if (!a.pre_release.empty()) {
+    if (int c = compare_dotted(a.pre_release, b.pre_release); c != 0) return c;
+  }
+  if (a.build.empty() != b.build.empty()) return a.build.empty() ? -1 : 1;
+  if (a.build.empty()) return 0;
+  return compare_dotted(a.build, b.build);
+}
+
+std::string update_notice_text(std::string_view version) {
+  return "\nOne Time Notification:\nA more recent version (" + std::string(version) +
+         ") is available.\nYou can download it by logging in to\nyour Brenvolt account.";
+}
+
+std::optional<std::string> check_for_update(const UpdateCheckDeps& deps) {
+  auto body = deps.fetch();
+  if (!body) return std::nullopt;
+  auto latest = parse_semantic_version(body.value());
+  if (!latest) return std::nullopt;
+  auto current = *parse_semantic_version(kRunningVersion);
+  auto announced = parse_semantic_version(deps.stored().value_or(std::string(kRunningVersion)));
+  if (!announced) announced = current;
+  if (compare_versions(current, *latest) >= 0) return std::nullopt;
+  bool same_as_announced = latest->major == announced->major && latest->minor == announced->minor &&
+                           latest->patch == announced->patch && latest->pre_release == announced->pre_release &&
+                           latest->build == announced->build;
+  if (same_as_announced) return std::nullopt;
+  deps.store(body.value());
+  return update_notice_text(body.value());
+}
+
+std::optional<std::string> check_for_update() { return check_for_update(real_deps()); }
+
+void update_check_thread(const UpdateCheckDeps& deps) {
+  auto text = check_for_update(deps);
+  if (!text) return;
+  std::lock_guard lock(slot_mutex());
+  notification_slot() = std::move(text);
+}
+
+bool spawn_update_check() {
+  if (check_started.exchange(true)) return false;
+  auto started = platform::try_spawn_detached("mv-update-check", [] { update_check_thread(real_deps()); });
+  if (!started) MV_LOG_WARN(kLog, "Could not spawn update check thread: {}", started.error());
+  return true;
+}
+
+std::optional<std::string> take_update_notification() {
+  std::lock_guard lock(slot_mutex());
+  return std::exchange(notification_slot(), std::nullopt);
+}
+
+}  // namespace morvane::update

@@ -1,0 +1,88 @@
+#pragma once
+// A HostStateHandle that records every call and keeps the state it was
+// given, as the framework would restore it.
+#include "framework/host_state.hpp"
+#include "support/temp_folder.hpp"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace morvane::testing {
+
+// A state as the framework builds it: all five persisted fields present.
+inline HostState framework_like_state() {
+  HostState s;
+  s.version = "1.3.1";
+  s.params = {{"amp", 0.5f}, {"attcur", std::int32_t{5}}, {"on", true}};
+  s.fields = {{"bufdir", "\"\""}, {"curpre", "\"\""}, {"flpool", "\"[]\""}, {"morphex", "\"[]\""}, {"qntcst", "\"\""}};
+  return s;
+}
+
+class FakeHost : public HostStateHandle {
+ public:
+  explicit FakeHost(HostState state = framework_like_state()) : state_(std::move(state)) {}
+
+  void begin_parameter_gesture(std::string_view id) override { record(fmt::format("begin {}", id)); }
+  void set_parameter_normalized(std::string_view id, float value) override {
+    record(fmt::format("set {} {}", id, value));
+  }
+  void end_parameter_gesture(std::string_view id) override { record(fmt::format("end {}", id)); }
+  HostState get_state() override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back("get_state");
+    return state_;
+  }
+  void set_state(HostState state) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back("set_state");
+    state_ = state;
+    restored_.push_back(std::move(state));
+  }
+
+  std::vector<std::string> calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  HostState state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+  }
+  std::vector<HostState> restored() const {
+    std::lock_guard lock(mutex_);
+    return restored_;
+  }
+  void set(HostState state) {
+    std::lock_guard lock(mutex_);
+    state_ = std::move(state);
+  }
+
+ private:
+  void record(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  mutable std::mutex mutex_;
+  HostState state_;
+  std::vector<std::string> calls_;
+  std::vector<HostState> restored_;
+};
+
+// Points the user's folders (documents, configuration) into a temp folder.
+class FakeHome {
+ public:
+  FakeHome()
+      : home_("HOME", dir_.path().c_str()),
+        config_("XDG_CONFIG_HOME", nullptr),
+        documents_("XDG_DOCUMENTS_DIR", nullptr) {}
+  const std::filesystem::path& path() const { return dir_.path(); }
+  std::filesystem::path presets() const { return dir_ / "Documents" / "Brenvolt" / "Morvane" / "Presets"; }
+
+ private:
+  TempFolder dir_;
+  ScopedEnv home_, config_, documents_;
+};
+
+}  // namespace morvane::testing
