@@ -10,10 +10,14 @@
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/text_fields.hpp"
+#include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
 namespace {
+
+// Every entry point that does real work runs guarded: an exception never
+// crosses into the host, it is reported as a panic (and crash-logged).
 
 struct ClapInstance {
   clap_plugin_t plugin{};
@@ -64,10 +68,14 @@ bool plugin_init(const clap_plugin_t* p) {
 
 void plugin_destroy(const clap_plugin_t* p) { delete &self(p); }
 
-bool plugin_activate(const clap_plugin_t* p, double sample_rate, std::uint32_t, std::uint32_t) {
+bool plugin_activate_unguarded(const clap_plugin_t* p, double sample_rate, std::uint32_t, std::uint32_t) {
   ClapInstance& s = self(p);
   s.runner->activate(s.channel_count(), sample_rate);
   return true;
+}
+
+bool plugin_activate(const clap_plugin_t* p, double sample_rate, std::uint32_t a, std::uint32_t b) {
+  return crash_log::guarded(false, [&] { return plugin_activate_unguarded(p, sample_rate, a, b); });
 }
 
 void plugin_deactivate(const clap_plugin_t* p) { self(p).runner->deactivate(); }
@@ -125,7 +133,7 @@ void add_input_events(ClapInstance& s, const clap_input_events_t* in) {
   }
 }
 
-std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* process) {
+std::int32_t plugin_process_unguarded(const clap_plugin_t* p, const clap_process_t* process) {
   ClapInstance& s = self(p);
   InstanceRunner& r = *s.runner;
   r.begin_block(read_transport(process->transport));
@@ -144,6 +152,10 @@ std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* proces
     if (s.host && s.host->request_callback) s.host->request_callback(s.host);
   }
   return kClapProcessContinue;
+}
+
+std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* process) {
+  return crash_log::guarded(std::int32_t{kClapProcessError}, [&] { return plugin_process_unguarded(p, process); });
 }
 
 void plugin_on_main_thread(const clap_plugin_t* p) {
@@ -183,7 +195,7 @@ bool params_get_value(const clap_plugin_t* p, clap_id id, double* out) {
   return true;
 }
 
-bool params_value_to_text(const clap_plugin_t* p, clap_id id, double value, char* out,
+bool params_value_to_text_unguarded(const clap_plugin_t* p, clap_id id, double value, char* out,
                           std::uint32_t capacity) {
   InstanceRunner& r = *self(p).runner;
   auto index = r.ids().index_of(id);
@@ -194,7 +206,11 @@ bool params_value_to_text(const clap_plugin_t* p, clap_id id, double value, char
   return true;
 }
 
-bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, double* out) {
+bool params_value_to_text(const clap_plugin_t* p, clap_id id, double value, char* out, std::uint32_t capacity) {
+  return crash_log::guarded(false, [&] { return params_value_to_text_unguarded(p, id, value, out, capacity); });
+}
+
+bool params_text_to_value_unguarded(const clap_plugin_t* p, clap_id id, const char* text, double* out) {
   InstanceRunner& r = *self(p).runner;
   auto index = r.ids().index_of(id);
   if (!index || !text || !out) return false;
@@ -202,6 +218,10 @@ bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, 
   if (!normalized) return false;
   *out = to_clap(r.core().parameters()[*index], *normalized);
   return true;
+}
+
+bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, double* out) {
+  return crash_log::guarded(false, [&] { return params_text_to_value_unguarded(p, id, text, out); });
 }
 
 void params_flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) {
@@ -222,7 +242,7 @@ const clap_plugin_params_t kParams{params_count, params_get_info, params_get_val
                                    params_value_to_text, params_text_to_value, params_flush};
 
 // ---- state ----
-bool state_save(const clap_plugin_t* p, const clap_ostream_t* stream) {
+bool state_save_unguarded(const clap_plugin_t* p, const clap_ostream_t* stream) {
   if (!stream) return false;
   const std::vector<std::uint8_t> bytes = self(p).runner->save_state();
   std::size_t written = 0;
@@ -234,7 +254,11 @@ bool state_save(const clap_plugin_t* p, const clap_ostream_t* stream) {
   return true;
 }
 
-bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
+bool state_save(const clap_plugin_t* p, const clap_ostream_t* stream) {
+  return crash_log::guarded(false, [&] { return state_save_unguarded(p, stream); });
+}
+
+bool state_load_unguarded(const clap_plugin_t* p, const clap_istream_t* stream) {
   ClapInstance& s = self(p);
   if (!stream) return false;
   std::vector<std::uint8_t> bytes;
@@ -254,6 +278,10 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
   // A queued restore asks for the rescan once the audio thread has applied it.
   if (!queued) request_rescan(s);
   return true;
+}
+
+bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
+  return crash_log::guarded(false, [&] { return state_load_unguarded(p, stream); });
 }
 
 const clap_plugin_state_t kState{state_save, state_load};
@@ -356,7 +384,7 @@ const clap_plugin_descriptor_t* factory_descriptor(const clap_plugin_factory_t* 
   return index == 0 ? &factory_of(f).descriptor : nullptr;
 }
 
-const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_host_t* host,
+const clap_plugin_t* factory_create_unguarded(const clap_plugin_factory_t* f, const clap_host_t* host,
                                     const char* plugin_id) {
   Factory& factory = factory_of(f);
   if (!plugin_id || std::strcmp(plugin_id, factory.def->identity.clap_id) != 0) return nullptr;
@@ -377,6 +405,10 @@ const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_h
   s->plugin.get_extension = plugin_get_extension;
   s->plugin.on_main_thread = plugin_on_main_thread;
   return &s->plugin;
+}
+
+const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_host_t* host, const char* plugin_id) {
+  return crash_log::guarded(static_cast<const clap_plugin_t*>(nullptr), [&] { return factory_create_unguarded(f, host, plugin_id); });
 }
 
 }  // namespace
