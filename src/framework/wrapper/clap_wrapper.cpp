@@ -10,6 +10,7 @@
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/text_fields.hpp"
+#include "framework/wrapper/wrapper_host_state.hpp"
 #include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
@@ -19,7 +20,27 @@ namespace {
 // Every entry point that does real work runs guarded: an exception never
 // crosses into the host, it is reported as a panic (and crash-logged).
 
+struct ClapInstance;
+
+// Edits the editor makes reach a CLAP host as output events of the next
+// process or flush call.
+class ClapEditNotifier final : public HostEditNotifier {
+ public:
+  explicit ClapEditNotifier(ClapInstance& instance) : instance_(instance) {}
+  void begin_edit(std::uint32_t id) override { push({QueuedEdit::Kind::Begin, id, 0.0}); }
+  void perform_edit(std::uint32_t id, double normalized) override {
+    push({QueuedEdit::Kind::Value, id, normalized});
+  }
+  void end_edit(std::uint32_t id) override { push({QueuedEdit::Kind::End, id, 0.0}); }
+  void values_changed() override;
+
+ private:
+  void push(const QueuedEdit& e);
+  ClapInstance& instance_;
+};
+
 struct ClapInstance {
+  ClapInstance() : notifier(*this) {}
   clap_plugin_t plugin{};
   const clap_host_t* host = nullptr;
   const PluginDefinition* def = nullptr;
@@ -27,6 +48,8 @@ struct ClapInstance {
   std::uint32_t layout_index = 0;
   const clap_host_params_t* host_params = nullptr;
   std::atomic<bool> rescan_wanted{false};
+  EditQueue edits;
+  ClapEditNotifier notifier;
 
   std::uint32_t channel_count() const { return def->output_channel_counts[layout_index]; }
 };
@@ -55,6 +78,43 @@ Transport read_transport(const clap_event_transport_t* t) {
 
 void request_rescan(ClapInstance& s) {
   if (s.host_params && s.host_params->rescan) s.host_params->rescan(s.host, kClapParamRescanValues);
+}
+
+}  // namespace
+
+void ClapEditNotifier::push(const QueuedEdit& e) {
+  instance_.edits.push(e);
+  const ClapInstance& s = instance_;
+  if (s.host_params && s.host_params->request_flush) s.host_params->request_flush(s.host);
+}
+
+void ClapEditNotifier::values_changed() { request_rescan(instance_); }
+
+namespace {
+
+// Hands the editor's queued edits to the host.
+void push_edits(ClapInstance& s, const clap_output_events_t* out) {
+  if (!out) return;
+  const InstanceRunner& r = *s.runner;
+  QueuedEdit e;
+  while (s.edits.pop(e)) {
+    if (e.kind == QueuedEdit::Kind::Value) {
+      clap_event_param_value_t v{};
+      v.header = {sizeof(v), 0, kClapCoreEventSpace, kClapEventParamValue, 0};
+      v.param_id = e.host_id;
+      v.note_id = -1;
+      v.port_index = v.channel = v.key = -1;
+      const auto index = r.ids().index_of(e.host_id);
+      v.value = index ? to_clap(r.core().parameters()[*index], e.value) : e.value;
+      out->try_push(out, &v.header);
+    } else {
+      clap_event_param_gesture_t g{};
+      g.header = {sizeof(g), 0, kClapCoreEventSpace,
+                  e.kind == QueuedEdit::Kind::Begin ? kClapEventParamGestureBegin : kClapEventParamGestureEnd, 0};
+      g.param_id = e.host_id;
+      out->try_push(out, &g.header);
+    }
+  }
 }
 
 // ---- plug-in ----
@@ -151,6 +211,7 @@ std::int32_t plugin_process_unguarded(const clap_plugin_t* p, const clap_process
     s.rescan_wanted.store(true, std::memory_order_release);
     if (s.host && s.host->request_callback) s.host->request_callback(s.host);
   }
+  push_edits(s, process->out_events);
   return kClapProcessContinue;
 }
 
@@ -224,8 +285,9 @@ bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, 
   return crash_log::guarded(false, [&] { return params_text_to_value_unguarded(p, id, text, out); });
 }
 
-void params_flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) {
+void params_flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out) {
   InstanceRunner& r = *self(p).runner;
+  push_edits(self(p), out);
   if (!in) return;
   const std::uint32_t n = in->size(in);
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -392,6 +454,7 @@ const clap_plugin_t* factory_create_unguarded(const clap_plugin_factory_t* f, co
   s->host = host;
   s->def = factory.def;
   s->runner = std::make_unique<InstanceRunner>(factory.def->create_core());
+  s->runner->core().attach_host_state(std::make_shared<WrapperHostStateHandle>(*s->runner, s->notifier));
   s->plugin.desc = &factory.descriptor;
   s->plugin.plugin_data = s;
   s->plugin.init = plugin_init;

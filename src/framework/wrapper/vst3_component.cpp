@@ -64,7 +64,9 @@ bool write_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 Vst3Component::Vst3Component(const PluginDefinition& def)
-    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {}
+    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {
+  runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_));
+}
 
 Vst3Component::~Vst3Component() {
   if (handler_) handler_->release();
