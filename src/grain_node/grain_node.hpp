@@ -73,15 +73,20 @@ template <std::size_t N>
 void GrainNode::mix_voices(float* frame) {
   voices_.remove_inactive();
   const std::size_t count = voices_.size();
-  float* out = voice_out_.data();
-  voices_.render(out);
-  for (std::size_t c = 0; c < N; ++c) frame[c] = 0.0f;
+  const float* __restrict out = voice_out_.data();
+  voices_.render(voice_out_.data());
+  // Summed in pool order, channel by channel, in a local frame that the
+  // compiler may keep in registers.
+  float sum[N] = {};
+  const float* __restrict gains = voices_.pan_gains(0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const float s = out[i];
+    for (std::size_t c = 0; c < N; ++c) sum[c] += s * gains[i * N + c];
+  }
+  for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   VoiceLanes& lanes = voices_.lanes();
   for (std::size_t i = 0; i < count; ++i) {
     lanes.elapsed[i] += sample_period_;
-    const float s = out[i];
-    const float* gains = voices_.pan_gains(i);
-    for (std::size_t c = 0; c < N; ++c) frame[c] += s * gains[c];
     // A NaN never compares greater; add_event_to_play keeps durations numbers.
     if (lanes.elapsed[i] > lanes.duration[i]) lanes.active[i] = 0;
   }

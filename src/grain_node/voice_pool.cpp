@@ -97,8 +97,6 @@ void VoicePool::clear() {
   count_ = 0;
 }
 
-void VoicePool::render(float* out) { render_voices(*lanes_, count_, out); }
-
 float tick_voice(VoiceLanes& lanes, std::size_t i) { return tick_voice_scalar(lanes, i); }
 
 }  // namespace morvane

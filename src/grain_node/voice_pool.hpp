@@ -49,7 +49,24 @@ struct VoiceLanes {
   alignas(64) float ring[lane_capacity][ring_size];
   float cutoff_hz[lane_capacity];
   DecodedSampleHandle sample[lane_capacity];
+  // Scratch of the SIMD kernels for one output sample.
+  alignas(64) std::int64_t pending_steps[lane_capacity];
+  alignas(64) std::uint64_t whole[lane_capacity];
+  alignas(64) double frac[lane_capacity];
 };
+
+// A kernel runs voices 0..count-1 for one output sample into
+// out[0..count-1]. All kernels give identical bits.
+struct RenderKernel {
+  void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
+  const char* name;  // "avx2", "sse2" or "scalar"
+};
+
+// The kernels this processor can run, widest first; "scalar" is always last.
+std::vector<RenderKernel> available_render_kernels();
+
+// The widest kernel this processor can run, chosen once.
+RenderKernel best_render_kernel();
 
 class VoicePool {
  public:
@@ -70,7 +87,12 @@ class VoicePool {
   void clear();
 
   // Runs the signal chain of every voice for one output sample into out[i].
-  void render(float* out);
+  void render(float* out) { kernel_.render(*lanes_, count_, out); }
+
+  // The SIMD kernel in use (the widest the processor has, unless replaced
+  // to compare kernels).
+  const RenderKernel& kernel() const { return kernel_; }
+  void use_kernel(const RenderKernel& kernel) { kernel_ = kernel; }
 
   VoiceLanes& lanes() { return *lanes_; }
   const VoiceLanes& lanes() const { return *lanes_; }
@@ -84,6 +106,7 @@ class VoicePool {
   std::vector<float> pan_;  // voice_capacity x channels
   std::size_t channels_;
   std::size_t count_ = 0;
+  RenderKernel kernel_ = best_render_kernel();
 };
 
 // One output sample of voice i (the signal chain, scalar).

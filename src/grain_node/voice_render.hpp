@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "grain_node/ladder_tanh.hpp"
 #include "grain_node/numeric.hpp"
 #include "grain_node/voice_pool.hpp"
 
@@ -26,7 +27,7 @@ inline void ladder_step_scalar(VoiceLanes& l, std::size_t i) {
   const double s0 = (x + l.px[i]) * p - l.s0[i] * k;
   const double s1 = (s0 + l.ps0[i]) * p - l.s1[i] * k;
   const double s2 = (s1 + l.ps1[i]) * p - l.s2[i] * k;
-  const double s3 = std::tanh((s2 + l.ps2[i]) * p - k * l.s3[i]);
+  const double s3 = ladder_math::tanh((s2 + l.ps2[i]) * p - k * l.s3[i]);
   l.s0[i] = s0;
   l.s1[i] = s1;
   l.s2[i] = s2;
@@ -56,14 +57,17 @@ inline std::uint64_t ring_target(double read_position, double& frac) {
                                                            : e + 3;
 }
 
-inline float tick_voice_scalar(VoiceLanes& l, std::size_t i) {
+// Advances voice i's read position by its ratio; returns how many source
+// samples its ring must hold (and the position's fraction in `frac`).
+inline std::uint64_t advance_read_position(VoiceLanes& l, std::size_t i, double& frac) {
   const float ratio = l.rate_ratio[i] > 0.0f ? l.rate_ratio[i] : 0.0f;  // NaN freezes
   const double rp = l.read_position[i] + static_cast<double>(ratio);
   l.read_position[i] = rp;
-  double frac;
-  const std::uint64_t target = ring_target(rp, frac);
-  while (l.written[i] < target) ladder_step_scalar(l, i);
-  const std::uint64_t e = target - 3;
+  return ring_target(rp, frac);
+}
+
+// Interpolates voice i's ring around source sample e and applies the envelope.
+inline float read_voice(VoiceLanes& l, std::size_t i, std::uint64_t e, double frac) {
   const float* ring = l.ring[i];
   const float ym1 = ring[(e - 1) % ring_size];
   const float y0 = ring[e % ring_size];
@@ -73,11 +77,12 @@ inline float tick_voice_scalar(VoiceLanes& l, std::size_t i) {
   return catmull_rom(ym1, y0, y1, y2, static_cast<float>(frac)) * env;
 }
 
-// Runs voices 0..count-1 for one output sample into out[0..count-1], on the
-// widest kernel this processor offers (all kernels give identical results).
-void render_voices(VoiceLanes& lanes, std::size_t count, float* out);
+inline float tick_voice_scalar(VoiceLanes& l, std::size_t i) {
+  double frac;
+  const std::uint64_t target = advance_read_position(l, i, frac);
+  while (l.written[i] < target) ladder_step_scalar(l, i);
+  return read_voice(l, i, target - 3, frac);
+}
 
-// The kernel render_voices runs on this processor ("scalar", "sse2", "avx2").
-const char* render_kernel_name();
 
 }  // namespace morvane

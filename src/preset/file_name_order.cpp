@@ -68,16 +68,16 @@ std::string unicode_lowercase(std::string_view utf8) {
   return out;
 }
 
-std::string sort_key(const std::filesystem::path& path) {
+}  // namespace
+
+std::string file_name_sort_key(const std::filesystem::path& path) {
   if (!path.has_filename()) return {};
   return unicode_lowercase(path_text(path.filename()));
 }
 
-}  // namespace
-
 bool compare_file_names(const std::filesystem::path& a, const std::filesystem::path& b) {
   // std::string compares bytes as unsigned values, as UTF-8 order needs.
-  return sort_key(a) < sort_key(b);
+  return file_name_sort_key(a) < file_name_sort_key(b);
 }
 
 }  // namespace morvane::preset

@@ -31,12 +31,25 @@ fs::path preset_folder_for(const std::optional<fs::path>& documents, const std::
   return folder;
 }
 
-bool is_preset_file(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::status(path, ec))) return false;
+namespace {
+
+bool has_preset_extension(const fs::path& path) {
   if (!path.has_extension()) return false;
   std::string ext = path.extension().string().substr(1);
   return is_valid_utf8(ext) && text::equals_ignoring_ascii_case(ext, "mvp");
+}
+
+// The kind as the listing reports it; only links are looked up again.
+bool is_regular_entry(const fs::directory_entry& entry) {
+  std::error_code ec;
+  return entry.is_regular_file(ec);
+}
+
+}  // namespace
+
+bool is_preset_file(const fs::path& path) {
+  std::error_code ec;
+  return has_preset_extension(path) && fs::is_regular_file(fs::status(path, ec));
 }
 
 std::vector<fs::path> list_preset_files(const fs::path& folder) {
@@ -47,11 +60,15 @@ std::vector<fs::path> list_preset_files(const fs::path& folder) {
     MV_LOG_WARN(kLog, "Could not read preset directory {}: {}", path_text(folder), ec.message());
     return found;
   }
+  // Runs every frame while the preset list is open: each key is made once.
+  std::vector<std::pair<std::string, fs::path>> keyed;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    if (is_preset_file(it->path())) found.push_back(it->path());
+    if (has_preset_extension(it->path()) && is_regular_entry(*it)) keyed.emplace_back(file_name_sort_key(it->path()), it->path());
   }
-  std::stable_sort(found.begin(), found.end(), compare_file_names);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  found.reserve(keyed.size());
+  for (auto& entry : keyed) found.push_back(std::move(entry.second));
   return found;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace morvane::preset {
@@ -27,6 +28,8 @@ bool is_preset_file(const std::filesystem::path& path);
 // Orders by the file name, lower-cased by the Unicode mapping, byte by byte
 // in UTF-8 (so a10 comes before a2).
 bool compare_file_names(const std::filesystem::path& a, const std::filesystem::path& b);
+// The key compare_file_names orders by.
+std::string file_name_sort_key(const std::filesystem::path& path);
 
 // The entry `step` places after `current` in the list, wrapping at both
 // ends; without a current entry (or one not in the list) the first entry for

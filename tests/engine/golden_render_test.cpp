@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_test_support.hpp"
+#include "grain_node/voice_pool.hpp"
 
 namespace morvane {
 namespace {
@@ -30,13 +31,14 @@ std::vector<DecodedSampleHandle> scenario_samples(float rate) {
           testing::synth_sample(9000, rate, 3)};
 }
 
-std::vector<float> render(const Scenario& sc) {
+std::vector<float> render(const Scenario& sc, const RenderKernel& kernel) {
   CustomGrids custom;
   custom[0] = {-19, -7, 0, 0, 5, 12, 31};
   auto grids = std::make_shared<const QuantGrids>(quant_grids_with_custom(custom));
   auto engine = build_sound_engine(sc.rate, scenario_samples(sc.rate), grids,
                                    std::make_shared<VoiceCounter>(0), sc.channels,
                                    testing::fixed_seeds(sc.seed));
+  engine->scheduler().node().voices().use_kernel(kernel);
   engine->settings() = testing::playing_settings();
   sc.tune(engine->settings());
   std::vector<float> out;
@@ -93,7 +95,7 @@ TEST(GoldenRender, SeededScenariosMatchTheCheckedInOutput) {
   const bool update = std::getenv("MORVANE_UPDATE_GOLDENS") != nullptr;
   for (const auto& sc : scenarios) {
     SCOPED_TRACE(sc.name);
-    const std::vector<float> got = render(sc);
+    const std::vector<float> got = render(sc, best_render_kernel());
     for (float v : got) ASSERT_TRUE(std::isfinite(v));
     if (update) {
       std::ofstream f(golden_path(sc), std::ios::binary);
@@ -120,9 +122,15 @@ TEST(GoldenRender, SeededScenariosMatchTheCheckedInOutput) {
   }
 }
 
-// Two renders of one seeded scenario are identical to the bit.
-TEST(GoldenRender, FixedSeedsAreDeterministic) {
-  EXPECT_EQ(render(scenarios[1]), render(scenarios[1]));
+// Every kernel this processor runs (AVX2, SSE2, scalar) gives the same bits,
+// and two renders of one seeded scenario are identical.
+TEST(GoldenRender, AllKernelsRenderTheSameBits) {
+  const auto kernels = available_render_kernels();
+  ASSERT_EQ(std::string(kernels.back().name), "scalar");
+  for (const auto& sc : scenarios) {
+    const std::vector<float> reference = render(sc, kernels.back());
+    for (const auto& k : kernels) EXPECT_TRUE(render(sc, k) == reference) << sc.name << " " << k.name;
+  }
 }
 
 }  // namespace

@@ -124,3 +124,24 @@ TEST_P(BothFormats, OneNoteInputNoAudioInputAStereoDefault) {
 
 }  // namespace
 }  // namespace morvane::testing
+
+namespace morvane::testing {
+namespace {
+
+TEST(Library, ExportsOnlyTheEntryPointsAndStaysResident) {
+  void* lib = dlopen(MORVANE_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  EXPECT_NE(dlsym(lib, "clap_entry"), nullptr);
+  for (const char* hidden : {"_ZN7morvane16new_grain_pluginEv", "_ZN7morvane3log3getESt17basic_string_viewIcSt11char_traitsIcEE",
+                             "_ZN7morvane7wrapper15clap_entry_initEPKc"}) {
+    EXPECT_EQ(dlsym(lib, hidden), nullptr) << hidden;
+  }
+  dlclose(lib);
+  // Linked with -z nodelete: still mapped after the last dlclose.
+  void* again = dlopen(MORVANE_CLAP_PATH, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(again, nullptr);
+  if (again) dlclose(again);
+}
+
+}  // namespace
+}  // namespace morvane::testing

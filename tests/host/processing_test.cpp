@@ -35,6 +35,20 @@ TEST_P(BothFormats, ANoteOffPastTheBlockIsNotLost) {
   for (int block = 0; block < 200; ++block) ASSERT_TRUE(silent(running.run())) << block;
 }
 
+TEST(ClapMidi, ANoteOnWithVelocityZeroIsANoteOff) {
+  RunningPlugin running(mvhost::Format::Clap, 2, 64);
+  mvhost::ScheduledEvent midi_on = note_on(0, 60);
+  midi_on.kind = mvhost::ScheduledEvent::Kind::MidiNoteOn;
+  ASSERT_EQ(first_sound(running.run({param_change(0, running.param_id("Density"), 1.0), midi_on})), 1);
+  midi_on.time = 10;
+  midi_on.velocity = 0.0;
+  running.run({midi_on});
+  bool quiet_again = false;
+  for (int block = 0; block < 48000 / 64 * 4 && !quiet_again; ++block) quiet_again = silent(running.run());
+  ASSERT_TRUE(quiet_again);
+  for (int block = 0; block < 200; ++block) ASSERT_TRUE(silent(running.run())) << block;
+}
+
 TEST_P(BothFormats, AParameterChangeAtSampleKTakesEffectAtK) {
   // With On/Off off a note starts no grain. A note just before the change
   // stays silent; a note at the change sounds at once.

@@ -46,14 +46,14 @@ void save_preset_as_thread(const PresetContext& context) {
   save_preset_thread(context, *chosen);
 }
 
-Status revert_now(const PresetContext& context, const fs::path& path) {
+}  // namespace
+
+Status revert_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const fs::path& path) {
   fs::path backup = backup_path(path);
   if (!preset::something_at(backup)) return failure("No backup found for this preset");
   if (auto swapped = swap_files(path, backup); !swapped) return swapped;
-  return load_preset_and_apply(*context.slot, context.current, path);
+  return load_preset_and_apply(slot, current, path);
 }
-
-}  // namespace
 
 std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& current, Job job) {
   auto done = std::make_shared<std::promise<void>>();
@@ -142,7 +142,7 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
   }
   return context.loads->submit(context.current, [context, path = *path](std::optional<fs::path>& latest) {
     latest = path;
-    report(revert_now(context, path), "Preset revert failed: {}", kRevertTitle);
+    report(revert_preset(*context.slot, context.current, path), "Preset revert failed: {}", kRevertTitle);
   });
 }
 

@@ -67,6 +67,10 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context);
 // gestures and clears the current preset; runs on the caller's thread.
 void init_patch(const PresetContext& context, GrainParams& params);
 
+// Revert Save's work: exchanges the preset with its backup and loads it
+// ("No backup found for this preset" without one).
+Status revert_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const std::filesystem::path& path);
+
 // Exchanges the contents of two files (atomically where the file system can;
 // otherwise by three renames through a swap file, never overwriting one).
 Status swap_files(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -1,0 +1,123 @@
+#pragma once
+// The signal chain over all voices in three passes, so that each hot loop is
+// small and independent from voice to voice (the processor overlaps many
+// voices' dependency chains) and the ladder with its tanh runs in W double
+// lanes:
+//   1. advance every read position and count the ladder steps it needs;
+//   2. run the ladder step by step over groups of W voices, masked per lane;
+//   3. interpolate the ring and apply the envelope, voice by voice.
+// Every lane computes exactly what tick_voice_scalar computes, operation for
+// operation, so all kernels give the same bits.
+//
+// Include only from a kernel's own .cpp; everything here has internal
+// linkage so that a kernel built for a wider instruction set never leaks
+// into code that runs on every processor.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "grain_node/ladder_tanh_lanes.hpp"
+#include "grain_node/voice_render.hpp"
+
+namespace morvane {
+namespace {
+
+template <int W>
+struct LaneTypes {
+  typedef double D __attribute__((vector_size(8 * W)));
+  typedef std::int64_t I __attribute__((vector_size(8 * W)));
+};
+
+template <class V, class T>
+inline __attribute__((always_inline)) V load_lanes(const T* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V, class T>
+inline __attribute__((always_inline)) void store_lanes(T* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Pass 1 for one voice; returns its ladder steps.
+inline __attribute__((always_inline)) std::int64_t advance_voice(VoiceLanes& l, std::size_t i) {
+  const std::uint64_t target = advance_read_position(l, i, l.frac[i]);
+  l.whole[i] = target - 3;
+  const std::uint64_t steps = target > l.written[i] ? target - l.written[i] : 0;
+  l.pending_steps[i] = static_cast<std::int64_t>(steps);
+  return l.pending_steps[i];
+}
+
+// Pass 2: ladder step number `step` for voices i0 .. i0 + W - 1 (lanes past
+// the last voice have no pending steps and are left alone).
+template <int W>
+inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std::size_t i0,
+                                                             std::int64_t step) {
+  using D = typename LaneTypes<W>::D;
+  using I = typename LaneTypes<W>::I;
+  const I pending = load_lanes<I>(&l.pending_steps[i0]);
+  const I live = pending > step;
+  if (!ladder_math::any_lane(live)) return;
+  static const float silence = 0.0f;
+  D x_in;
+  for (int j = 0; j < W; ++j) {
+    const std::size_t i = i0 + static_cast<std::size_t>(j);
+    const bool on = live[j] != 0;
+    const std::uint64_t pos = l.position[i];
+    const bool reads = on && pos < l.end_frame[i];
+    const float* from = reads ? l.data[i] + pos : &silence;
+    l.position[i] = pos + (reads ? 1 : 0);
+    const float gained = *from * l.voice_gain[i];
+    x_in[j] = std::isfinite(gained) ? gained : 0.0f;
+  }
+  D s0 = load_lanes<D>(&l.s0[i0]), s1 = load_lanes<D>(&l.s1[i0]);
+  D s2 = load_lanes<D>(&l.s2[i0]), s3 = load_lanes<D>(&l.s3[i0]);
+  const D px = load_lanes<D>(&l.px[i0]), ps0 = load_lanes<D>(&l.ps0[i0]);
+  const D ps1 = load_lanes<D>(&l.ps1[i0]), ps2 = load_lanes<D>(&l.ps2[i0]);
+  const D p = load_lanes<D>(&l.p[i0]), k = load_lanes<D>(&l.k[i0]);
+  const D feedback = load_lanes<D>(&l.feedback[i0]);
+  const D x = x_in - feedback * s3;
+  const D n0 = (x + px) * p - s0 * k;
+  const D n1 = (n0 + ps0) * p - s1 * k;
+  const D n2 = (n1 + ps1) * p - s2 * k;
+  const D n3 = ladder_math::tanh_lanes<D, I>((n2 + ps2) * p - k * s3);
+  s0 = live ? n0 : s0;
+  s1 = live ? n1 : s1;
+  s2 = live ? n2 : s2;
+  s3 = live ? n3 : s3;
+  store_lanes(&l.s0[i0], s0);
+  store_lanes(&l.s1[i0], s1);
+  store_lanes(&l.s2[i0], s2);
+  store_lanes(&l.s3[i0], s3);
+  store_lanes(&l.px[i0], live ? x : px);
+  store_lanes(&l.ps0[i0], s0);
+  store_lanes(&l.ps1[i0], s1);
+  store_lanes(&l.ps2[i0], s2);
+  float discard;
+  for (int j = 0; j < W; ++j) {
+    const std::size_t i = i0 + static_cast<std::size_t>(j);
+    const bool on = live[j] != 0;
+    float* to = on ? &l.ring[i][l.written[i] % ring_size] : &discard;
+    *to = static_cast<float>(n3[j]);
+    l.written[i] += on ? 1 : 0;
+  }
+}
+
+template <int W>
+inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t count, float* out) {
+  std::int64_t most = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int64_t steps = advance_voice(l, i);
+    most = steps > most ? steps : most;
+  }
+  // Lanes past the last voice take no step.
+  for (std::size_t i = count; i < (count + W - 1) / W * W; ++i) l.pending_steps[i] = 0;
+  for (std::int64_t step = 0; step < most; ++step) {
+    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, step);
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
+}
+
+}  // namespace
+}  // namespace morvane
