@@ -1,9 +1,10 @@
 // Renders 500 simultaneous grain voices at 48 kHz for 2, 8 and 64 output
 // channels on every render kernel this processor runs, and prints, per case,
 // the cost per voice-sample and the share of one core that real-time playback
-// takes. Usage: bench_engine [seconds per run, default 1].
+// takes. Usage: bench_engine [rounds of 0.25 s per kernel, default 12]
+// [one channel count].
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,6 +33,12 @@ DecodedSampleHandle bench_sample(std::size_t length, double rate, std::uint32_t 
   return s;
 }
 
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Fixed seeds, so every kernel renders the same scenario.
 SeedSource bench_seeds() {
   auto n = std::make_shared<std::uint8_t>(0);
@@ -43,7 +50,8 @@ SeedSource bench_seeds() {
   };
 }
 
-double run_case(std::size_t channels, const RenderKernel& kernel, int seconds, float rate_range) {
+std::unique_ptr<SoundEngine> full_engine(std::size_t channels, const RenderKernel& kernel,
+                                         float rate_range) {
   const float rate = 48000.0f;
   std::vector<DecodedSampleHandle> samples;
   for (std::uint32_t i = 0; i < 4; ++i) samples.push_back(bench_sample(48000 * 30, rate, i + 1));
@@ -73,38 +81,53 @@ double run_case(std::size_t channels, const RenderKernel& kernel, int seconds, f
   }
   s.note_trigger = 0;
   s.play = 0;
-  // The best of several runs: other processes share this machine.
-  const int steps = 48000 * seconds;
+  return engine;
+}
+
+// Thread CPU seconds for `steps` engine steps.
+double render(SoundEngine& engine, int steps) {
   float sink = 0.0f;
-  double elapsed = 1e300;
-  for (int run = 0; run < 5; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) {
-      engine->step();
-      sink += engine->frame()[0];
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    elapsed = std::min(elapsed, std::chrono::duration<double>(t1 - t0).count());
+  const double t0 = thread_seconds();
+  for (int i = 0; i < steps; ++i) {
+    engine.step();
+    sink += engine.frame()[0];
   }
-  const std::size_t voices = engine->scheduler().node().voice_count();
-  const double ns = elapsed * 1e9 / (static_cast<double>(steps) * static_cast<double>(voices));
-  std::printf("%2zu channels: %3zu voices, %6.2f ns per voice-sample, %5.1f%% of one core (%s)%s\n",
-              channels, voices, ns, 100.0 * elapsed / seconds, kernel.name,
-              sink == 12345.0f ? " " : "");
-  return elapsed;
+  const double spent = thread_seconds() - t0;
+  return sink == 12345.0f ? spent + 1e-12 : spent;
+}
+
+// All kernels take turns on identical engines, so a change in the machine's
+// load hits them alike; each keeps its best round.
+void run_case(std::size_t channels, const std::vector<RenderKernel>& kernels, float rate_range,
+              int rounds) {
+  std::vector<std::unique_ptr<SoundEngine>> engines;
+  for (const auto& k : kernels) engines.push_back(full_engine(channels, k, rate_range));
+  const int steps = 48000 / 4;
+  std::vector<double> best(kernels.size(), 1e300);
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t k = 0; k < kernels.size(); ++k) best[k] = std::min(best[k], render(*engines[k], steps));
+  }
+  for (std::size_t k = 0; k < kernels.size(); ++k) {
+    const std::size_t voices = engines[k]->scheduler().node().voice_count();
+    const double ns = best[k] * 1e9 / (static_cast<double>(steps) * static_cast<double>(voices));
+    const double share = best[k] / (static_cast<double>(steps) / 48000.0);
+    std::printf("%2zu channels, rates +-%2.0f st: %3zu voices, %6.2f ns per voice-sample, %5.1f%% of one core (%s)\n",
+                channels, rate_range, voices, ns, 100.0 * share, kernels[k].name);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 1;
-  // MORVANE_BENCH_KERNEL=avx2|sse2|scalar runs one kernel only;
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 12;
   // MORVANE_BENCH_UNISON plays every grain at the file's own pitch (one ladder
   // step per sample) instead of spreading them over +-12 semitones.
-  const char* only_kernel = std::getenv("MORVANE_BENCH_KERNEL");
-  for (std::size_t channels : {2u, 8u, 64u}) {
-    for (const RenderKernel& kernel : available_render_kernels())
-      if (!only_kernel || std::string(only_kernel) == kernel.name) run_case(channels, kernel, seconds, std::getenv("MORVANE_BENCH_UNISON") ? 0.0f : 12.0f);
+  const float rate_range = std::getenv("MORVANE_BENCH_UNISON") ? 0.0f : 12.0f;
+  const auto kernels = available_render_kernels();
+  if (argc > 2) {  // one channel count only
+    run_case(static_cast<std::size_t>(std::atoi(argv[2])), kernels, rate_range, rounds);
+    return 0;
   }
+  for (std::size_t channels : {2u, 8u, 64u}) run_case(channels, kernels, rate_range, rounds);
   return 0;
 }

@@ -59,7 +59,7 @@ struct VoiceLanes {
 // out[0..count-1]. All kernels give identical bits.
 struct RenderKernel {
   void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
-  const char* name;  // "avx2", "sse2" or "scalar"
+  const char* name;  // "avx2" or "scalar"
 };
 
 // The kernels this processor can run, widest first; "scalar" is always last.

@@ -2,7 +2,6 @@
 
 namespace morvane {
 
-void render_voices_sse2(VoiceLanes& lanes, std::size_t count, float* out);
 void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out);
 
 namespace {
@@ -16,7 +15,6 @@ void render_voices_scalar(VoiceLanes& lanes, std::size_t count, float* out) {
 std::vector<RenderKernel> available_render_kernels() {
   std::vector<RenderKernel> kernels;
   if (__builtin_cpu_supports("avx2")) kernels.push_back({&render_voices_avx2, "avx2"});
-  kernels.push_back({&render_voices_sse2, "sse2"});
   kernels.push_back({&render_voices_scalar, "scalar"});
   return kernels;
 }

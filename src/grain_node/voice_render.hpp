@@ -50,6 +50,13 @@ inline float catmull_rom(float ym1, float y0, float y1, float y2, float d) {
 // The number of source samples the ring must hold once the read position is
 // at `read_position`: its whole part plus three.
 inline std::uint64_t ring_target(double read_position, double& frac) {
+  // The read position starts at 1 and only grows, by at most 256 a sample:
+  // the fast way (one truncation, which is the floor here) always serves.
+  if (read_position >= 1.0 && read_position < 0x1.0p62) [[likely]] {
+    const auto whole = static_cast<std::int64_t>(read_position);
+    frac = read_position - static_cast<double>(whole);
+    return static_cast<std::uint64_t>(whole) + 3;
+  }
   const double whole = std::floor(read_position);
   frac = read_position - whole;
   const std::uint64_t e = saturating_u64(read_position - frac);
@@ -78,6 +85,7 @@ inline float read_voice(VoiceLanes& l, std::size_t i, std::uint64_t e, double fr
 }
 
 inline float tick_voice_scalar(VoiceLanes& l, std::size_t i) {
+  __builtin_prefetch(l.data[i] + l.position[i] + 64);
   double frac;
   const std::uint64_t target = advance_read_position(l, i, frac);
   while (l.written[i] < target) ladder_step_scalar(l, i);

@@ -7,7 +7,8 @@
 //   2. run the ladder step by step over groups of W voices, masked per lane;
 //   3. interpolate the ring and apply the envelope, voice by voice.
 // Every lane computes exactly what tick_voice_scalar computes, operation for
-// operation, so all kernels give the same bits.
+// operation, so all kernels give the same bits. (Two SSE2 lanes were tried
+// and lost to the scalar code: the baseline build renders scalar.)
 //
 // Include only from a kernel's own .cpp; everything here has internal
 // linkage so that a kernel built for a wider instruction set never leaks
@@ -113,8 +114,15 @@ inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t
   }
   // Lanes past the last voice take no step.
   for (std::size_t i = count; i < (count + W - 1) / W * W; ++i) l.pending_steps[i] = 0;
-  for (std::int64_t step = 0; step < most; ++step) {
-    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, step);
+  // The first step in lanes; the few further steps (ratios above 1, a
+  // grain's first sample) voice by voice, which computes the same bits.
+  if (most > 0) {
+    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, 0);
+  }
+  if (most > 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
+    }
   }
   for (std::size_t i = 0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
 }

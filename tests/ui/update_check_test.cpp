@@ -157,9 +157,12 @@ TEST(UpdateCheck, FailsSilentlyWithoutANetworkAndStartsOncePerProcess) {
   testing::FakeHome home;
   EXPECT_FALSE(fetch_latest_version());
   EXPECT_FALSE(check_for_update());
-  EXPECT_TRUE(spawn_update_check());
+  auto first = spawn_update_check();
+  ASSERT_TRUE(first);
   EXPECT_FALSE(spawn_update_check());
   EXPECT_FALSE(spawn_update_check());
+  first->wait();
+  EXPECT_FALSE(take_update_notification());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #ifndef MORVANE_UPDATE_HOST
@@ -219,11 +220,19 @@ void update_check_thread(const UpdateCheckDeps& deps) {
   notification_slot() = std::move(text);
 }
 
-bool spawn_update_check() {
-  if (check_started.exchange(true)) return false;
-  auto started = platform::try_spawn_detached("mv-update-check", [] { update_check_thread(real_deps()); });
-  if (!started) MV_LOG_WARN(kLog, "Could not spawn update check thread: {}", started.error());
-  return true;
+std::optional<std::shared_future<void>> spawn_update_check() {
+  if (check_started.exchange(true)) return std::nullopt;
+  auto done = std::make_shared<std::promise<void>>();
+  std::shared_future<void> finished = done->get_future().share();
+  auto started = platform::try_spawn_detached("mv-update-check", [done] {
+    update_check_thread(real_deps());
+    done->set_value();
+  });
+  if (!started) {
+    MV_LOG_WARN(kLog, "Could not spawn update check thread: {}", started.error());
+    done->set_value();
+  }
+  return finished;
 }
 
 std::optional<std::string> take_update_notification() {

@@ -8,6 +8,7 @@
 #include "utilities/result.hpp"
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +55,10 @@ std::optional<std::string> check_for_update();
 // The notice text for a fetched version.
 std::string update_notice_text(std::string_view version);
 
-// Starts the "mv-update-check" thread on the first call in the process;
-// true when this call started it.
-bool spawn_update_check();
+// Starts the "mv-update-check" thread on the first call in the process; that
+// call gets a future that is ready when the thread has ended (nobody needs to
+// wait for it), later calls get none.
+std::optional<std::shared_future<void>> spawn_update_check();
 void update_check_thread(const UpdateCheckDeps& deps);
 
 // The notice, if one is waiting; empties the slot.
