@@ -4,8 +4,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "plugin/activation_services.hpp"
 #include "utilities/audio_loading/pool_samples.hpp"
+#include "utilities/crash_log/crash_log.hpp"
 #include "utilities/general/custom_grids.hpp"
 #include "sound_engine/quant_grids.hpp"
 #include "utilities/file_pool/pool_json.hpp"
@@ -83,7 +83,7 @@ std::vector<DecodedSampleHandle> activation_samples(GrainPlugin& plugin,
 
 std::unique_ptr<GrainPlugin> new_grain_plugin() {
   static std::once_flag crash_log_once;
-  std::call_once(crash_log_once, [] { activation::install_crash_hook(); });
+  std::call_once(crash_log_once, [] { crash_log::install_crash_log(); });
   auto plugin = std::make_unique<GrainPlugin>();
   plugin->params = new_grain_params();
   plugin->num_of_files = std::make_shared<FileCount>();

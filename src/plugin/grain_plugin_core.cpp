@@ -96,6 +96,8 @@ class GrainPluginCore final : public wrapper::PluginCore {
     }
   }
 
+  void attach_host_state(HostStateHandlePtr handle) override { editor_->set_host_state(std::move(handle)); }
+
   void initialize(std::uint32_t channel_count, float sample_rate) override {
     registry_.activate(sample_rate);
     morvane::initialize(*plugin_, channel_count, sample_rate);

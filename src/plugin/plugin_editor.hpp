@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/editor_window_state.hpp"
+#include "framework/host_state.hpp"
 #include "plugin/grain_plugin.hpp"
 
 namespace morvane {
@@ -18,12 +19,16 @@ class PluginEditor {
 
   // Whether a window can be opened for the host.
   bool has_gui() const { return false; }
+  // The framework's handle to the host, for the window once it opens.
+  void set_host_state(HostStateHandlePtr handle) { host_state_ = std::move(handle); }
+  const HostStateHandlePtr& host_state() const { return host_state_; }
 
  private:
   GrainParamsHandle params_;
   framework::EditorWindowStateHandle window_state_;
   FileCountHandle num_of_files_;
   VoiceCounterHandle voice_counter_;
+  HostStateHandlePtr host_state_;
 };
 
 std::unique_ptr<PluginEditor> build_editor(GrainParamsHandle params,

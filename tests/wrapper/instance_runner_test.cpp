@@ -41,7 +41,10 @@ class RecordingCore final : public PluginCore {
   void set_normalized(std::uint32_t i, double v) override { values_[i] = v; }
   std::optional<std::string> value_text(std::uint32_t, double v) const override { return std::to_string(v); }
   std::optional<double> text_to_normalized(std::uint32_t, std::string_view) const override { return 0.5; }
-  std::vector<std::uint8_t> save_state() const override { return {1, 2, 3}; }
+  std::vector<std::uint8_t> save_state() const override {
+    const std::string json = R"({"version":"1.3.1","params":{"alpha":{"f32":0.5}},"fields":{"flpool":"\"[]\""}})";
+    return {json.begin(), json.end()};
+  }
   std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes, bool,
                                                    std::string& error) override {
     if (bytes.empty()) {
@@ -54,6 +57,7 @@ class RecordingCore final : public PluginCore {
     values_[0] = static_cast<CountingRestore&>(r).value;
     ++applied;
   }
+  void attach_host_state(HostStateHandlePtr) override {}
   void initialize(std::uint32_t channels, float) override { initialized_channels = channels; }
   void reset() override { ++resets; }
   void process(const ProcessBlock& block) override {

@@ -10,12 +10,37 @@
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/text_fields.hpp"
+#include "framework/wrapper/wrapper_host_state.hpp"
+#include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
 namespace {
 
+// Every entry point that does real work runs guarded: an exception never
+// crosses into the host, it is reported as a panic (and crash-logged).
+
+struct ClapInstance;
+
+// Edits the editor makes reach a CLAP host as output events of the next
+// process or flush call.
+class ClapEditNotifier final : public HostEditNotifier {
+ public:
+  explicit ClapEditNotifier(ClapInstance& instance) : instance_(instance) {}
+  void begin_edit(std::uint32_t id) override { push({QueuedEdit::Kind::Begin, id, 0.0}); }
+  void perform_edit(std::uint32_t id, double normalized) override {
+    push({QueuedEdit::Kind::Value, id, normalized});
+  }
+  void end_edit(std::uint32_t id) override { push({QueuedEdit::Kind::End, id, 0.0}); }
+  void values_changed() override;
+
+ private:
+  void push(const QueuedEdit& e);
+  ClapInstance& instance_;
+};
+
 struct ClapInstance {
+  ClapInstance() : notifier(*this) {}
   clap_plugin_t plugin{};
   const clap_host_t* host = nullptr;
   const PluginDefinition* def = nullptr;
@@ -23,6 +48,8 @@ struct ClapInstance {
   std::uint32_t layout_index = 0;
   const clap_host_params_t* host_params = nullptr;
   std::atomic<bool> rescan_wanted{false};
+  EditQueue edits;
+  ClapEditNotifier notifier;
 
   std::uint32_t channel_count() const { return def->output_channel_counts[layout_index]; }
 };
@@ -53,6 +80,43 @@ void request_rescan(ClapInstance& s) {
   if (s.host_params && s.host_params->rescan) s.host_params->rescan(s.host, kClapParamRescanValues);
 }
 
+}  // namespace
+
+void ClapEditNotifier::push(const QueuedEdit& e) {
+  instance_.edits.push(e);
+  const ClapInstance& s = instance_;
+  if (s.host_params && s.host_params->request_flush) s.host_params->request_flush(s.host);
+}
+
+void ClapEditNotifier::values_changed() { request_rescan(instance_); }
+
+namespace {
+
+// Hands the editor's queued edits to the host.
+void push_edits(ClapInstance& s, const clap_output_events_t* out) {
+  if (!out) return;
+  const InstanceRunner& r = *s.runner;
+  QueuedEdit e;
+  while (s.edits.pop(e)) {
+    if (e.kind == QueuedEdit::Kind::Value) {
+      clap_event_param_value_t v{};
+      v.header = {sizeof(v), 0, kClapCoreEventSpace, kClapEventParamValue, 0};
+      v.param_id = e.host_id;
+      v.note_id = -1;
+      v.port_index = v.channel = v.key = -1;
+      const auto index = r.ids().index_of(e.host_id);
+      v.value = index ? to_clap(r.core().parameters()[*index], e.value) : e.value;
+      out->try_push(out, &v.header);
+    } else {
+      clap_event_param_gesture_t g{};
+      g.header = {sizeof(g), 0, kClapCoreEventSpace,
+                  e.kind == QueuedEdit::Kind::Begin ? kClapEventParamGestureBegin : kClapEventParamGestureEnd, 0};
+      g.param_id = e.host_id;
+      out->try_push(out, &g.header);
+    }
+  }
+}
+
 // ---- plug-in ----
 bool plugin_init(const clap_plugin_t* p) {
   ClapInstance& s = self(p);
@@ -64,10 +128,14 @@ bool plugin_init(const clap_plugin_t* p) {
 
 void plugin_destroy(const clap_plugin_t* p) { delete &self(p); }
 
-bool plugin_activate(const clap_plugin_t* p, double sample_rate, std::uint32_t, std::uint32_t) {
+bool plugin_activate_unguarded(const clap_plugin_t* p, double sample_rate, std::uint32_t, std::uint32_t) {
   ClapInstance& s = self(p);
   s.runner->activate(s.channel_count(), sample_rate);
   return true;
+}
+
+bool plugin_activate(const clap_plugin_t* p, double sample_rate, std::uint32_t a, std::uint32_t b) {
+  return crash_log::guarded(false, [&] { return plugin_activate_unguarded(p, sample_rate, a, b); });
 }
 
 void plugin_deactivate(const clap_plugin_t* p) { self(p).runner->deactivate(); }
@@ -125,7 +193,7 @@ void add_input_events(ClapInstance& s, const clap_input_events_t* in) {
   }
 }
 
-std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* process) {
+std::int32_t plugin_process_unguarded(const clap_plugin_t* p, const clap_process_t* process) {
   ClapInstance& s = self(p);
   InstanceRunner& r = *s.runner;
   r.begin_block(read_transport(process->transport));
@@ -143,7 +211,12 @@ std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* proces
     s.rescan_wanted.store(true, std::memory_order_release);
     if (s.host && s.host->request_callback) s.host->request_callback(s.host);
   }
+  push_edits(s, process->out_events);
   return kClapProcessContinue;
+}
+
+std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* process) {
+  return crash_log::guarded(std::int32_t{kClapProcessError}, [&] { return plugin_process_unguarded(p, process); });
 }
 
 void plugin_on_main_thread(const clap_plugin_t* p) {
@@ -183,7 +256,7 @@ bool params_get_value(const clap_plugin_t* p, clap_id id, double* out) {
   return true;
 }
 
-bool params_value_to_text(const clap_plugin_t* p, clap_id id, double value, char* out,
+bool params_value_to_text_unguarded(const clap_plugin_t* p, clap_id id, double value, char* out,
                           std::uint32_t capacity) {
   InstanceRunner& r = *self(p).runner;
   auto index = r.ids().index_of(id);
@@ -194,7 +267,11 @@ bool params_value_to_text(const clap_plugin_t* p, clap_id id, double value, char
   return true;
 }
 
-bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, double* out) {
+bool params_value_to_text(const clap_plugin_t* p, clap_id id, double value, char* out, std::uint32_t capacity) {
+  return crash_log::guarded(false, [&] { return params_value_to_text_unguarded(p, id, value, out, capacity); });
+}
+
+bool params_text_to_value_unguarded(const clap_plugin_t* p, clap_id id, const char* text, double* out) {
   InstanceRunner& r = *self(p).runner;
   auto index = r.ids().index_of(id);
   if (!index || !text || !out) return false;
@@ -204,8 +281,13 @@ bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, 
   return true;
 }
 
-void params_flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) {
+bool params_text_to_value(const clap_plugin_t* p, clap_id id, const char* text, double* out) {
+  return crash_log::guarded(false, [&] { return params_text_to_value_unguarded(p, id, text, out); });
+}
+
+void params_flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out) {
   InstanceRunner& r = *self(p).runner;
+  push_edits(self(p), out);
   if (!in) return;
   const std::uint32_t n = in->size(in);
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -222,7 +304,7 @@ const clap_plugin_params_t kParams{params_count, params_get_info, params_get_val
                                    params_value_to_text, params_text_to_value, params_flush};
 
 // ---- state ----
-bool state_save(const clap_plugin_t* p, const clap_ostream_t* stream) {
+bool state_save_unguarded(const clap_plugin_t* p, const clap_ostream_t* stream) {
   if (!stream) return false;
   const std::vector<std::uint8_t> bytes = self(p).runner->save_state();
   std::size_t written = 0;
@@ -234,7 +316,11 @@ bool state_save(const clap_plugin_t* p, const clap_ostream_t* stream) {
   return true;
 }
 
-bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
+bool state_save(const clap_plugin_t* p, const clap_ostream_t* stream) {
+  return crash_log::guarded(false, [&] { return state_save_unguarded(p, stream); });
+}
+
+bool state_load_unguarded(const clap_plugin_t* p, const clap_istream_t* stream) {
   ClapInstance& s = self(p);
   if (!stream) return false;
   std::vector<std::uint8_t> bytes;
@@ -254,6 +340,10 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
   // A queued restore asks for the rescan once the audio thread has applied it.
   if (!queued) request_rescan(s);
   return true;
+}
+
+bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
+  return crash_log::guarded(false, [&] { return state_load_unguarded(p, stream); });
 }
 
 const clap_plugin_state_t kState{state_save, state_load};
@@ -356,7 +446,7 @@ const clap_plugin_descriptor_t* factory_descriptor(const clap_plugin_factory_t* 
   return index == 0 ? &factory_of(f).descriptor : nullptr;
 }
 
-const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_host_t* host,
+const clap_plugin_t* factory_create_unguarded(const clap_plugin_factory_t* f, const clap_host_t* host,
                                     const char* plugin_id) {
   Factory& factory = factory_of(f);
   if (!plugin_id || std::strcmp(plugin_id, factory.def->identity.clap_id) != 0) return nullptr;
@@ -364,6 +454,7 @@ const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_h
   s->host = host;
   s->def = factory.def;
   s->runner = std::make_unique<InstanceRunner>(factory.def->create_core());
+  s->runner->core().attach_host_state(std::make_shared<WrapperHostStateHandle>(*s->runner, s->notifier));
   s->plugin.desc = &factory.descriptor;
   s->plugin.plugin_data = s;
   s->plugin.init = plugin_init;
@@ -377,6 +468,10 @@ const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_h
   s->plugin.get_extension = plugin_get_extension;
   s->plugin.on_main_thread = plugin_on_main_thread;
   return &s->plugin;
+}
+
+const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_host_t* host, const char* plugin_id) {
+  return crash_log::guarded(static_cast<const clap_plugin_t*>(nullptr), [&] { return factory_create_unguarded(f, host, plugin_id); });
 }
 
 }  // namespace

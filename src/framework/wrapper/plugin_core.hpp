@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/host_state.hpp"
+
 namespace morvane::wrapper {
 
 // Host transport of one block (or piece of a block). Values the host did not
@@ -79,6 +81,10 @@ class PluginCore {
   // activated. Runs under the plug-in lock, possibly on the audio thread: no
   // allocation, no freeing; whatever it replaces stays in `restore`.
   virtual void apply_restore(PreparedRestore& restore, bool activated) = 0;
+
+  // The handle through which the editor reaches the host (gestures, whole
+  // states); given once, right after creation.
+  virtual void attach_host_state(HostStateHandlePtr handle) = 0;
 
   // Under the plug-in lock.
   virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;

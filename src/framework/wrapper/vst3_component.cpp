@@ -6,6 +6,7 @@
 
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/text_fields.hpp"
+#include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -63,7 +64,9 @@ bool write_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 Vst3Component::Vst3Component(const PluginDefinition& def)
-    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {}
+    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {
+  runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_));
+}
 
 Vst3Component::~Vst3Component() {
   if (handler_) handler_->release();
@@ -140,30 +143,36 @@ tresult Vst3Component::activateBus(std::int32_t type, std::int32_t dir, std::int
 }
 
 tresult Vst3Component::setActive(TBool state) {
-  if (state) {
-    runner_.activate(channel_count(), sample_rate_);
-  } else {
-    runner_.deactivate();
-  }
-  return kResultOk;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    if (state) {
+      runner_.activate(channel_count(), sample_rate_);
+    } else {
+      runner_.deactivate();
+    }
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::setState_impl(IBStream* state) {
-  std::vector<std::uint8_t> bytes;
-  if (!read_all(state, bytes)) return kResultFalse;
-  std::string error;
-  if (!runner_.load_state(bytes, error)) {
-    MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
-    return kResultFalse;
-  }
-  last_restored_ = std::move(bytes);
-  if (handler_) handler_->restartComponent(IComponentHandler::kParamValuesChanged);
-  return kResultOk;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    std::vector<std::uint8_t> bytes;
+    if (!read_all(state, bytes)) return kResultFalse;
+    std::string error;
+    if (!runner_.load_state(bytes, error)) {
+      MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
+      return kResultFalse;
+    }
+    last_restored_ = std::move(bytes);
+    if (handler_) handler_->restartComponent(IComponentHandler::kParamValuesChanged);
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::getState_impl(IBStream* state) {
-  std::vector<std::uint8_t> bytes = runner_.save_state();
-  return write_all(state, bytes) ? kResultOk : kResultFalse;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    std::vector<std::uint8_t> bytes = runner_.save_state();
+    return write_all(state, bytes) ? kResultOk : kResultFalse;
+  });
 }
 
 // ---- audio processor ----
@@ -197,57 +206,61 @@ tresult Vst3Component::setupProcessing(ProcessSetup& setup) {
 }
 
 tresult Vst3Component::setProcessing(TBool state) {
-  if (state) {
-    runner_.start_processing();
-  } else {
-    runner_.stop_processing();
-  }
-  return kResultOk;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    if (state) {
+      runner_.start_processing();
+    } else {
+      runner_.stop_processing();
+    }
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::process(ProcessData& data) {
-  runner_.begin_block(read_transport(data.processContext));
-  if (IEventList* events = data.inputEvents) {
-    const std::int32_t n = events->getEventCount();
-    for (std::int32_t i = 0; i < n; ++i) {
-      Event e{};
-      if (events->getEvent(i, e) != kResultOk) continue;
-      const auto time = static_cast<std::uint32_t>(std::max(0, e.sampleOffset));
-      if (e.type == Event::kNoteOnEvent && e.noteOn.pitch >= 0 && e.noteOn.pitch <= 127) {
-        runner_.add_note(time, NoteKind::On, static_cast<std::uint8_t>(e.noteOn.pitch));
-      } else if (e.type == Event::kNoteOffEvent && e.noteOff.pitch >= 0 && e.noteOff.pitch <= 127) {
-        runner_.add_note(time, NoteKind::Off, static_cast<std::uint8_t>(e.noteOff.pitch));
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    runner_.begin_block(read_transport(data.processContext));
+    if (IEventList* events = data.inputEvents) {
+      const std::int32_t n = events->getEventCount();
+      for (std::int32_t i = 0; i < n; ++i) {
+        Event e{};
+        if (events->getEvent(i, e) != kResultOk) continue;
+        const auto time = static_cast<std::uint32_t>(std::max(0, e.sampleOffset));
+        if (e.type == Event::kNoteOnEvent && e.noteOn.pitch >= 0 && e.noteOn.pitch <= 127) {
+          runner_.add_note(time, NoteKind::On, static_cast<std::uint8_t>(e.noteOn.pitch));
+        } else if (e.type == Event::kNoteOffEvent && e.noteOff.pitch >= 0 && e.noteOff.pitch <= 127) {
+          runner_.add_note(time, NoteKind::Off, static_cast<std::uint8_t>(e.noteOff.pitch));
+        }
       }
     }
-  }
-  if (IParameterChanges* changes = data.inputParameterChanges) {
-    const std::int32_t n = changes->getParameterCount();
-    for (std::int32_t i = 0; i < n; ++i) {
-      IParamValueQueue* queue = changes->getParameterData(i);
-      if (!queue) continue;
-      auto index = runner_.ids().index_of(queue->getParameterId());
-      if (!index) continue;
-      const std::int32_t points = queue->getPointCount();
-      for (std::int32_t k = 0; k < points; ++k) {
-        std::int32_t offset = 0;
-        ParamValue value = 0;
-        if (queue->getPoint(k, offset, value) != kResultOk) continue;
-        runner_.add_param(static_cast<std::uint32_t>(std::max(0, offset)), *index, value);
+    if (IParameterChanges* changes = data.inputParameterChanges) {
+      const std::int32_t n = changes->getParameterCount();
+      for (std::int32_t i = 0; i < n; ++i) {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (!queue) continue;
+        auto index = runner_.ids().index_of(queue->getParameterId());
+        if (!index) continue;
+        const std::int32_t points = queue->getPointCount();
+        for (std::int32_t k = 0; k < points; ++k) {
+          std::int32_t offset = 0;
+          ParamValue value = 0;
+          if (queue->getPoint(k, offset, value) != kResultOk) continue;
+          runner_.add_param(static_cast<std::uint32_t>(std::max(0, offset)), *index, value);
+        }
       }
     }
-  }
-  float* const* outputs = nullptr;
-  std::uint32_t channels = 0;
-  if (data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32 &&
-      data.symbolicSampleSize == kSample32) {
-    outputs = data.outputs[0].channelBuffers32;
-    channels = static_cast<std::uint32_t>(std::max(0, data.outputs[0].numChannels));
-    data.outputs[0].silenceFlags = 0;
-  }
-  static float* const no_outputs[1] = {nullptr};
-  runner_.run_block(outputs ? outputs : no_outputs, channels,
-                    static_cast<std::uint32_t>(std::max(0, data.numSamples)));
-  return kResultOk;
+    float* const* outputs = nullptr;
+    std::uint32_t channels = 0;
+    if (data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32 &&
+        data.symbolicSampleSize == kSample32) {
+      outputs = data.outputs[0].channelBuffers32;
+      channels = static_cast<std::uint32_t>(std::max(0, data.outputs[0].numChannels));
+      data.outputs[0].silenceFlags = 0;
+    }
+    static float* const no_outputs[1] = {nullptr};
+    runner_.run_block(outputs ? outputs : no_outputs, channels,
+                      static_cast<std::uint32_t>(std::max(0, data.numSamples)));
+    return kResultOk;
+  });
 }
 
 std::uint32_t Vst3Component::getTailSamples() { return 0; }
@@ -263,16 +276,18 @@ std::uint32_t Vst3Component::getProcessContextRequirements() {
 
 // ---- edit controller ----
 tresult Vst3Component::setComponentState(IBStream* state) {
-  // The controller shares the component's parameters, so the state the host
-  // just gave the component needs no second restore; other bytes are
-  // restored in full.
-  std::vector<std::uint8_t> bytes;
-  if (!read_all(state, bytes)) return kResultFalse;
-  if (bytes == last_restored_) return kResultOk;
-  std::string error;
-  if (!runner_.load_state(bytes, error)) return kResultFalse;
-  last_restored_ = std::move(bytes);
-  return kResultOk;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    // The controller shares the component's parameters, so the state the host
+    // just gave the component needs no second restore; other bytes are
+    // restored in full.
+    std::vector<std::uint8_t> bytes;
+    if (!read_all(state, bytes)) return kResultFalse;
+    if (bytes == last_restored_) return kResultOk;
+    std::string error;
+    if (!runner_.load_state(bytes, error)) return kResultFalse;
+    last_restored_ = std::move(bytes);
+    return kResultOk;
+  });
 }
 
 // Everything lives in the component state; the controller has none of its own.
@@ -303,23 +318,27 @@ tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info)
 }
 
 tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
-  auto index = runner_.ids().index_of(id);
-  if (!index || !string) return kInvalidArgument;
-  auto text = runner_.core().value_text(*index, value);
-  if (!text) return kResultFalse;
-  copy_text_utf16(string, 128, *text);
-  return kResultOk;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    auto index = runner_.ids().index_of(id);
+    if (!index || !string) return kInvalidArgument;
+    auto text = runner_.core().value_text(*index, value);
+    if (!text) return kResultFalse;
+    copy_text_utf16(string, 128, *text);
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamValue& value) {
-  auto index = runner_.ids().index_of(id);
-  if (!index || !string) return kInvalidArgument;
-  char utf8[512];
-  utf16_to_utf8(string, 128, utf8, sizeof(utf8));
-  auto normalized = runner_.core().text_to_normalized(*index, utf8);
-  if (!normalized) return kResultFalse;
-  value = *normalized;
-  return kResultOk;
+  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    auto index = runner_.ids().index_of(id);
+    if (!index || !string) return kInvalidArgument;
+    char utf8[512];
+    utf16_to_utf8(string, 128, utf8, sizeof(utf8));
+    auto normalized = runner_.core().text_to_normalized(*index, utf8);
+    if (!normalized) return kResultFalse;
+    value = *normalized;
+    return kResultOk;
+  });
 }
 
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {

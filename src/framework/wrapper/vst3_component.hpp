@@ -6,6 +6,7 @@
 
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/instance_runner.hpp"
+#include "framework/wrapper/wrapper_host_state.hpp"
 
 namespace morvane::wrapper {
 
@@ -31,6 +32,27 @@ class ControllerStateShim : public vst3::IEditController {
 
  protected:
   ~ControllerStateShim() = default;
+};
+
+// Edits the editor makes reach a VST3 host through its component handler.
+class Vst3EditNotifier final : public HostEditNotifier {
+ public:
+  explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
+  void begin_edit(std::uint32_t id) override {
+    if (handler_) handler_->beginEdit(id);
+  }
+  void perform_edit(std::uint32_t id, double normalized) override {
+    if (handler_) handler_->performEdit(id, normalized);
+  }
+  void end_edit(std::uint32_t id) override {
+    if (handler_) handler_->endEdit(id);
+  }
+  void values_changed() override {
+    if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
+  }
+
+ private:
+  vst3::IComponentHandler*& handler_;
 };
 
 class Vst3Component final : public ComponentStateShim,
@@ -106,6 +128,7 @@ class Vst3Component final : public ComponentStateShim,
   vst3::SpeakerArrangement arrangement_;
   double sample_rate_ = 48000.0;
   vst3::IComponentHandler* handler_ = nullptr;
+  Vst3EditNotifier notifier_{handler_};
   std::vector<std::uint8_t> last_restored_;
 };
 

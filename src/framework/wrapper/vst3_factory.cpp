@@ -5,6 +5,7 @@
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/vst3_component.hpp"
 #include "framework/wrapper/vst3_wrapper.hpp"
+#include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -74,10 +75,13 @@ class Vst3Factory final : public IPluginFactory3 {
     if (!obj) return kInvalidArgument;
     *obj = nullptr;
     if (!cid || std::memcmp(cid, def_.identity.vst3_class_id, 16) != 0) return kInvalidArgument;
-    auto* component = new Vst3Component(def_);
-    const tresult r = component->queryInterface(iid, obj);
-    component->release();  // the reference from construction
-    return r;
+    // No exception crosses into the host; it is reported as a panic.
+    return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+      auto* component = new Vst3Component(def_);
+      const tresult r = component->queryInterface(iid, obj);
+      component->release();  // the reference from construction
+      return r;
+    });
   }
 
   tresult getClassInfo2(std::int32_t index, PClassInfo2* info) override {

@@ -1,0 +1,63 @@
+#include "framework/wrapper/wrapper_host_state.hpp"
+
+#include "framework/host_state_json.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::wrapper {
+
+std::optional<std::uint32_t> WrapperHostStateHandle::index_of(std::string_view param_id) const {
+  auto index = runner_.ids().index_of(host_param_id(param_id));
+  if (!index || runner_.core().parameters()[*index].id != param_id) return std::nullopt;
+  return index;
+}
+
+void WrapperHostStateHandle::begin_parameter_gesture(std::string_view param_id) {
+  if (auto index = index_of(param_id)) notifier_.begin_edit(runner_.ids().host_id(*index));
+}
+
+void WrapperHostStateHandle::set_parameter_normalized(std::string_view param_id, float normalized) {
+  auto index = index_of(param_id);
+  if (!index) return;
+  runner_.set_param_now(*index, normalized);
+  notifier_.perform_edit(runner_.ids().host_id(*index), runner_.core().normalized(*index));
+}
+
+void WrapperHostStateHandle::end_parameter_gesture(std::string_view param_id) {
+  if (auto index = index_of(param_id)) notifier_.end_edit(runner_.ids().host_id(*index));
+}
+
+HostState WrapperHostStateHandle::get_state() {
+  const std::vector<std::uint8_t> bytes = runner_.save_state();
+  auto reading = framework::host_state_from_json(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return reading ? std::move(reading.value().state) : HostState{};
+}
+
+void WrapperHostStateHandle::set_state(HostState state) {
+  const std::string json = framework::host_state_to_json(state);
+  std::string error;
+  if (!runner_.load_state(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()),
+                          error)) {
+    MV_LOG_ERROR("morvane", "Could not apply the editor's state: {}", error);
+    return;
+  }
+  notifier_.values_changed();
+}
+
+bool EditQueue::push(const QueuedEdit& e) {
+  const std::size_t tail = tail_.load(std::memory_order_relaxed);
+  if (tail - head_.load(std::memory_order_acquire) >= capacity) return false;
+  slots_[tail % capacity] = e;
+  tail_.store(tail + 1, std::memory_order_release);
+  return true;
+}
+
+bool EditQueue::pop(QueuedEdit& e) {
+  const std::size_t head = head_.load(std::memory_order_relaxed);
+  if (head == tail_.load(std::memory_order_acquire)) return false;
+  e = slots_[head % capacity];
+  head_.store(head + 1, std::memory_order_release);
+  return true;
+}
+
+}  // namespace morvane::wrapper

@@ -1,0 +1,101 @@
+// The editor's handle to the host, over the shared wrapper code.
+#include <gtest/gtest.h>
+
+#include "framework/wrapper/wrapper_host_state.hpp"
+
+namespace morvane::wrapper {
+namespace {
+
+class TwoParamCore final : public PluginCore {
+ public:
+  TwoParamCore() {
+    for (const char* id : {"gain", "densty"}) infos_.push_back({id, id, 0, 0.0, false, true});
+  }
+  const std::vector<ParamInfo>& parameters() const override { return infos_; }
+  double normalized(std::uint32_t i) const override { return values_[i]; }
+  void set_normalized(std::uint32_t i, double v) override { values_[i] = v; }
+  std::optional<std::string> value_text(std::uint32_t, double) const override { return std::nullopt; }
+  std::optional<double> text_to_normalized(std::uint32_t, std::string_view) const override { return std::nullopt; }
+  std::vector<std::uint8_t> save_state() const override {
+    const std::string json = R"({"version":"1.3.1","params":{"gain":{"f32":0.25}},"fields":{"flpool":"\"[]\""}})";
+    return {json.begin(), json.end()};
+  }
+  std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes, bool,
+                                                   std::string&) override {
+    last_bytes.assign(bytes.begin(), bytes.end());
+    return std::make_unique<PreparedRestore>();
+  }
+  void apply_restore(PreparedRestore&, bool) override { ++applied; }
+  void attach_host_state(HostStateHandlePtr) override {}
+  void initialize(std::uint32_t, float) override {}
+  void reset() override {}
+  void process(const ProcessBlock&) override {}
+
+  std::string last_bytes;
+  int applied = 0;
+
+ private:
+  std::vector<ParamInfo> infos_;
+  double values_[2] = {0, 0};
+};
+
+struct RecordingNotifier final : HostEditNotifier {
+  void begin_edit(std::uint32_t id) override { calls.push_back("begin " + std::to_string(id)); }
+  void perform_edit(std::uint32_t id, double v) override {
+    calls.push_back("value " + std::to_string(id) + " " + std::to_string(v));
+  }
+  void end_edit(std::uint32_t id) override { calls.push_back("end " + std::to_string(id)); }
+  void values_changed() override { calls.push_back("changed"); }
+  std::vector<std::string> calls;
+};
+
+struct HandleFixture : ::testing::Test {
+  TwoParamCore* owned = new TwoParamCore;
+  TwoParamCore& core = *owned;
+  InstanceRunner runner{std::unique_ptr<PluginCore>(owned)};
+  RecordingNotifier notifier;
+  WrapperHostStateHandle handle{runner, notifier};
+};
+
+TEST_F(HandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::string gain = std::to_string(host_param_id("gain"));
+  handle.begin_parameter_gesture("gain");
+  handle.set_parameter_normalized("gain", 0.5f);
+  handle.end_parameter_gesture("gain");
+  handle.set_parameter_normalized("nope", 0.5f);
+  EXPECT_EQ(notifier.calls, (std::vector<std::string>{"begin " + gain, "value " + gain + " 0.500000", "end " + gain}));
+  EXPECT_EQ(core.normalized(0), 0.5);
+}
+
+TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
+  HostState state = handle.get_state();
+  EXPECT_EQ(state.version, "1.3.1");
+  EXPECT_EQ(std::get<float>(state.params.at("gain")), 0.25f);
+  EXPECT_EQ(state.fields.at("flpool"), "\"[]\"");
+
+  runner.activate(2, 48000);
+  runner.start_processing();
+  state.params["gain"] = 0.75f;
+  handle.set_state(state);
+  EXPECT_NE(core.last_bytes.find(R"("gain":{"f32":0.75})"), std::string::npos);
+  EXPECT_EQ(core.applied, 0);  // queued: the host is processing
+  runner.begin_block(Transport{});
+  float* none[1] = {nullptr};
+  runner.run_block(none, 0, 16);
+  EXPECT_EQ(core.applied, 1);
+  EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed"}));
+}
+
+TEST(EditQueue, KeepsOrderAndRefusesWhenFull) {
+  EditQueue q;
+  for (std::uint32_t i = 0; i < EditQueue::capacity; ++i) ASSERT_TRUE(q.push({QueuedEdit::Kind::Value, i, 0.0}));
+  EXPECT_FALSE(q.push({QueuedEdit::Kind::End, 0, 0.0}));
+  QueuedEdit e;
+  for (std::uint32_t i = 0; i < EditQueue::capacity; ++i) {
+    ASSERT_TRUE(q.pop(e));
+    EXPECT_EQ(e.host_id, i);
+  }
+  EXPECT_FALSE(q.pop(e));
+}
+
+}  // namespace
+}  // namespace morvane::wrapper
