@@ -30,11 +30,10 @@ Result<std::vector<fs::path>> list_audio_files(const fs::path& folder) {
   fs::directory_iterator it(folder, ec);
   if (ec) return failure(platform::os_error_text(ec.value()));
   std::vector<fs::path> found;
-  for (fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
+  // An entry that cannot be read is passed over: the files listed so far
+  // still count (a failed step leaves the iterator at its end).
+  for (fs::directory_iterator end; it != end; it.increment(ec))
     if (auto path = is_audio_file(*it)) found.push_back(*path);
-  }
-  if (ec) return failure(platform::os_error_text(ec.value()));
   std::stable_sort(found.begin(), found.end());
   return found;
 }
