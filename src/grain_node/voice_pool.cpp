@@ -38,6 +38,11 @@ void VoicePool::push(const GrainVoice& v) {
   l.elapsed[i] = v.elapsed;
   l.active[i] = v.active;
   l.envelope[i] = v.envelope;
+  l.env_time[i] = v.envelope.time;
+  l.env_next_point_time[i] = v.envelope.next_point_time;
+  l.env_time_step[i] = v.envelope.time_step;
+  l.env_value[i] = v.envelope.value;
+  l.env_slope[i] = v.envelope.slope;
   std::fill(std::begin(l.ring[i]), std::end(l.ring[i]), 0.0f);
   l.cutoff_hz[i] = v.cutoff_hz;
   l.sample[i] = v.player.sample;
@@ -68,6 +73,11 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   l.elapsed[to] = l.elapsed[from];
   l.active[to] = l.active[from];
   l.envelope[to] = l.envelope[from];
+  l.env_time[to] = l.env_time[from];
+  l.env_next_point_time[to] = l.env_next_point_time[from];
+  l.env_time_step[to] = l.env_time_step[from];
+  l.env_value[to] = l.env_value[from];
+  l.env_slope[to] = l.env_slope[from];
   std::memcpy(l.ring[to], l.ring[from], sizeof(l.ring[from]));
   l.cutoff_hz[to] = l.cutoff_hz[from];
   l.sample[to] = std::move(l.sample[from]);
@@ -98,5 +108,16 @@ void VoicePool::clear() {
 }
 
 float tick_voice(VoiceLanes& lanes, std::size_t i) { return tick_voice_scalar(lanes, i); }
+
+void next_envelope_segment_lane(VoiceLanes& l, std::size_t i) {
+  GrainEnvelope& e = l.envelope[i];
+  e.time = l.env_time[i];
+  e.next_point_time = l.env_next_point_time[i];
+  e.time_step = l.env_time_step[i];
+  next_envelope_segment(e);
+  l.env_next_point_time[i] = e.next_point_time;
+  l.env_value[i] = e.value;
+  l.env_slope[i] = e.slope;
+}
 
 }  // namespace morvane

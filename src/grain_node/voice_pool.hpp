@@ -44,6 +44,14 @@ struct VoiceLanes {
   alignas(64) float duration[lane_capacity];
   alignas(64) float elapsed[lane_capacity];
   alignas(64) std::uint8_t active[lane_capacity];
+  // Envelope: the fields every sample touches, one array each. The rest of
+  // each envelope, touched once per segment, stays a record (its copies of
+  // these fields are stale; next_envelope_segment_lane syncs them).
+  alignas(64) double env_time[lane_capacity];
+  alignas(64) double env_next_point_time[lane_capacity];
+  alignas(64) double env_time_step[lane_capacity];
+  alignas(64) float env_value[lane_capacity];
+  alignas(64) float env_slope[lane_capacity];
   // Per-voice records that are touched rarely or whole.
   GrainEnvelope envelope[lane_capacity];
   alignas(64) float ring[lane_capacity][ring_size];

@@ -40,6 +40,19 @@ inline void ladder_step_scalar(VoiceLanes& l, std::size_t i) {
   ++l.written[i];
 }
 
+// Moves voice i's envelope to its next segment (tick_envelope_lane's rare
+// path).
+void next_envelope_segment_lane(VoiceLanes& lanes, std::size_t i);
+
+// tick_envelope on voice i's envelope.
+inline float tick_envelope_lane(VoiceLanes& l, std::size_t i) {
+  if (l.env_time[i] >= l.env_next_point_time[i]) next_envelope_segment_lane(l, i);
+  const float out = l.env_value[i];
+  l.env_value[i] = out + l.env_slope[i];
+  l.env_time[i] += l.env_time_step[i];
+  return out;
+}
+
 // Catmull-Rom through y_m1, y0, y1, y2 at d in [0, 1).
 inline float catmull_rom(float ym1, float y0, float y1, float y2, float d) {
   return y0 + (0.5f * d) *
@@ -80,7 +93,7 @@ inline float read_voice(VoiceLanes& l, std::size_t i, std::uint64_t e, double fr
   const float y0 = ring[e % ring_size];
   const float y1 = ring[(e + 1) % ring_size];
   const float y2 = ring[(e + 2) % ring_size];
-  const float env = tick_envelope(l.envelope[i]);
+  const float env = tick_envelope_lane(l, i);
   return catmull_rom(ym1, y0, y1, y2, static_cast<float>(frac)) * env;
 }
 

@@ -24,16 +24,37 @@ namespace {
 
 typedef float Floats8 __attribute__((vector_size(32)));
 
+// tick_envelope_lane for voices i0 .. i0 + 7 into envelope_out: the segment
+// test in lanes, the rare segment change voice by voice, then the steps.
+inline __attribute__((always_inline)) void tick_envelopes_8(VoiceLanes& l, std::size_t i0) {
+  const __m256d due_lo = _mm256_cmp_pd(_mm256_load_pd(&l.env_time[i0]),
+                                       _mm256_load_pd(&l.env_next_point_time[i0]), _CMP_GE_OQ);
+  const __m256d due_hi = _mm256_cmp_pd(_mm256_load_pd(&l.env_time[i0 + 4]),
+                                       _mm256_load_pd(&l.env_next_point_time[i0 + 4]), _CMP_GE_OQ);
+  unsigned due = static_cast<unsigned>(_mm256_movemask_pd(due_lo) | (_mm256_movemask_pd(due_hi) << 4));
+  while (due != 0) {
+    next_envelope_segment_lane(l, i0 + static_cast<std::size_t>(__builtin_ctz(due)));
+    due &= due - 1;
+  }
+  const __m256 value = _mm256_load_ps(&l.env_value[i0]);
+  _mm256_store_ps(&l.envelope_out[i0], value);
+  _mm256_store_ps(&l.env_value[i0], _mm256_add_ps(value, _mm256_load_ps(&l.env_slope[i0])));
+  _mm256_store_pd(&l.env_time[i0], _mm256_add_pd(_mm256_load_pd(&l.env_time[i0]),
+                                                 _mm256_load_pd(&l.env_time_step[i0])));
+  _mm256_store_pd(&l.env_time[i0 + 4], _mm256_add_pd(_mm256_load_pd(&l.env_time[i0 + 4]),
+                                                     _mm256_load_pd(&l.env_time_step[i0 + 4])));
+}
+
 // Pass 3 over eight voices at a time: the ring's four neighbours gathered,
-// the Catmull-Rom spline in eight float lanes (the scalar operations in the
-// scalar order), the envelopes voice by voice.
+// the Catmull-Rom spline and the envelopes in eight float lanes (the scalar
+// operations in the scalar order).
 void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
   std::size_t i0 = 0;
   const __m256i lane_rows = _mm256_setr_epi32(0, 128, 256, 384, 512, 640, 768, 896);
   const __m256i wrap = _mm256_set1_epi32(ring_size - 1);
   const float* ring = &l.ring[0][0];
   for (; i0 + 8 <= count; i0 += 8) {
-    for (std::size_t j = 0; j < 8; ++j) l.envelope_out[i0 + j] = tick_envelope(l.envelope[i0 + j]);
+    tick_envelopes_8(l, i0);
     const __m256i rows = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i0 * ring_size)), lane_rows);
     const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.ring_slot[i0]));
     const auto at = [&](int offset) {
