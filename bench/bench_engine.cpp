@@ -3,6 +3,8 @@
 // the cost per voice-sample and the share of one core that real-time playback
 // takes. Usage: bench_engine [rounds of 0.25 s per kernel, default 12]
 // [one channel count].
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <ctime>
 #include <cmath>
@@ -119,6 +121,8 @@ void run_case(std::size_t channels, const std::vector<RenderKernel>& kernels, fl
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Hosts process with flush-to-zero and denormals-are-zero switched on.
+  _mm_setcsr(_mm_getcsr() | 0x8040);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 12;
   // MORVANE_BENCH_UNISON plays every grain at the file's own pitch (one ladder
   // step per sample) instead of spreading them over +-12 semitones.

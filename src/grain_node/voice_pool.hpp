@@ -53,6 +53,9 @@ struct VoiceLanes {
   alignas(64) std::int64_t pending_steps[lane_capacity];
   alignas(64) std::uint64_t whole[lane_capacity];
   alignas(64) double frac[lane_capacity];
+  alignas(64) std::int32_t ring_slot[lane_capacity];  // whole % ring_size
+  alignas(64) float frac32[lane_capacity];            // frac narrowed
+  alignas(64) float envelope_out[lane_capacity];
 };
 
 // A kernel runs voices 0..count-1 for one output sample into

@@ -20,6 +20,93 @@
 #include "grain_node/voice_render_lanes.hpp"
 
 namespace morvane {
+namespace {
+
+typedef float Floats8 __attribute__((vector_size(32)));
+
+// Pass 3 over eight voices at a time: the ring's four neighbours gathered,
+// the Catmull-Rom spline in eight float lanes (the scalar operations in the
+// scalar order), the envelopes voice by voice.
+void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
+  std::size_t i0 = 0;
+  const __m256i lane_rows = _mm256_setr_epi32(0, 128, 256, 384, 512, 640, 768, 896);
+  const __m256i wrap = _mm256_set1_epi32(ring_size - 1);
+  const float* ring = &l.ring[0][0];
+  for (; i0 + 8 <= count; i0 += 8) {
+    for (std::size_t j = 0; j < 8; ++j) l.envelope_out[i0 + j] = tick_envelope(l.envelope[i0 + j]);
+    const __m256i rows = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i0 * ring_size)), lane_rows);
+    const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.ring_slot[i0]));
+    const auto at = [&](int offset) {
+      const __m256i s = _mm256_and_si256(_mm256_add_epi32(slot, _mm256_set1_epi32(offset)), wrap);
+      return (Floats8)_mm256_i32gather_ps(ring, _mm256_add_epi32(rows, s), 4);
+    };
+    const Floats8 ym1 = at(-1), y0 = at(0), y1 = at(1), y2 = at(2);
+    Floats8 d, env;
+    std::memcpy(&d, &l.frac32[i0], sizeof d);
+    std::memcpy(&env, &l.envelope_out[i0], sizeof env);
+    const Floats8 v = y0 + (0.5f * d) * ((y1 - ym1) + d * ((2.0f * ym1 - 5.0f * y0 + 4.0f * y1 - y2) +
+                                                         d * (3.0f * (y0 - y1) + y2 - ym1)));
+    const Floats8 result = v * env;
+    std::memcpy(&out[i0], &result, sizeof result);
+  }
+  for (std::size_t i = i0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
+}
+
+// Pass 1 over four voices at a time while every read position stays below
+// 2^31 (hours of playing at the highest ratio); returns how many voices it
+// advanced, the rest go voice by voice. The truncation is the floor here, as
+// in ring_target.
+std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
+  std::size_t i0 = 0;
+  const __m256d limit = _mm256_set1_pd(2147483647.0);
+  for (; i0 + 4 <= count; i0 += 4) {
+    const __m128 ratio = _mm_max_ps(_mm_loadu_ps(&l.rate_ratio[i0]), _mm_setzero_ps());  // NaN gives 0
+    const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
+    if (_mm256_movemask_pd(_mm256_cmp_pd(rp, limit, _CMP_LT_OQ)) != 0xF) break;
+    _mm256_storeu_pd(&l.read_position[i0], rp);
+    for (std::size_t j = 0; j < 4; ++j) __builtin_prefetch(l.data[i0 + j] + l.position[i0 + j] + 64);
+    const __m128i whole32 = _mm256_cvttpd_epi32(rp);
+    const __m256d frac = _mm256_sub_pd(rp, _mm256_cvtepi32_pd(whole32));
+    _mm256_storeu_pd(&l.frac[i0], frac);
+    _mm_storeu_ps(&l.frac32[i0], _mm256_cvtpd_ps(frac));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&l.ring_slot[i0]),
+                     _mm_and_si128(whole32, _mm_set1_epi32(ring_size - 1)));
+    const __m256i whole = _mm256_cvtepi32_epi64(whole32);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.whole[i0]), whole);
+    const __m256i target = _mm256_add_epi64(whole, _mm256_set1_epi64x(3));
+    const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
+    const __m256i behind = _mm256_cmpgt_epi64(target, written);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.pending_steps[i0]),
+                        _mm256_and_si256(behind, _mm256_sub_epi64(target, written)));
+  }
+  return i0;
+}
+
+template <int W>
+inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t count, float* out) {
+  std::int64_t most = 0;
+  std::size_t advanced = advance_voices_4(l, count);
+  for (std::size_t i = 0; i < advanced; ++i) most = l.pending_steps[i] > most ? l.pending_steps[i] : most;
+  for (std::size_t i = advanced; i < count; ++i) {
+    const std::int64_t steps = advance_voice(l, i);
+    most = steps > most ? steps : most;
+  }
+  // Lanes past the last voice take no step.
+  for (std::size_t i = count; i < (count + W - 1) / W * W; ++i) l.pending_steps[i] = 0;
+  // The first step in lanes; the few further steps (ratios above 1, a
+  // grain's first sample) voice by voice, which computes the same bits.
+  if (most > 0) {
+    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, 0);
+  }
+  if (most > 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
+    }
+  }
+  read_voices_8(l, count, out);
+}
+
+}  // namespace
 
 void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
   render_all<4>(lanes, count, out);

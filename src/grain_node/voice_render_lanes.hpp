@@ -45,6 +45,8 @@ inline __attribute__((always_inline)) void store_lanes(T* p, V v) {
 inline __attribute__((always_inline)) std::int64_t advance_voice(VoiceLanes& l, std::size_t i) {
   const std::uint64_t target = advance_read_position(l, i, l.frac[i]);
   l.whole[i] = target - 3;
+  l.ring_slot[i] = static_cast<std::int32_t>((target - 3) % ring_size);
+  l.frac32[i] = static_cast<float>(l.frac[i]);
   const std::uint64_t steps = target > l.written[i] ? target - l.written[i] : 0;
   l.pending_steps[i] = static_cast<std::int64_t>(steps);
   return l.pending_steps[i];
@@ -103,28 +105,6 @@ inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std:
     *to = static_cast<float>(n3[j]);
     l.written[i] += on ? 1 : 0;
   }
-}
-
-template <int W>
-inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t count, float* out) {
-  std::int64_t most = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int64_t steps = advance_voice(l, i);
-    most = steps > most ? steps : most;
-  }
-  // Lanes past the last voice take no step.
-  for (std::size_t i = count; i < (count + W - 1) / W * W; ++i) l.pending_steps[i] = 0;
-  // The first step in lanes; the few further steps (ratios above 1, a
-  // grain's first sample) voice by voice, which computes the same bits.
-  if (most > 0) {
-    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, 0);
-  }
-  if (most > 1) {
-    for (std::size_t i = 0; i < count; ++i) {
-      for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
-    }
-  }
-  for (std::size_t i = 0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
 }
 
 }  // namespace
