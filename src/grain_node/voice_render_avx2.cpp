@@ -112,5 +112,18 @@ void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
   render_all<4>(lanes, count, out);
 }
 
+// Eight channels at a time, each channel summed over the voices in pool
+// order, exactly as the scalar mix does.
+void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
+                  float* sum) {
+  for (std::size_t c = 0; c < channels; c += 8) {
+    __m256 acc = _mm256_loadu_ps(sum + c);
+    for (std::size_t i = 0; i < count; ++i) {
+      acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_set1_ps(out[i]), _mm256_loadu_ps(gains + i * channels + c)));
+    }
+    _mm256_storeu_ps(sum + c, acc);
+  }
+}
+
 }  // namespace morvane
 #pragma GCC pop_options
