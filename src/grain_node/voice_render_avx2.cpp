@@ -64,7 +64,7 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
     if (_mm256_movemask_pd(_mm256_cmp_pd(rp, limit, _CMP_LT_OQ)) != 0xF) break;
     _mm256_storeu_pd(&l.read_position[i0], rp);
-    for (std::size_t j = 0; j < 4; ++j) __builtin_prefetch(l.data[i0 + j] + l.position[i0 + j] + 64);
+    for (std::size_t j = 0; j < 4; ++j) prefetch_source(l, i0 + j);
     const __m128i whole32 = _mm256_cvttpd_epi32(rp);
     const __m256d frac = _mm256_sub_pd(rp, _mm256_cvtepi32_pd(whole32));
     _mm256_storeu_pd(&l.frac[i0], frac);
