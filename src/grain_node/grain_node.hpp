@@ -79,9 +79,13 @@ void GrainNode::mix_voices(float* frame) {
   // compiler may keep in registers.
   float sum[N] = {};
   const float* __restrict gains = voices_.pan_gains(0);
-  for (std::size_t i = 0; i < count; ++i) {
-    const float s = out[i];
-    for (std::size_t c = 0; c < N; ++c) sum[c] += s * gains[i * N + c];
+  if (N % 8 == 0 && voices_.kernel().pan_sum) {
+    voices_.kernel().pan_sum(out, gains, count, N, sum);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const float s = out[i];
+      for (std::size_t c = 0; c < N; ++c) sum[c] += s * gains[i * N + c];
+    }
   }
   for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   VoiceLanes& lanes = voices_.lanes();

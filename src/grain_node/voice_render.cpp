@@ -3,6 +3,8 @@
 namespace morvane {
 
 void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out);
+void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
+                  float* sum);
 
 namespace {
 
@@ -14,8 +16,8 @@ void render_voices_scalar(VoiceLanes& lanes, std::size_t count, float* out) {
 
 std::vector<RenderKernel> available_render_kernels() {
   std::vector<RenderKernel> kernels;
-  if (__builtin_cpu_supports("avx2")) kernels.push_back({&render_voices_avx2, "avx2"});
-  kernels.push_back({&render_voices_scalar, "scalar"});
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({&render_voices_avx2, "avx2", &pan_sum_avx2});
+  kernels.push_back({&render_voices_scalar, "scalar", nullptr});
   return kernels;
 }
 

@@ -84,13 +84,22 @@ inline float read_voice(VoiceLanes& l, std::size_t i, std::uint64_t e, double fr
   return catmull_rom(ym1, y0, y1, y2, static_cast<float>(frac)) * env;
 }
 
+// Asks for the voice's source frames a few cache lines ahead: 500 voices
+// read 500 separate streams, more than the hardware prefetcher follows.
+// (Integer arithmetic: the address may lie past the data, which a prefetch
+// never faults on.)
+inline void prefetch_source(const VoiceLanes& l, std::size_t i) {
+  const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(l.data[i]) +
+                               (l.position[i] + 64) * sizeof(float);
+  __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+}
+
 inline float tick_voice_scalar(VoiceLanes& l, std::size_t i) {
-  __builtin_prefetch(l.data[i] + l.position[i] + 64);
+  prefetch_source(l, i);
   double frac;
   const std::uint64_t target = advance_read_position(l, i, frac);
   while (l.written[i] < target) ladder_step_scalar(l, i);
   return read_voice(l, i, target - 3, frac);
 }
-
 
 }  // namespace morvane

@@ -64,7 +64,7 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
     if (_mm256_movemask_pd(_mm256_cmp_pd(rp, limit, _CMP_LT_OQ)) != 0xF) break;
     _mm256_storeu_pd(&l.read_position[i0], rp);
-    for (std::size_t j = 0; j < 4; ++j) __builtin_prefetch(l.data[i0 + j] + l.position[i0 + j] + 64);
+    for (std::size_t j = 0; j < 4; ++j) prefetch_source(l, i0 + j);
     const __m128i whole32 = _mm256_cvttpd_epi32(rp);
     const __m256d frac = _mm256_sub_pd(rp, _mm256_cvtepi32_pd(whole32));
     _mm256_storeu_pd(&l.frac[i0], frac);
@@ -110,6 +110,19 @@ inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t
 
 void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
   render_all<4>(lanes, count, out);
+}
+
+// Eight channels at a time, each channel summed over the voices in pool
+// order, exactly as the scalar mix does.
+void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
+                  float* sum) {
+  for (std::size_t c = 0; c < channels; c += 8) {
+    __m256 acc = _mm256_loadu_ps(sum + c);
+    for (std::size_t i = 0; i < count; ++i) {
+      acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_set1_ps(out[i]), _mm256_loadu_ps(gains + i * channels + c)));
+    }
+    _mm256_storeu_ps(sum + c, acc);
+  }
 }
 
 }  // namespace morvane

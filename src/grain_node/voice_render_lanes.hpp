@@ -1,11 +1,10 @@
 #pragma once
-// The signal chain over all voices in three passes, so that each hot loop is
-// small and independent from voice to voice (the processor overlaps many
-// voices' dependency chains) and the ladder with its tanh runs in W double
-// lanes:
+// Building blocks of the SIMD kernels, which run the signal chain over all
+// voices in three passes, so that each hot loop is small and independent from
+// voice to voice and the ladder with its tanh runs in W double lanes:
 //   1. advance every read position and count the ladder steps it needs;
-//   2. run the ladder step by step over groups of W voices, masked per lane;
-//   3. interpolate the ring and apply the envelope, voice by voice.
+//   2. run the ladder over groups of W voices, masked per lane;
+//   3. interpolate the ring and apply the envelope.
 // Every lane computes exactly what tick_voice_scalar computes, operation for
 // operation, so all kernels give the same bits. (Two SSE2 lanes were tried
 // and lost to the scalar code: the baseline build renders scalar.)

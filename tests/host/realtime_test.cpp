@@ -128,5 +128,24 @@ TEST_P(BothFormats, ProcessingAllocatesNothingAndTakesNoLocks) {
   EXPECT_EQ(locks, 0) << "mutex locks inside process";
 }
 
+TEST_P(BothFormats, ARestoreDuringProcessingIsSwappedInWithoutAllocating) {
+  RunningPlugin running(GetParam(), 2, 256);
+  ASSERT_TRUE(running.plugin);
+  running.run({param_change(0, running.param_id("Density"), 0.4), note_on(0, 60)});
+  auto state = running.plugin->save_state();
+  ASSERT_TRUE(state);
+  Counter counter;
+  running.plugin->observe_process(&counter);
+  // Decoding the state and building the new engine happen here, on this
+  // (the host's main) thread; the audio thread only swaps it in.
+  ASSERT_TRUE(running.plugin->load_state(*state));
+  allocations = locks = 0;
+  running.run();  // applies the restore at its end
+  running.plugin->observe_process(nullptr);
+  EXPECT_EQ(allocations, 0) << "allocations and frees inside the block that swapped the engine in";
+  EXPECT_EQ(locks, 0);
+  EXPECT_TRUE(silent(running.run()));  // reset: the held note and the old voices are gone
+}
+
 }  // namespace
 }  // namespace morvane::testing
