@@ -34,6 +34,9 @@ TEST_P(BothFormats, AStateRestoresIntoAnotherInstanceWithIdenticalBytes) {
     EXPECT_EQ(second->save_state(), saved) << format_name(target);
     const auto params = second->params();
     EXPECT_EQ(second->value_to_text(params[0].id, *second->param_value(params[0].id)), "Off");
+    const std::uint32_t density = first.param_id("Density");
+    const auto shown = [](mvhost::HostedPlugin& p, std::uint32_t id) { return p.value_to_text(id, *p.param_value(id)); };
+    EXPECT_EQ(shown(*second, density), shown(*first.plugin, density));
   }
 }
 

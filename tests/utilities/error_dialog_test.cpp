@@ -73,7 +73,7 @@ TEST(ErrorDialog, BoxThatCannotBeShownIsLogged) {
   ScopedEnv path("PATH", empty_bin.path().c_str());
   show_error_dialog("Title", "Text");
   EXPECT_TRUE(eventually([&] {
-    return logs.contains("morvane::utilities::general",
+    return logs.contains("morvane::utilities::crash_log",
                          "Could not show an error dialog: No such file or directory (os error 2)");
   }));
 }

@@ -26,8 +26,10 @@ ErrorDialogSink& sink() {
 }
 
 void message_box_thread(const std::string& title, const std::string& text) {
+  // A box the system refuses is a failure of this thread: it leaves the
+  // record that the crash hook leaves for a failed "mv-dialog" thread.
   if (auto shown = show_message_box(title, text); !shown)
-    MV_LOG_WARN("morvane::utilities::general", "Could not show an error dialog: {}", shown.error());
+    MV_LOG_WARN("morvane::utilities::crash_log", "Could not show an error dialog: {}", shown.error());
 }
 
 }  // namespace
