@@ -2,6 +2,7 @@
 
 #include "preset/file_presence.hpp"
 #include "platform/folders.hpp"
+#include "platform/os_error.hpp"
 #include "utilities/configuration/config_folder.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
@@ -26,7 +27,7 @@ fs::path preset_folder_for(const std::optional<fs::path>& documents, const std::
   if (!something_at(folder)) {
     std::error_code create_ec;
     fs::create_directories(folder, create_ec);
-    if (create_ec) MV_LOG_WARN(kLog, "Could not create preset directory: {}", create_ec.message());
+    if (create_ec) MV_LOG_WARN(kLog, "Could not create preset directory: {}", platform::os_error_text(create_ec.value()));
   }
   return folder;
 }
@@ -57,7 +58,8 @@ std::vector<fs::path> list_preset_files(const fs::path& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) {
-    MV_LOG_WARN(kLog, "Could not read preset directory {}: {}", path_text(folder), ec.message());
+    MV_LOG_WARN(kLog, "Could not read preset directory {}: {}", path_text(folder),
+                platform::os_error_text(ec.value()));
     return found;
   }
   // Runs every frame while the preset list is open: each key is made once.

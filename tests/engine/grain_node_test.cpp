@@ -96,12 +96,15 @@ TEST(GrainStart, PitchRatioDurationAndStart) {
     std::uint32_t quant;
     float rate, transpose;
     float ratio;
+    float start_fraction;
+    std::uint64_t start_frame;
   };
   const Case cases[] = {
-      {1, 3.0f, 0.0f, std::exp2(3.0f / 12.0f)}, {2, 0.0f, 12.0f, 2.0f}, {2, 4.0f, -4.0f, 1.0f},
-      {1, 12.0f, 0.0f, 2.0f},
+      {1, 3.0f, 0.0f, std::exp2(3.0f / 12.0f), 0.5f, 22050}, {2, 0.0f, 12.0f, 2.0f, 0.0f, 0},
+      {2, 4.0f, -4.0f, 1.0f, 1.0f, 44100},  // a start fraction of 1 is the end of the file
+      {1, 12.0f, 0.0f, 2.0f, 0.5f, 22050},
       // Offsets beyond 96 semitones are clamped (a custom grid may hold any).
-      {4, 0.0f, 0.0f, 256.0f}, {1, -48.0f, -100.0f, 1.0f / 256.0f},
+      {4, 0.0f, 0.0f, 256.0f, 0.5f, 22050}, {1, -48.0f, -100.0f, 1.0f / 256.0f, 0.5f, 22050},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.quant << " " << c.rate << " " << c.transpose);
@@ -113,13 +116,13 @@ TEST(GrainStart, PitchRatioDurationAndStart) {
     s.quant = c.quant;
     s.rate_lo = s.rate_hi = c.rate;
     s.transpose = c.transpose;
-    s.play_start_lo = s.play_start_hi = 0.5f;
+    s.play_start_lo = s.play_start_hi = c.start_fraction;
     node.add_event_to_play(0, s);
     ASSERT_EQ(node.voice_count(), 1u);
     const VoiceLanes& l = node.voices().lanes();
     EXPECT_FLOAT_EQ(l.rate_ratio[0], c.ratio);
     EXPECT_FLOAT_EQ(l.duration[0], 1.0f / c.ratio);
-    EXPECT_EQ(l.position[0], 22050u);
+    EXPECT_EQ(l.position[0], c.start_frame);
   }
 }
 

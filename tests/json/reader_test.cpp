@@ -127,6 +127,8 @@ TEST(JsonReader, TypeErrorsNameWhatWasFound) {
       {"-5", "invalid type: integer `-5`, expected a string at line 1 column 2"},
       {"1.5", "invalid type: floating point `1.5`, expected a string at line 1 column 3"},
       {"1e2", "invalid type: floating point `100.0`, expected a string at line 1 column 3"},
+      {"1e30", "invalid type: floating point `1e30`, expected a string at line 1 column 4"},
+      {"0.0000001", "invalid type: floating point `1e-7`, expected a string at line 1 column 9"},
       {"true", "invalid type: boolean `true`, expected a string at line 1 column 4"},
       {"null", "invalid type: null, expected a string at line 1 column 4"},
       {"[1]", "invalid type: sequence, expected a string at line 1 column 0"},

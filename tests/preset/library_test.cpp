@@ -44,13 +44,16 @@ TEST(PresetLibrary, NamesDifferingOnlyInCaseKeepTheSystemsOrder) {
 TEST(PresetLibrary, UnreadableFolderGivesAnEmptyListAndAWarning) {
   TempFolder dir;
   write_bytes(dir / "file", "x");
-  for (const fs::path& folder : {dir / "missing", dir / "file"}) {
+  const std::pair<fs::path, std::string> cases[] = {
+      {dir / "missing", "No such file or directory (os error 2)"},
+      {dir / "file", "Not a directory (os error 20)"},
+  };
+  for (const auto& [folder, system_error] : cases) {
     LogCapture log;
     EXPECT_TRUE(list_preset_files(folder).empty());
     auto records = log.for_target("morvane::preset::library");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].message.rfind("Could not read preset directory " + folder.string() + ": ", 0), 0u)
-        << records[0].message;
+    EXPECT_EQ(records[0].message, "Could not read preset directory " + folder.string() + ": " + system_error);
   }
 }
 
@@ -94,6 +97,17 @@ TEST(PresetLibrary, AFileInThePresetFoldersPlaceIsTakenAsItIs) {
   EXPECT_EQ(preset_folder(), home.presets());
   EXPECT_EQ(testing::read_bytes(home.presets()), "not a folder");
   EXPECT_TRUE(list_preset_files(preset_folder()).empty());
+}
+
+TEST(PresetLibrary, AFolderThatCannotBeCreatedIsLoggedAndStillReturned) {
+  TempFolder dir;
+  write_bytes(dir / "documents", "a file, not a folder");
+  LogCapture log;
+  auto folder = preset_folder_for(dir / "documents", [] { return fs::path(); });
+  EXPECT_EQ(folder, dir / "documents" / "Brenvolt" / "Morvane" / "Presets");
+  auto records = log.for_target("morvane::preset::library");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, "Could not create preset directory: Not a directory (os error 20)");
 }
 
 TEST(PresetLibrary, WithoutDocumentsTheConfigFolderHoldsThePresets) {

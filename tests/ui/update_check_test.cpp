@@ -129,10 +129,12 @@ TEST(UpdateCheck, AnnouncedVersionRules) {
 }
 
 TEST(UpdateCheck, SemanticVersionsParseStrictlyAndOrderByPrecedence) {
-  for (const char* bad : {"1.4", "1.4.0.0", "01.4.0", "1.4.0-", "1.4.0-01", "1.4.0+", "1..0", "1.4.0 ", "v1.4.0", ""})
+  for (const char* bad : {"1.4", "1.4.0.0", "01.4.0", "1.4.0-", "1.4.0-01", "1.4.0+", "1..0", "1.4.0 ", "v1.4.0", "",
+                          "18446744073709551616.0.0"})
     EXPECT_FALSE(parse_semantic_version(bad)) << bad;
   const char* ordered[] = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2",
-                           "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.0+001", "1.3.1", "1.10.0", "2.0.0"};
+                           "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.0+001", "1.3.1", "1.10.0", "2.0.0",
+                           "10000000000000000000.0.0", "18446744073709551615.0.0"};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
     auto a = parse_semantic_version(ordered[i]);
     auto b = parse_semantic_version(ordered[i + 1]);

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <charconv>
 #include <memory>
 #include <mutex>
 
@@ -49,10 +50,11 @@ bool is_numeric_identifier(std::string_view s) {
   return s.size() == 1 || s[0] != '0';
 }
 
+// Any number that fits in 64 bits, 18446744073709551615 included.
 bool parse_number(std::string_view s, unsigned long long& out) {
-  if (!is_numeric_identifier(s) || s.size() > 19) return false;
-  out = std::stoull(std::string(s));
-  return true;
+  if (!is_numeric_identifier(s)) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
 }
 
 // Dot-separated identifiers of [0-9A-Za-z-], none empty; numeric ones in

@@ -1,5 +1,7 @@
 #include "utilities/json/value.hpp"
 
+#include "utilities/json/number_text.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -63,18 +65,6 @@ std::string debug_quoted(const std::string& s) {
   return out;
 }
 
-// Plain decimal notation, shortest round trip, always with a decimal point.
-std::string float_text(double d) {
-  if (std::isnan(d)) return "NaN";
-  if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
-  char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-  (void)ec;
-  std::string s(buf, end);
-  if (s.find('.') == std::string::npos) s += ".0";
-  return s;
-}
-
 }  // namespace
 
 std::string describe_unexpected(const Value& v) {
@@ -87,7 +77,9 @@ std::string describe_unexpected(const Value& v) {
         case Number::Kind::Signed: return "integer `" + std::to_string(n.i) + "`";
         case Number::Kind::Float: break;
       }
-      return "floating point `" + float_text(n.f) + "`";
+      // Found floats are named in the form the JSON writer gives them
+      // (1e30, not thirty-one digits), as the reader's null is named "null".
+      return "floating point `" + format_f64(n.f) + "`";
     }
     std::string operator()(const std::string& s) const { return "string " + debug_quoted(s); }
     std::string operator()(const Value::Array&) const { return "sequence"; }
