@@ -95,6 +95,40 @@ inline __attribute__((always_inline)) typename LaneTypes<W>::D read_sources(
   }
 }
 
+// Appends each live lane's filter output to its voice's ring.
+template <int W>
+inline __attribute__((always_inline)) void write_rings(VoiceLanes& l, std::size_t i0,
+                                                       typename LaneTypes<W>::I live,
+                                                       typename LaneTypes<W>::D n3) {
+  float discard;
+  if constexpr (W == 4) {
+    // Slot indices and the narrowing in lanes; AVX2 has no scatter.
+    const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.written[i0]), _mm256_sub_epi64(written, (__m256i)live));
+    const __m256i rows = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<std::int64_t>(i0 * ring_size)),
+                                          _mm256_setr_epi64x(0, ring_size, 2 * ring_size, 3 * ring_size));
+    alignas(32) std::int64_t at[4];
+    alignas(16) float value[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_add_epi64(rows, _mm256_and_si256(written, _mm256_set1_epi64x(ring_size - 1))));
+    _mm_store_ps(value, _mm256_cvtpd_ps((__m256d)n3));
+    const unsigned on = static_cast<unsigned>(_mm256_movemask_pd((__m256d)live));
+    float* ring = &l.ring[0][0];
+    for (int j = 0; j < 4; ++j) {
+      float* to = (on >> j) & 1 ? ring + at[j] : &discard;
+      *to = value[j];
+    }
+  } else {
+    for (int j = 0; j < W; ++j) {
+      const std::size_t i = i0 + static_cast<std::size_t>(j);
+      const bool on = live[j] != 0;
+      float* to = on ? &l.ring[i][l.written[i] % ring_size] : &discard;
+      *to = static_cast<float>(n3[j]);
+      l.written[i] += on ? 1 : 0;
+    }
+  }
+}
+
 // Pass 2: ladder step number `step` for voices i0 .. i0 + W - 1 (lanes past
 // the last voice have no pending steps and are left alone).
 template <int W>
@@ -129,14 +163,7 @@ inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std:
   store_lanes(&l.ps0[i0], s0);
   store_lanes(&l.ps1[i0], s1);
   store_lanes(&l.ps2[i0], s2);
-  float discard;
-  for (int j = 0; j < W; ++j) {
-    const std::size_t i = i0 + static_cast<std::size_t>(j);
-    const bool on = live[j] != 0;
-    float* to = on ? &l.ring[i][l.written[i] % ring_size] : &discard;
-    *to = static_cast<float>(n3[j]);
-    l.written[i] += on ? 1 : 0;
-  }
+  write_rings<W>(l, i0, live, n3);
 }
 
 }  // namespace
