@@ -88,12 +88,8 @@ void GrainNode::mix_voices(float* frame) {
     }
   }
   for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
-  VoiceLanes& lanes = voices_.lanes();
-  for (std::size_t i = 0; i < count; ++i) {
-    lanes.elapsed[i] += sample_period_;
-    // A NaN never compares greater; add_event_to_play keeps durations numbers.
-    if (lanes.elapsed[i] > lanes.duration[i]) lanes.active[i] = 0;
-  }
+  // A NaN never compares greater; add_event_to_play keeps durations numbers.
+  voices_.age(sample_period_);
 }
 
 }  // namespace morvane

@@ -1,5 +1,7 @@
 #include "grain_node/voice_pool.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -84,10 +86,43 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   std::copy_n(pan_gains(from), channels_, pan_gains(to));
 }
 
+namespace {
+
+// Whether none of the eight flags from `flags` on is 0.
+bool eight_active(const std::uint8_t* flags) {
+  std::uint64_t x;
+  std::memcpy(&x, flags, sizeof x);
+  return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
+void VoicePool::age(float period) {
+  VoiceLanes& l = *lanes_;
+  std::size_t i = 0;
+  // Four voices at a time (SSE2 is always there); the same float additions.
+  const __m128 step = _mm_set1_ps(period);
+  for (; i + 4 <= count_; i += 4) {
+    const __m128 elapsed = _mm_add_ps(_mm_load_ps(&l.elapsed[i]), step);
+    _mm_store_ps(&l.elapsed[i], elapsed);
+    const int ended = _mm_movemask_ps(_mm_cmpgt_ps(elapsed, _mm_load_ps(&l.duration[i])));
+    for (int j = 0; ended != 0 && j < 4; ++j) {
+      if ((ended >> j) & 1) l.active[i + static_cast<std::size_t>(j)] = 0;
+    }
+  }
+  for (; i < count_; ++i) {
+    l.elapsed[i] += period;
+    if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
+  }
+}
+
 void VoicePool::remove_inactive() {
   VoiceLanes& l = *lanes_;
   std::size_t i = 0;
   while (i < count_) {
+    // Most voices play on: pass over them eight at a time.
+    while (i + 8 <= count_ && eight_active(&l.active[i])) i += 8;
+    if (i >= count_) break;
     if (l.active[i]) {
       ++i;
       continue;

@@ -98,6 +98,10 @@ class VoicePool {
   // the last voice moves into the freed place and is examined next.
   void remove_inactive();
 
+  // Adds `period` to every voice's elapsed time; a voice whose elapsed time
+  // then exceeds its duration is no longer active.
+  void age(float period);
+
   // Drops every voice at once, releasing their samples.
   void clear();
 
