@@ -73,6 +73,16 @@ void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
   for (std::size_t i = i0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
 }
 
+// prefetch_source for voices i0 .. i0 + 3, the addresses in lanes.
+inline __attribute__((always_inline)) void prefetch_sources_4(const VoiceLanes& l, std::size_t i0) {
+  const __m256i base = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.data[i0]));
+  const __m256i pos = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.position[i0]));
+  const __m256i ahead = _mm256_add_epi64(base, _mm256_slli_epi64(_mm256_add_epi64(pos, _mm256_set1_epi64x(64)), 2));
+  alignas(32) std::uintptr_t at[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), ahead);
+  for (const std::uintptr_t a : at) __builtin_prefetch(reinterpret_cast<const void*>(a));
+}
+
 // Pass 1 over four voices at a time while every read position stays below
 // 2^31 (hours of playing at the highest ratio); returns how many voices it
 // advanced, the rest go voice by voice. The truncation is the floor here, as
@@ -87,7 +97,7 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& mos
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
     if (_mm256_movemask_pd(_mm256_cmp_pd(rp, limit, _CMP_LT_OQ)) != 0xF) break;
     _mm256_storeu_pd(&l.read_position[i0], rp);
-    for (std::size_t j = 0; j < 4; ++j) prefetch_source(l, i0 + j);
+    prefetch_sources_4(l, i0);
     const __m128i whole32 = _mm256_cvttpd_epi32(rp);
     const __m256d frac = _mm256_sub_pd(rp, _mm256_cvtepi32_pd(whole32));
     _mm256_storeu_pd(&l.frac[i0], frac);

@@ -100,25 +100,26 @@ template <int W>
 inline __attribute__((always_inline)) void write_rings(VoiceLanes& l, std::size_t i0,
                                                        typename LaneTypes<W>::I live,
                                                        typename LaneTypes<W>::D n3) {
-  float discard;
   if constexpr (W == 4) {
-    // Slot indices and the narrowing in lanes; AVX2 has no scatter.
+    // Slot indices and the narrowing in lanes; AVX2 has no scatter. Lanes
+    // that take no step write to a row past the pool's capacity instead.
+    static_assert(lane_capacity > voice_capacity);
     const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.written[i0]), _mm256_sub_epi64(written, (__m256i)live));
     const __m256i rows = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<std::int64_t>(i0 * ring_size)),
                                           _mm256_setr_epi64x(0, ring_size, 2 * ring_size, 3 * ring_size));
+    const __m256i slots = _mm256_add_epi64(rows, _mm256_and_si256(written, _mm256_set1_epi64x(ring_size - 1)));
+    const __m256i unused = _mm256_set1_epi64x(static_cast<std::int64_t>((lane_capacity - 1) * ring_size));
     alignas(32) std::int64_t at[4];
-    alignas(16) float value[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                       _mm256_add_epi64(rows, _mm256_and_si256(written, _mm256_set1_epi64x(ring_size - 1))));
-    _mm_store_ps(value, _mm256_cvtpd_ps((__m256d)n3));
-    const unsigned on = static_cast<unsigned>(_mm256_movemask_pd((__m256d)live));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(unused, slots, (__m256i)live));
+    const __m128 value = _mm256_cvtpd_ps((__m256d)n3);
     float* ring = &l.ring[0][0];
-    for (int j = 0; j < 4; ++j) {
-      float* to = (on >> j) & 1 ? ring + at[j] : &discard;
-      *to = value[j];
-    }
+    _mm_store_ss(ring + at[0], value);
+    _mm_store_ss(ring + at[1], _mm_shuffle_ps(value, value, 1));
+    _mm_store_ss(ring + at[2], _mm_shuffle_ps(value, value, 2));
+    _mm_store_ss(ring + at[3], _mm_shuffle_ps(value, value, 3));
   } else {
+    float discard;
     for (int j = 0; j < W; ++j) {
       const std::size_t i = i0 + static_cast<std::size_t>(j);
       const bool on = live[j] != 0;
