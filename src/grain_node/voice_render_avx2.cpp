@@ -77,9 +77,11 @@ void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
 // 2^31 (hours of playing at the highest ratio); returns how many voices it
 // advanced, the rest go voice by voice. The truncation is the floor here, as
 // in ring_target.
-std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
+// `most` becomes the most ladder steps any of those voices needs.
+std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& most) {
   std::size_t i0 = 0;
   const __m256d limit = _mm256_set1_pd(2147483647.0);
+  __m256i most_lanes = _mm256_setzero_si256();
   for (; i0 + 4 <= count; i0 += 4) {
     const __m128 ratio = _mm_max_ps(_mm_loadu_ps(&l.rate_ratio[i0]), _mm_setzero_ps());  // NaN gives 0
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
@@ -97,17 +99,20 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
     const __m256i target = _mm256_add_epi64(whole, _mm256_set1_epi64x(3));
     const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
     const __m256i behind = _mm256_cmpgt_epi64(target, written);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.pending_steps[i0]),
-                        _mm256_and_si256(behind, _mm256_sub_epi64(target, written)));
+    const __m256i steps = _mm256_and_si256(behind, _mm256_sub_epi64(target, written));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.pending_steps[i0]), steps);
+    most_lanes = _mm256_blendv_epi8(most_lanes, steps, _mm256_cmpgt_epi64(steps, most_lanes));
   }
+  alignas(32) std::int64_t lane_most[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lane_most), most_lanes);
+  for (const std::int64_t m : lane_most) most = m > most ? m : most;
   return i0;
 }
 
 template <int W>
 inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t count, float* out) {
   std::int64_t most = 0;
-  std::size_t advanced = advance_voices_4(l, count);
-  for (std::size_t i = 0; i < advanced; ++i) most = l.pending_steps[i] > most ? l.pending_steps[i] : most;
+  const std::size_t advanced = advance_voices_4(l, count, most);
   for (std::size_t i = advanced; i < count; ++i) {
     const std::int64_t steps = advance_voice(l, i);
     most = steps > most ? steps : most;
@@ -120,8 +125,14 @@ inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t
     for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, 0);
   }
   if (most > 1) {
-    for (std::size_t i = 0; i < count; ++i) {
-      for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
+    const __m256i one = _mm256_set1_epi64x(1);
+    for (std::size_t i0 = 0; i0 < count; i0 += 4) {
+      const __m256i pending = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
+      unsigned more = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(pending, one))));
+      for (; more != 0; more &= more - 1) {
+        const std::size_t i = i0 + static_cast<std::size_t>(__builtin_ctz(more));
+        for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
+      }
     }
   }
   read_voices_8(l, count, out);

@@ -51,6 +51,84 @@ inline __attribute__((always_inline)) std::int64_t advance_voice(VoiceLanes& l, 
   return l.pending_steps[i];
 }
 
+// The gained source sample of voices i0 .. i0 + W - 1 that are `live` (0 for
+// the others, and at the end of the data), each reading voice's position
+// moved on by one.
+template <int W>
+inline __attribute__((always_inline)) typename LaneTypes<W>::D read_sources(
+    VoiceLanes& l, std::size_t i0, typename LaneTypes<W>::I live) {
+  using D = typename LaneTypes<W>::D;
+  if constexpr (W == 4) {
+    // One gather from the voices' own addresses (a zero base plus 64-bit
+    // addresses as indices); lanes that read nothing take 0.
+    const __m256i pos = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.position[i0]));
+    const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.end_frame[i0]));
+    const __m256i bias = _mm256_set1_epi64x(INT64_MIN);  // unsigned order as signed
+    const __m256i before_end = _mm256_cmpgt_epi64(_mm256_xor_si256(end, bias), _mm256_xor_si256(pos, bias));
+    const __m256i reads = _mm256_and_si256((__m256i)live, before_end);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.position[i0]), _mm256_sub_epi64(pos, reads));
+    const __m256i base = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.data[i0]));
+    const __m256i address = _mm256_add_epi64(base, _mm256_slli_epi64(pos, 2));
+    const __m128 mask = _mm256_castps256_ps128(_mm256_castsi256_ps(
+        _mm256_permutevar8x32_epi32(reads, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7))));
+    const __m128 source = _mm256_mask_i64gather_ps(_mm_setzero_ps(), static_cast<const float*>(nullptr),
+                                                   address, mask, 1);
+    const __m128 gained = _mm_mul_ps(source, _mm_loadu_ps(&l.voice_gain[i0]));
+    // Broken decoded data (NaN, inf) must not poison the filter state.
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), gained);
+    const __m128 finite = _mm_cmp_ps(magnitude, _mm_set1_ps(INFINITY), _CMP_LT_OQ);
+    return (D)_mm256_cvtps_pd(_mm_and_ps(gained, finite));
+  } else {
+    static const float silence = 0.0f;
+    D x_in;
+    for (int j = 0; j < W; ++j) {
+      const std::size_t i = i0 + static_cast<std::size_t>(j);
+      const bool on = live[j] != 0;
+      const std::uint64_t pos = l.position[i];
+      const bool reads = on && pos < l.end_frame[i];
+      const float* from = reads ? l.data[i] + pos : &silence;
+      l.position[i] = pos + (reads ? 1 : 0);
+      const float gained = *from * l.voice_gain[i];
+      x_in[j] = std::isfinite(gained) ? gained : 0.0f;
+    }
+    return x_in;
+  }
+}
+
+// Appends each live lane's filter output to its voice's ring.
+template <int W>
+inline __attribute__((always_inline)) void write_rings(VoiceLanes& l, std::size_t i0,
+                                                       typename LaneTypes<W>::I live,
+                                                       typename LaneTypes<W>::D n3) {
+  float discard;
+  if constexpr (W == 4) {
+    // Slot indices and the narrowing in lanes; AVX2 has no scatter.
+    const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.written[i0]), _mm256_sub_epi64(written, (__m256i)live));
+    const __m256i rows = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<std::int64_t>(i0 * ring_size)),
+                                          _mm256_setr_epi64x(0, ring_size, 2 * ring_size, 3 * ring_size));
+    alignas(32) std::int64_t at[4];
+    alignas(16) float value[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_add_epi64(rows, _mm256_and_si256(written, _mm256_set1_epi64x(ring_size - 1))));
+    _mm_store_ps(value, _mm256_cvtpd_ps((__m256d)n3));
+    const unsigned on = static_cast<unsigned>(_mm256_movemask_pd((__m256d)live));
+    float* ring = &l.ring[0][0];
+    for (int j = 0; j < 4; ++j) {
+      float* to = (on >> j) & 1 ? ring + at[j] : &discard;
+      *to = value[j];
+    }
+  } else {
+    for (int j = 0; j < W; ++j) {
+      const std::size_t i = i0 + static_cast<std::size_t>(j);
+      const bool on = live[j] != 0;
+      float* to = on ? &l.ring[i][l.written[i] % ring_size] : &discard;
+      *to = static_cast<float>(n3[j]);
+      l.written[i] += on ? 1 : 0;
+    }
+  }
+}
+
 // Pass 2: ladder step number `step` for voices i0 .. i0 + W - 1 (lanes past
 // the last voice have no pending steps and are left alone).
 template <int W>
@@ -61,18 +139,7 @@ inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std:
   const I pending = load_lanes<I>(&l.pending_steps[i0]);
   const I live = pending > step;
   if (!ladder_math::any_lane(live)) return;
-  static const float silence = 0.0f;
-  D x_in;
-  for (int j = 0; j < W; ++j) {
-    const std::size_t i = i0 + static_cast<std::size_t>(j);
-    const bool on = live[j] != 0;
-    const std::uint64_t pos = l.position[i];
-    const bool reads = on && pos < l.end_frame[i];
-    const float* from = reads ? l.data[i] + pos : &silence;
-    l.position[i] = pos + (reads ? 1 : 0);
-    const float gained = *from * l.voice_gain[i];
-    x_in[j] = std::isfinite(gained) ? gained : 0.0f;
-  }
+  const D x_in = read_sources<W>(l, i0, live);
   D s0 = load_lanes<D>(&l.s0[i0]), s1 = load_lanes<D>(&l.s1[i0]);
   D s2 = load_lanes<D>(&l.s2[i0]), s3 = load_lanes<D>(&l.s3[i0]);
   const D px = load_lanes<D>(&l.px[i0]), ps0 = load_lanes<D>(&l.ps0[i0]);
@@ -96,14 +163,7 @@ inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std:
   store_lanes(&l.ps0[i0], s0);
   store_lanes(&l.ps1[i0], s1);
   store_lanes(&l.ps2[i0], s2);
-  float discard;
-  for (int j = 0; j < W; ++j) {
-    const std::size_t i = i0 + static_cast<std::size_t>(j);
-    const bool on = live[j] != 0;
-    float* to = on ? &l.ring[i][l.written[i] % ring_size] : &discard;
-    *to = static_cast<float>(n3[j]);
-    l.written[i] += on ? 1 : 0;
-  }
+  write_rings<W>(l, i0, live, n3);
 }
 
 }  // namespace
