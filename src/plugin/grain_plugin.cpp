@@ -11,24 +11,13 @@
 #include "utilities/file_pool/pool_json.hpp"
 #include "utilities/file_pool/pool_operations.hpp"
 #include "utilities/logging.hpp"
+#include "utilities/text/unicode_trim.hpp"
 
 namespace morvane {
 
-namespace {
-
-bool is_blank(const std::string& s) {
-  return s.find_first_not_of(" \t\n\r\f\v") == std::string::npos;
-}
-
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\n\r\f\v");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t\n\r\f\v");
-  return s.substr(b, e - b + 1);
-}
-
-QuantGrids activation_grids(const GrainParams& params) {
-  const std::filesystem::path path = params.qntcst->read();
+QuantGrids activation_quant_grids(const GrainParams& params) {
+  // Trimmed, like the name the editor shows, so the file read is the one named.
+  const std::filesystem::path path = custom_quant_path(params);
   std::error_code ec;
   if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
     return quant_grids_with_custom(load_custom_grids(path));
@@ -36,12 +25,14 @@ QuantGrids activation_grids(const GrainParams& params) {
   return default_quant_grids();
 }
 
+namespace {
+
 Pool activation_pool(GrainParams& params) {
   const std::string pool_text = params.flpool->read();
   Pool pool = pool_from_json(pool_text);
-  if (!is_blank(pool_text)) return pool;
+  if (!text::is_blank(pool_text)) return pool;
   // The legacy sample folder, read once: its files become the pool.
-  const std::string folder = trimmed(params.bufdir->read());
+  const std::string folder(text::trim_unicode_whitespace(params.bufdir->read()));
   if (folder.empty()) return pool;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
@@ -61,8 +52,9 @@ bool same_paths(const std::vector<std::filesystem::path>& a,
                 const std::vector<std::filesystem::path>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    // Component by component, so either separator matches.
-    if (a[i].lexically_normal().compare(b[i].lexically_normal()) != 0) return false;
+    // Component by component (repeated separators match), letter case and
+    // ".." kept: two spellings of one path only match when they are equal.
+    if (a[i].compare(b[i]) != 0) return false;
   }
   return true;
 }
@@ -100,7 +92,7 @@ PreparedEngine prepare_engine(GrainPlugin& plugin, std::uint32_t layout_channels
   GrainParams& params = *plugin.params;
 
   prepared.morph_mask = morph_mask_from_json(params.morphex->read());
-  auto grids = std::make_shared<const QuantGrids>(activation_grids(params));
+  auto grids = std::make_shared<const QuantGrids>(activation_quant_grids(params));
   const Pool pool = activation_pool(params);
   const std::vector<std::filesystem::path> paths = enabled_pool_paths(pool);
   std::vector<DecodedSampleHandle> samples = activation_samples(plugin, paths, sample_rate);

@@ -71,6 +71,11 @@ struct PreparedEngine {
 // The slow part of `initialize`: reads the morph exclusions, the grids, the
 // file pool, decodes (or reuses) the samples, publishes the file count and
 // builds the engine. Touches only what the audio thread never reads.
+// The grids of an activation: the built-in ones, with the eight custom lists
+// read from the file that the trimmed `qntcst` path names, when it names a
+// regular file.
+QuantGrids activation_quant_grids(const GrainParams& params);
+
 PreparedEngine prepare_engine(GrainPlugin& plugin, std::uint32_t layout_channels, float sample_rate);
 
 // The swap: the prepared engine goes in, the old one is left in `prepared`

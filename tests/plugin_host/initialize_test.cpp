@@ -86,6 +86,30 @@ TEST(Initialize, ABlankPoolReadsTheLegacyFolderOnce) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Initialize, CustomGridsComeFromTheTrimmedQuantFilePath) {
+  const auto dir = std::filesystem::temp_directory_path() / "morvane_quant_path_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "grid.toml";
+  std::ofstream(file) << "custom1 = [7, -5]\n";
+  auto plugin = new_grain_plugin();
+  GrainParams& g = *plugin->params;
+  // The editor shows the trimmed name; activation must read that same file.
+  const std::pair<std::string, SemitoneGrid> cases[] = {
+      {file.string(), {-5, 7}},
+      {"  " + file.string() + "\t", {-5, 7}},
+      {"", {0}},
+      {dir.string(), {0}},
+  };
+  for (const auto& [text, custom1] : cases) {
+    g.qntcst->replace(text);
+    const QuantGrids grids = activation_quant_grids(g);
+    EXPECT_EQ(grids.lists[2], custom1) << text;
+    EXPECT_EQ(grids.lists[3], SemitoneGrid{0}) << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Processing, BeforeActivationOutputsSilenceWhileNotesStillCount) {
   auto plugin = new_grain_plugin();
   std::vector<float> left(32, 1.0f), right(32, 1.0f), third(32, 1.0f);
