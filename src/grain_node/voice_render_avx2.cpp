@@ -80,7 +80,10 @@ inline __attribute__((always_inline)) void prefetch_sources_4(const VoiceLanes& 
   const __m256i ahead = _mm256_add_epi64(base, _mm256_slli_epi64(_mm256_add_epi64(pos, _mm256_set1_epi64x(64)), 2));
   alignas(32) std::uintptr_t at[4];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), ahead);
-  for (const std::uintptr_t a : at) __builtin_prefetch(reinterpret_cast<const void*>(a));
+  __builtin_prefetch(reinterpret_cast<const void*>(at[0]));
+  __builtin_prefetch(reinterpret_cast<const void*>(at[1]));
+  __builtin_prefetch(reinterpret_cast<const void*>(at[2]));
+  __builtin_prefetch(reinterpret_cast<const void*>(at[3]));
 }
 
 // Pass 1 over four voices at a time while every read position stays below
@@ -139,6 +142,13 @@ inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t
     for (std::size_t i0 = 0; i0 < count; i0 += 4) {
       const __m256i pending = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
       unsigned more = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(pending, one))));
+      if (__builtin_popcount(more) > 1) {
+        // Two or more voices of the group: cheaper in lanes.
+        for (std::int64_t step = 1; step < most; ++step) {
+          if (!ladder_group_step<W>(l, i0, step)) break;
+        }
+        continue;
+      }
       for (; more != 0; more &= more - 1) {
         const std::size_t i = i0 + static_cast<std::size_t>(__builtin_ctz(more));
         for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);

@@ -131,15 +131,16 @@ inline __attribute__((always_inline)) void write_rings(VoiceLanes& l, std::size_
 }
 
 // Pass 2: ladder step number `step` for voices i0 .. i0 + W - 1 (lanes past
-// the last voice have no pending steps and are left alone).
+// the last voice have no pending steps and are left alone). Returns whether
+// any voice took the step.
 template <int W>
-inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std::size_t i0,
+inline __attribute__((always_inline)) bool ladder_group_step(VoiceLanes& l, std::size_t i0,
                                                              std::int64_t step) {
   using D = typename LaneTypes<W>::D;
   using I = typename LaneTypes<W>::I;
   const I pending = load_lanes<I>(&l.pending_steps[i0]);
   const I live = pending > step;
-  if (!ladder_math::any_lane(live)) return;
+  if (!ladder_math::any_lane(live)) return false;
   const D x_in = read_sources<W>(l, i0, live);
   D s0 = load_lanes<D>(&l.s0[i0]), s1 = load_lanes<D>(&l.s1[i0]);
   D s2 = load_lanes<D>(&l.s2[i0]), s3 = load_lanes<D>(&l.s3[i0]);
@@ -165,6 +166,7 @@ inline __attribute__((always_inline)) void ladder_group_step(VoiceLanes& l, std:
   store_lanes(&l.ps1[i0], s1);
   store_lanes(&l.ps2[i0], s2);
   write_rings<W>(l, i0, live, n3);
+  return true;
 }
 
 }  // namespace
