@@ -80,7 +80,7 @@ TEST(DrawOrder, EveryGrainFollowsFromItsGeneratorsDraws) {
   s.distance_lo = 0.2f;
   s.distance_hi = 14.0f;
 
-  // The scheduler as the text gives it, drawing from its replica.
+  // The scheduler written out independently, drawing from its replica.
   double since = 0.0;
   float jitter = 0.0f;
   int started = 0, silent_due = 0, undrawn_files = 0;
