@@ -164,10 +164,42 @@ void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
   render_all<4>(lanes, count, out);
 }
 
+namespace {
+
+// All C * 8 channels in one pass over the voices, the sums held in
+// registers; each channel still sums its voices in pool order.
+template <std::size_t C>
+void pan_sum_rows(const float* out, const float* gains, std::size_t count, float* sum) {
+  __m256 acc[C];
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < C; ++k) acc[k] = _mm256_loadu_ps(sum + 8 * k);
+  for (std::size_t i = 0; i < count; ++i) {
+    const __m256 s = _mm256_set1_ps(out[i]);
+    const float* row = gains + i * C * 8;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < C; ++k) acc[k] = _mm256_add_ps(acc[k], _mm256_mul_ps(s, _mm256_loadu_ps(row + 8 * k)));
+  }
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < C; ++k) _mm256_storeu_ps(sum + 8 * k, acc[k]);
+}
+
+}  // namespace
+
 // Eight channels at a time, each channel summed over the voices in pool
 // order, exactly as the scalar mix does.
 void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
                   float* sum) {
+  switch (channels) {
+    case 8: return pan_sum_rows<1>(out, gains, count, sum);
+    case 16: return pan_sum_rows<2>(out, gains, count, sum);
+    case 24: return pan_sum_rows<3>(out, gains, count, sum);
+    case 32: return pan_sum_rows<4>(out, gains, count, sum);
+    case 40: return pan_sum_rows<5>(out, gains, count, sum);
+    case 48: return pan_sum_rows<6>(out, gains, count, sum);
+    case 56: return pan_sum_rows<7>(out, gains, count, sum);
+    case 64: return pan_sum_rows<8>(out, gains, count, sum);
+    default: break;
+  }
   for (std::size_t c = 0; c < channels; c += 8) {
     __m256 acc = _mm256_loadu_ps(sum + c);
     for (std::size_t i = 0; i < count; ++i) {
