@@ -75,19 +75,20 @@ void GrainNode::mix_voices(float* frame) {
   const std::size_t count = voices_.size();
   const float* __restrict out = voice_out_.data();
   voices_.render(voice_out_.data());
-  // Summed in pool order, channel by channel, in a local frame that the
-  // compiler may keep in registers.
-  float sum[N] = {};
+  // Summed in pool order, channel by channel.
   const float* __restrict gains = voices_.pan_gains(0);
-  if (N % 8 == 0 && voices_.kernel().pan_sum) {
-    voices_.kernel().pan_sum(out, gains, count, N, sum);
+  if ((N == 2 || N % 8 == 0) && voices_.kernel().pan_sum) {
+    for (std::size_t c = 0; c < N; ++c) frame[c] = 0.0f;
+    voices_.kernel().pan_sum(out, gains, count, N, frame);
   } else {
+    // In a local frame that the compiler may keep in registers.
+    float sum[N] = {};
     for (std::size_t i = 0; i < count; ++i) {
       const float s = out[i];
       for (std::size_t c = 0; c < N; ++c) sum[c] += s * gains[i * N + c];
     }
+    for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   }
-  for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   // A NaN never compares greater; add_event_to_play keeps durations numbers.
   voices_.age(sample_period_);
 }

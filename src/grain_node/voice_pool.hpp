@@ -72,7 +72,7 @@ struct RenderKernel {
   void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
   const char* name;  // "avx2" or "scalar"
   // Optional: sum[c] = sum over voices i, in pool order, of out[i] *
-  // gains[i * channels + c], for channel counts that are multiples of 8.
+  // gains[i * channels + c], for 2 channels and multiples of 8.
   void (*pan_sum)(const float* out, const float* gains, std::size_t count, std::size_t channels,
                   float* sum) = nullptr;
 };

@@ -183,13 +183,37 @@ void pan_sum_rows(const float* out, const float* gains, std::size_t count, float
   for (std::size_t k = 0; k < C; ++k) _mm256_storeu_ps(sum + 8 * k, acc[k]);
 }
 
+// Two channels, four voices at a time: the products in one vector, then
+// added pair by pair in voice order.
+void pan_sum_pairs(const float* out, const float* gains, std::size_t count, float* sum) {
+  __m128 acc = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum)));
+  const __m256i twice = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_loadu_ps(out + i)), twice);
+    const __m256 product = _mm256_mul_ps(s, _mm256_loadu_ps(gains + 2 * i));
+    const __m128 lo = _mm256_castps256_ps128(product);
+    const __m128 hi = _mm256_extractf128_ps(product, 1);
+    acc = _mm_add_ps(acc, lo);
+    acc = _mm_add_ps(acc, _mm_movehl_ps(lo, lo));
+    acc = _mm_add_ps(acc, hi);
+    acc = _mm_add_ps(acc, _mm_movehl_ps(hi, hi));
+  }
+  for (; i < count; ++i) {
+    const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
+    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[i]), g));
+  }
+  _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(acc));
+}
+
 }  // namespace
 
-// Eight channels at a time, each channel summed over the voices in pool
-// order, exactly as the scalar mix does.
+// Each channel summed over the voices in pool order, exactly as the scalar
+// mix does.
 void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
                   float* sum) {
   switch (channels) {
+    case 2: return pan_sum_pairs(out, gains, count, sum);
     case 8: return pan_sum_rows<1>(out, gains, count, sum);
     case 16: return pan_sum_rows<2>(out, gains, count, sum);
     case 24: return pan_sum_rows<3>(out, gains, count, sum);
