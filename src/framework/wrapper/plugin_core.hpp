@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/host_state.hpp"
+#include "framework/wrapper/editor_view.hpp"
 
 namespace morvane::wrapper {
 
@@ -85,6 +86,9 @@ class PluginCore {
   // The handle through which the editor reaches the host (gestures, whole
   // states); given once, right after creation.
   virtual void attach_host_state(HostStateHandlePtr handle) = 0;
+
+  // The plug-in's window, or null when it offers none. Main thread.
+  virtual EditorView* editor_view() { return nullptr; }
 
   // Under the plug-in lock.
   virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;

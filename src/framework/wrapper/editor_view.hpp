@@ -1,0 +1,40 @@
+#pragma once
+// The plug-in's window as both formats host it: the CLAP gui extension and
+// the VST3 IPlugView drive one of these per instance. Every call comes on the
+// host's main (UI) thread.
+#include <cstdint>
+
+namespace morvane::wrapper {
+
+class EditorView {
+ public:
+  virtual ~EditorView() = default;
+
+  // Logical size in points; fixed (the window is not resizable).
+  virtual std::uint32_t width() const = 0;
+  virtual std::uint32_t height() const = 0;
+  // Accepted (true) only while the window is closed.
+  virtual bool set_scale(double scale) = 0;
+
+  // Opens the window as a child of the host's X11 window. False when no
+  // window could be made (no display, no usable GL context).
+  virtual bool open(std::uintptr_t parent_x11_window) = 0;
+  // Ends every open gesture, then drops the window and its drawing context.
+  virtual void close() = 0;
+  virtual bool is_open() const = 0;
+
+  // The X connection's file descriptor while open, -1 otherwise. The host
+  // watches it for reading and calls on_fd_ready.
+  virtual int event_fd() const = 0;
+  virtual void on_fd_ready() = 0;
+  // The 15 ms window timer: handles pending window events, draws a frame.
+  virtual void on_timer() = 0;
+
+  // VST3 onKeyDown / onKeyUp: whether the editor takes this key. `character`
+  // is the UTF-16 unit the host reports (0 for none), `virtual_key` the
+  // format's virtual key code (0 for none).
+  virtual bool takes_key(char16_t character, std::int16_t virtual_key,
+                         std::int16_t modifiers) const = 0;
+};
+
+}  // namespace morvane::wrapper

@@ -1,0 +1,50 @@
+#pragma once
+// The meeting point of the window runtime (window, input, frames, GPU) and
+// the editor's content (panels, widgets, gestures). The runtime owns the
+// toolkit context and runs each frame; the content draws into it.
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/drawing_context.hpp"
+
+namespace morvane::ui {
+
+// The keys the editor takes from the host this frame; every other key press
+// goes on to the host. The runtime adds, on its own, every printable and
+// editing key while a text field has focus.
+struct KeyCapture {
+  std::u32string characters;  // one-character keys, e.g. U".ABC...xyz0..9"
+  bool enter = false;
+  bool backspace = false;
+  bool escape = false;  // while a modal or popup is open
+};
+
+// The window layer as the per-frame step sees it.
+class WindowControls {
+ public:
+  virtual ~WindowControls() = default;
+  virtual void set_key_capture(KeyCapture capture) = 0;
+  // Asks for a frame within `seconds` even without input (frames come every
+  // 15 ms anyway while the host's timer runs).
+  virtual void request_repaint_after(double seconds) = 0;
+};
+
+class EditorContent {
+ public:
+  virtual ~EditorContent() = default;
+  // A new drawing context exists and no frame has started in it: install
+  // fonts and styles here (the font atlas is locked during a frame).
+  virtual void build_context(DrawingContext& context) = 0;
+  // One frame, between the toolkit's NewFrame and Render. Time comes from
+  // the toolkit's clock (io.DeltaTime, ImGui::GetTime()), which the runtime
+  // sets and tests inject.
+  virtual void update(DrawingContext& context, WindowControls& window) = 0;
+  // The frame failed (a toolkit assertion or an exception); the runtime
+  // drops the drawing context and builds a new one. End every open gesture.
+  virtual void frame_failed(std::string_view what) = 0;
+  // The window is closing: end every open gesture. The content (the
+  // editor's state) lives on until the plug-in instance goes.
+  virtual void window_closed() = 0;
+};
+
+}  // namespace morvane::ui
