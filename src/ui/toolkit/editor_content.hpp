@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/host_state.hpp"
 #include "ui/toolkit/drawing_context.hpp"
 
 namespace morvane::ui {
@@ -32,6 +33,9 @@ class WindowControls {
 class EditorContent {
  public:
   virtual ~EditorContent() = default;
+  // The host opens the window: keep its handle for the editor's host-state
+  // operations (replacing that of an earlier window). Before build_context.
+  virtual void window_opening(HostStateHandlePtr handle) = 0;
   // A new drawing context exists and no frame has started in it: install
   // fonts and styles here (the font atlas is locked during a frame).
   virtual void build_context(DrawingContext& context) = 0;
