@@ -1,0 +1,85 @@
+#include "ui/widgets/sliders.hpp"
+
+#include <cmath>
+
+#include "ui/widgets/shift_colour.hpp"
+
+namespace morvane::ui {
+
+WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
+                                 SliderMemory& memory) {
+  const SliderParam& param = slider.param;
+  WidgetOutcome out;
+  if (input.drag_started) {
+    if (slider.morph_enabled_id) complete_gesture(out.calls, *slider.morph_enabled_id, 0.0f);
+    // A stop missed by the toolkit must not leave a gesture without its end.
+    if (memory.gesture_open) end_gesture(out.calls, param.id());
+    begin_gesture(out.calls, param.id());
+    memory.gesture_open = true;
+    memory.drag_amount = 0.0f;
+  }
+
+  if (input.interaction) {
+    const Point p = *input.interaction;
+    if (input.modifiers.ctrl) {
+      set_normalized(out.calls, param.id(), param.default_normalized());
+    } else if (input.modifiers.shift) {
+      const float delta = input.dragged ? input.drag_delta_x : 0.0f;
+      float start = memory.drag_norm_start;
+      if (memory.drag_amount == 0.0f) {
+        start = param.normalized();
+        memory.drag_norm_start = start;
+      }
+      const float amount = memory.drag_amount + delta;
+      memory.drag_amount = amount;
+      const float n = clamp01(start + amount * kFineDragPerPoint);
+      if (param.differs_from_current(n)) set_normalized(out.calls, param.id(), param.snapped(n));
+    } else {
+      const float n = clamp01((p.x - track.left) / track.width());
+      if (param.differs_from_current(n)) set_normalized(out.calls, param.id(), param.snapped(n));
+      memory.drag_amount = 0.0f;
+    }
+    out.changed = true;
+  }
+
+  if (input.double_clicked) {
+    set_normalized(out.calls, param.id(), param.default_normalized());
+    out.changed = true;
+  }
+
+  if (input.drag_stopped) {
+    const HostCalls ended = end_open_gesture(param, memory);
+    out.calls.insert(out.calls.end(), ended.begin(), ended.end());
+  }
+  return out;
+}
+
+HostCalls end_open_gesture(const SliderParam& param, SliderMemory& memory) {
+  HostCalls calls;
+  if (memory.gesture_open) end_gesture(calls, param.id());
+  memory.gesture_open = false;
+  return calls;
+}
+
+void paint_single_value(PaintList& out, const Rect& track, float n, const PointerInput& input,
+                        const SliderColours& colours) {
+  if (!(n > 0.0f)) return;
+  const float x = track.left + track.width() * n;
+  const Colour fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
+  out.push_back(FillRect{{track.left, track.top, x, track.bottom}, fill});
+  const Rect handle{x - kHandleWidth, track.top, x, track.bottom};
+  out.push_back(FillRect{handle, kHandleColour});
+  if (input.hovered && input.hover_pos && std::fabs(input.hover_pos->x - x) < kHandleWidth)
+    out.push_back(FillRect{handle, kHandleHighlight});
+  if (input.dragged) out.push_back(FillRect{handle, kHandleHighlight});
+}
+
+PaintList paint_value_slider(const Rect& track, float n, const PointerInput& input, const SliderColours& colours) {
+  PaintList out;
+  out.push_back(FillRect{track, colours.track});
+  paint_single_value(out, track, n, input, colours);
+  out.push_back(StrokeRect{track, 1.0f, colours.outline});
+  return out;
+}
+
+}  // namespace morvane::ui

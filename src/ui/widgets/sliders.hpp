@@ -1,0 +1,63 @@
+#pragma once
+// The single-value slider (float and integer): what one frame of pointer
+// input sends to the host, and what it paints. The drawing code allocates
+// the 160-point track, feeds the toolkit's response in, sends the calls
+// through the gesture tracker, paints the list, then draws the readout.
+#include <optional>
+#include <string>
+
+#include "ui/widgets/host_calls.hpp"
+#include "ui/widgets/paint_list.hpp"
+#include "ui/widgets/pointer_input.hpp"
+#include "ui/widgets/slider_param.hpp"
+
+namespace morvane::ui {
+
+inline constexpr float kSliderWidth = 160.0f;
+inline constexpr float kHandleWidth = 5.0f;
+// Normalized travel per point of a Shift (fine) drag: 100 points give 0.15.
+inline constexpr float kFineDragPerPoint = 0.0015f;
+
+inline constexpr Colour kHandleColour{172, 137, 86, 200};
+inline constexpr Colour kHandleHighlight{180, 143, 75, 180};
+
+// The three colours a slider takes from the style of its row.
+struct SliderColours {
+  Colour track;
+  Colour fill;
+  Colour outline;
+};
+inline constexpr SliderColours kParameterRowColours{{28, 28, 31}, {65, 51, 40, 120}, {28, 28, 31}};
+
+// Kept per slider in the toolkit's per-id memory while the context lives.
+struct SliderMemory {
+  float drag_amount = 0.0f;      // "drag_amount": points travelled in a fine drag
+  float drag_norm_start = 0.5f;  // "drag_norm_start": value when the fine drag began
+  bool gesture_open = false;     // a drag began a gesture that its stop must end
+};
+
+struct WidgetOutcome {
+  HostCalls calls;
+  bool changed = false;  // the response is marked changed
+};
+
+struct SliderInputs {
+  const SliderParam& param;
+  std::optional<std::string> morph_enabled_id;
+};
+
+// One frame of `float_slider` / `int_slider` input on the track `track`.
+WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
+                                 SliderMemory& memory);
+
+// Ends the gesture a drag left open (the slider stopped being drawn).
+HostCalls end_open_gesture(const SliderParam& param, SliderMemory& memory);
+
+// The slider painted at normalized value `n`.
+PaintList paint_value_slider(const Rect& track, float n, const PointerInput& input, const SliderColours& colours);
+
+// Fill and handle of one value (nothing at 0); shared with the range slider.
+void paint_single_value(PaintList& out, const Rect& track, float n, const PointerInput& input,
+                        const SliderColours& colours);
+
+}  // namespace morvane::ui
