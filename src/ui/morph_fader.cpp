@@ -11,8 +11,10 @@ namespace {
 constexpr const char* kSlider = "pmorph";
 constexpr const char* kEnabled = "mrpen";
 
-Rgba dimmed(Rgba c) { return {static_cast<std::uint8_t>(c.r >> 2), static_cast<std::uint8_t>(c.g >> 2),
-                              static_cast<std::uint8_t>(c.b >> 2), 80}; }
+Rgba dimmed(Rgba c) {
+  return {static_cast<std::uint8_t>(c.r >> 2), static_cast<std::uint8_t>(c.g >> 2), static_cast<std::uint8_t>(c.b >> 2),
+          80};
+}
 
 }  // namespace
 

@@ -79,8 +79,8 @@ void morph_fader_row_update(const GrainParams& params, HostStateHandle& host, fl
 struct FaderLook {
   Rect track;  // corner radius 4, outline 1 point centred on the edge
   Rgba track_fill, track_outline;
-  Rect handle;  // corner radius 3
-  Rect shadow;  // the handle moved by (1.5, 1.5)
+  Rect handle;                                  // corner radius 3
+  Rect shadow;                                  // the handle moved by (1.5, 1.5)
   Rgba shadow_fill, body_fill, handle_outline;  // outline 1.5 points
   Point line_from, line_to;                     // centre line, 2 points wide
   Rgba line_colour;

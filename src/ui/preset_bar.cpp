@@ -76,8 +76,8 @@ PresetListView PresetBar::preset_list() {
     return preset::list_preset_files(preset::preset_browse_folder(from));
   });
   for (const auto& file : files) {
-    PresetRow entry = row(PresetRowKind::Preset, preset::preset_name_from_path(file),
-                          current && fs::path(current->path) == file);
+    PresetRow entry =
+        row(PresetRowKind::Preset, preset::preset_name_from_path(file), current && fs::path(current->path) == file);
     entry.path = file;
     view.presets.push_back(std::move(entry));
   }
@@ -103,13 +103,21 @@ void PresetBar::click(const PresetRow& clicked) {
     case PresetRowKind::InitPatch:
       if (current_path()) track(spawn_init_patch(context_, params_));
       return;
-    case PresetRowKind::LoadFromFile: track(spawn_load_preset_dialog(context_)); return;
+    case PresetRowKind::LoadFromFile:
+      track(spawn_load_preset_dialog(context_));
+      return;
     case PresetRowKind::Preset:
       if (!clicked.selected) track(spawn_load_preset(context_, clicked.path));
       return;
-    case PresetRowKind::Save: save(); return;
-    case PresetRowKind::SaveAs: track(spawn_save_preset_as(context_)); return;
-    case PresetRowKind::RevertSave: track(spawn_revert_preset(context_)); return;
+    case PresetRowKind::Save:
+      save();
+      return;
+    case PresetRowKind::SaveAs:
+      track(spawn_save_preset_as(context_));
+      return;
+    case PresetRowKind::RevertSave:
+      track(spawn_revert_preset(context_));
+      return;
   }
 }
 

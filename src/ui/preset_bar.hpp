@@ -45,8 +45,8 @@ struct PresetRow {
   std::string text;
   bool selected = false;
   bool enabled = true;
-  std::string hover;               // hover text, empty for none
-  std::filesystem::path path;      // PresetRowKind::Preset
+  std::string hover;           // hover text, empty for none
+  std::filesystem::path path;  // PresetRowKind::Preset
 };
 
 // The preset list: "Init Patch", "Load From File...", a separator, then the

@@ -123,15 +123,18 @@ bool store_active_slot(const GrainParams& params, HostStateHandle& host, bool is
 
 std::string_view slot_menu_label(SlotMenuItem item) {
   switch (item) {
-    case SlotMenuItem::Copy: return "Copy";
-    case SlotMenuItem::Paste: return "Paste";
-    case SlotMenuItem::Clear: return "Clear";
+    case SlotMenuItem::Copy:
+      return "Copy";
+    case SlotMenuItem::Paste:
+      return "Paste";
+    case SlotMenuItem::Clear:
+      return "Clear";
   }
   return "";
 }
 
-bool slot_menu_item_enabled(const GrainParams& params, const SlotMenuState& menu,
-                            const SnapshotClipboard& clipboard, SlotMenuItem item) {
+bool slot_menu_item_enabled(const GrainParams& params, const SlotMenuState& menu, const SnapshotClipboard& clipboard,
+                            SlotMenuItem item) {
   if (item == SlotMenuItem::Paste) return clipboard.has_data != 0;
   return filled(params, menu.slot);
 }

@@ -50,8 +50,7 @@ struct SlotMenuState {
 // "Cannot copy empty snapshot").
 Result<SnapshotValues> copy_snapshot(const GrainParams& params, std::size_t slot);
 // Writes the values into the slot and marks it filled.
-Status paste_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot,
-                      const SnapshotValues& values);
+Status paste_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot, const SnapshotValues& values);
 // Writes the defaults into the slot and marks it empty.
 Status clear_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot);
 // Writes the values into the live parameters (exclusions do not apply).
@@ -106,13 +105,13 @@ bool store_active_slot(const GrainParams& params, HostStateHandle& host, bool is
 
 enum class SlotMenuItem { Copy, Paste, Clear };
 inline constexpr std::array<SlotMenuItem, 3> slot_menu_items = {SlotMenuItem::Copy, SlotMenuItem::Paste,
-                                                               SlotMenuItem::Clear};
+                                                                SlotMenuItem::Clear};
 std::string_view slot_menu_label(SlotMenuItem item);  // "Copy", "Paste", "Clear"
 inline constexpr float slot_menu_min_width = 120.0f;
 
 // Copy and Clear need a filled slot, Paste a clipboard holding a snapshot.
-bool slot_menu_item_enabled(const GrainParams& params, const SlotMenuState& menu,
-                            const SnapshotClipboard& clipboard, SlotMenuItem item);
+bool slot_menu_item_enabled(const GrainParams& params, const SlotMenuState& menu, const SnapshotClipboard& clipboard,
+                            SlotMenuItem item);
 
 // Runs a clicked item. True ("chosen") when it completed its work; a failure
 // is logged ("Copy failed: {}" and so on) and the menu stays open. A
@@ -122,9 +121,9 @@ bool run_slot_menu_item(const GrainParams& params, HostStateHandle& host, const 
 
 // What the frame saw after the menu was drawn.
 struct SlotMenuFrameEvents {
-  bool chosen = false;                  // an item completed its work
+  bool chosen = false;                   // an item completed its work
   bool primary_click_completed = false;  // a primary click was released this frame
-  bool pointer_over_widget = false;     // some widget is using the pointer
+  bool pointer_over_widget = false;      // some widget is using the pointer
   bool escape_pressed = false;
 };
 // Closes the menu on a chosen item, on a primary click that no widget took,

@@ -6,9 +6,10 @@ namespace morvane::ui {
 
 const framework::Parameter& live_parameter(const GrainParams& p, std::size_t field) {
   static_assert(morph_key_count == 24);
-  const framework::Parameter* live[] = {&p.densty, &p.bardiv, &p.densca, &p.amp,    &p.amprng, &p.pan,    &p.panrng, &p.distnc,
-               &p.disrng, &p.rate,   &p.ratrng, &p.dursca, &p.dursmx, &p.pstart, &p.psrng,  &p.attack,
-               &p.releas, &p.attcur, &p.relcur, &p.source, &p.srcrng, &p.transp, &p.quant,  &p.gain};
+  const framework::Parameter* live[] = {&p.densty, &p.bardiv, &p.densca, &p.amp,    &p.amprng, &p.pan,
+                                        &p.panrng, &p.distnc, &p.disrng, &p.rate,   &p.ratrng, &p.dursca,
+                                        &p.dursmx, &p.pstart, &p.psrng,  &p.attack, &p.releas, &p.attcur,
+                                        &p.relcur, &p.source, &p.srcrng, &p.transp, &p.quant,  &p.gain};
   return *live[field];
 }
 
@@ -39,8 +40,8 @@ float normalized_for(const framework::Parameter& param, SnapshotValue value) {
                                                                      : text::round_to_i32(std::get<float>(value));
     return static_cast<const framework::IntParameter&>(param).preview_normalized(plain);
   }
-  float plain = std::holds_alternative<float>(value) ? std::get<float>(value)
-                                                     : static_cast<float>(std::get<std::int32_t>(value));
+  float plain =
+      std::holds_alternative<float>(value) ? std::get<float>(value) : static_cast<float>(std::get<std::int32_t>(value));
   return static_cast<const framework::FloatParameter&>(param).preview_normalized(plain);
 }
 

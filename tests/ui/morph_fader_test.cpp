@@ -27,7 +27,8 @@ class Morph : public ::testing::Test, protected testing::SnapshotFixture {
     p.snapr.set_plain_value(10);
     p.mrpen.set_plain_value(true);
   }
-  void set_curves_and_quant(std::int32_t left_curve, std::int32_t right_curve, std::int32_t left_q, std::int32_t right_q) {
+  void set_curves_and_quant(std::int32_t left_curve, std::int32_t right_curve, std::int32_t left_q,
+                            std::int32_t right_q) {
     p.snapshot_groups[1]->atcv.set_plain_value(left_curve);
     p.snapshot_groups[10]->atcv.set_plain_value(right_curve);
     p.snapshot_groups[1]->qnt.set_plain_value(left_q);
@@ -51,7 +52,8 @@ TEST_F(Morph, EndsWriteEachSideAndTheMiddleBlendsInWriteOrderWithoutGestures) {
   const char* order[] = {"densty", "bardiv", "densca", "amp",    "amprng", "pan",    "panrng", "distnc",
                          "disrng", "rate",   "ratrng", "dursca", "dursmx", "pstart", "psrng",  "attack",
                          "releas", "source", "srcrng", "transp", "attcur", "relcur", "quant",  "gain"};
-  for (std::size_t i = 0; i < morph_key_count; ++i) EXPECT_EQ(calls[i].rfind(std::string("set ") + order[i] + " ", 0), 0u) << calls[i];
+  for (std::size_t i = 0; i < morph_key_count; ++i)
+    EXPECT_EQ(calls[i].rfind(std::string("set ") + order[i] + " ", 0), 0u) << calls[i];
   EXPECT_EQ(p.attcur.value(), 4);  // 2 and 5 at 0.5: 3.5, away from zero
   const float a = p.snapshot_groups[1]->pan.value(), b = p.snapshot_groups[10]->pan.value();
   EXPECT_EQ(calls[5], fmt::format("set pan {}", p.pan.preview_normalized(a + (b - a) * 0.5f)));
@@ -102,8 +104,11 @@ TEST_F(Morph, OnlyMovesBeyondTheThresholdMorphAndOnlyWhileEnabled) {
   struct Case {
     float last, t;
     bool enabled, morphs;
-  } cases[] = {{0.5f, 0.5f, true, false},     {0.50005f, 0.5f, true, false}, {0.4998f, 0.5f, true, true},
-               {0.2f, 0.5f, false, false},    {0.5f, 0.5f, false, false}};
+  } cases[] = {{0.5f, 0.5f, true, false},
+               {0.50005f, 0.5f, true, false},
+               {0.4998f, 0.5f, true, true},
+               {0.2f, 0.5f, false, false},
+               {0.5f, 0.5f, false, false}};
   for (const auto& c : cases) {
     p.mrpen.set_plain_value(c.enabled);
     last = c.last;

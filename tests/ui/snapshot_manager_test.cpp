@@ -1,3 +1,7 @@
+// The snapshot panel's slot operations, grids and slot menu, against the
+// fake host. Index: store; copy / paste / clear / errors; apply and reset;
+// grid cells and slot clicks; menu enabling, closing, items and failures;
+// help text.
 #include "ui/snapshot_manager.hpp"
 
 #include "support/log_capture.hpp"
@@ -128,7 +132,8 @@ TEST_F(Snapshots, ApplyWritesTheLiveParametersInFieldOrderAndNothingElse) {
   apply_snapshot(p, *host, values);
   auto calls = since(from);
   ASSERT_EQ(calls.size(), 3 * morph_key_count);
-  for (std::size_t i = 0; i < morph_key_count; ++i) EXPECT_EQ(calls[3 * i], "begin " + std::string(morph_keys[i].live_id));
+  for (std::size_t i = 0; i < morph_key_count; ++i)
+    EXPECT_EQ(calls[3 * i], "begin " + std::string(morph_keys[i].live_id));
   EXPECT_EQ(p.transp.value(), p.snapshot_groups[6]->trns.value());
   EXPECT_EQ(p.relcur.value(), p.snapshot_groups[6]->rlcv.value());
   EXPECT_EQ(p.gain.value(), p.snapshot_groups[6]->gain.value());
