@@ -165,4 +165,25 @@ void init_patch(const PresetContext& context, GrainParams& params) {
   clear_current_preset(context.current);
 }
 
+std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params) {
+  return context.loads->submit(context.current, [context, params](std::optional<fs::path>& latest) {
+    latest.reset();
+    init_patch(context, *params);
+  });
+}
+
+std::shared_future<void> spawn_apply_file_pool(const PresetContext& context, std::string pool_json) {
+  return context.loads->submit(context.current, [context, pool_json = std::move(pool_json)](std::optional<fs::path>&) {
+    apply_file_pool(*context.slot, pool_json);
+  });
+}
+
+std::shared_future<void> spawn_store_morph_exclusions(const PresetContext& context, std::string exclusions_json) {
+  return context.loads->submit(context.current,
+                               [context, json = std::move(exclusions_json)](std::optional<fs::path>&) {
+                                 (void)store_morph_exclusions(*context.slot, json);
+                                 refresh_quant_grids(*context.slot);
+                               });
+}
+
 }  // namespace morvane::ui

@@ -67,6 +67,17 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context);
 // gestures and clears the current preset; runs on the caller's thread.
 void init_patch(const PresetContext& context, GrainParams& params);
 
+// State changes that make the plug-in initialize again (decoding the pool)
+// and may wait for the audio thread: queued behind the preset loads, so the
+// editor's thread never waits for them and they keep the order given.
+// Init Patch:
+std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params);
+// Apply of the file-pool editor (apply_file_pool):
+std::shared_future<void> spawn_apply_file_pool(const PresetContext& context, std::string pool_json);
+// Save of the Settings window: the exclusions stored (a failure is dropped),
+// then the state applied again either way (refresh_quant_grids).
+std::shared_future<void> spawn_store_morph_exclusions(const PresetContext& context, std::string exclusions_json);
+
 // Revert Save's work: exchanges the preset with its backup and loads it
 // ("No backup found for this preset" without one).
 Status revert_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const std::filesystem::path& path);

@@ -1,0 +1,108 @@
+#include "ui/morph_fader.hpp"
+
+#include "ui/snapshot_manager.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvane::ui {
+namespace {
+
+constexpr const char* kSlider = "pmorph";
+constexpr const char* kEnabled = "mrpen";
+
+Rgba dimmed(Rgba c) {
+  return {static_cast<std::uint8_t>(c.r >> 2), static_cast<std::uint8_t>(c.g >> 2), static_cast<std::uint8_t>(c.b >> 2),
+          80};
+}
+
+}  // namespace
+
+float fader_value_at(const GrainParams& params, const Rect& fader, float pointer_x) {
+  float u = (pointer_x - fader.left) / (fader.right - fader.left);
+  u = std::clamp(std::isnan(u) ? 0.0f : u, 0.0f, 1.0f);
+  return params.pmorph.preview_plain(u);
+}
+
+bool morph_fader_input(const GrainParams& params, HostStateHandle& host, MorphFader& fader, bool enable_on_drag,
+                       const Rect& rect, const FaderEvents& events) {
+  if (events.drag_started && !fader.gesture_open) {
+    host.begin_parameter_gesture(kSlider);
+    fader.gesture_open = true;
+    if (enable_on_drag) {
+      host.begin_parameter_gesture(kEnabled);
+      host.set_parameter_normalized(kEnabled, 1.0f);
+      host.end_parameter_gesture(kEnabled);
+    }
+  }
+  bool changed = false;
+  if (events.pointer_x) {
+    host.set_parameter_normalized(kSlider,
+                                  params.pmorph.preview_normalized(fader_value_at(params, rect, *events.pointer_x)));
+    changed = true;
+  }
+  if (fader.gesture_open && (events.drag_stopped || !events.dragging)) morph_fader_abandon(host, fader);
+  return changed;
+}
+
+void morph_fader_abandon(HostStateHandle& host, MorphFader& fader) {
+  if (!fader.gesture_open) return;
+  host.end_parameter_gesture(kSlider);
+  fader.gesture_open = false;
+}
+
+Rect morph_switch_rect(const Rect& fader, float h) {
+  const float left = fader.centre().x - 0.8f * h;
+  const float top = fader.top + 55.0f;
+  return {left, top, left + 1.6f * h, top + 0.8f * h};
+}
+
+void morph_switch_clicked(const GrainParams& params, HostStateHandle& host) {
+  host.begin_parameter_gesture(kEnabled);
+  host.set_parameter_normalized(kEnabled, params.mrpen.value() ? 0.0f : 1.0f);
+  host.end_parameter_gesture(kEnabled);
+}
+
+void morph_fader_row_update(const GrainParams& params, HostStateHandle& host, float& last_morph_position,
+                            const MorphExclusions& exclusions) {
+  const float t = params.pmorph.normalized_value();
+  if (params.mrpen.value() && std::fabs(t - last_morph_position) > morph_movement_threshold)
+    apply_snapshot_morph(params, host, std::nullopt, std::nullopt, exclusions);
+  last_morph_position = t;
+}
+
+FaderLook morph_fader_look(const Rect& fader, float t, bool enabled, bool hovered, bool dragged) {
+  auto pick = [enabled](Rgba on, Rgba off) { return enabled ? on : off; };
+  const float cy = fader.centre().y;
+  const float w = fader.width();
+  const float x = fader.left + w * t;
+  const float half = 1.8f * fader.height() * 0.5f;
+  FaderLook look;
+  look.track = {fader.left, cy - 7.0f, fader.left + w, cy + 7.0f};
+  look.track_fill = pick({50, 48, 46, 255}, {6, 5, 5, 80});
+  look.track_outline = pick({35, 33, 30, 255}, {4, 4, 3, 80});
+  look.handle = {x - 12.0f, cy - half, x + 12.0f, cy + half};
+  look.shadow = {look.handle.left + 1.5f, look.handle.top + 1.5f, look.handle.right + 1.5f, look.handle.bottom + 1.5f};
+  look.shadow_fill = {0, 0, 0, static_cast<std::uint8_t>(enabled ? 30 : 15)};
+  Rgba body = dragged ? Rgba{195, 190, 182, 255} : hovered ? Rgba{215, 210, 202, 255} : Rgba{245, 242, 235, 255};
+  look.body_fill = enabled ? body : dimmed(body);
+  look.handle_outline = pick({75, 72, 68, 255}, {14, 13, 11, 80});
+  look.line_from = {x, look.handle.top + 4.0f};
+  look.line_to = {x, look.handle.bottom - 4.0f};
+  look.line_colour = pick({45, 42, 38, 255}, {7, 7, 6, 80});
+  return look;
+}
+
+SwitchLook morph_switch_look(const Rect& expanded, float p, bool on) {
+  const float r = expanded.height() * 0.5f;
+  SwitchLook look;
+  look.track_fill = on ? Rgba{163, 127, 70, 180} : Rgba{56, 54, 52, 255};
+  look.track_radius = std::clamp(std::round(r), 0.0f, 255.0f);
+  const float from = expanded.left + r;
+  const float to = expanded.right - r;
+  look.knob_centre = {from + (to - from) * p, expanded.centre().y};
+  look.knob_radius = 1.2f * r;
+  return look;
+}
+
+}  // namespace morvane::ui
