@@ -25,6 +25,7 @@ class PlaceholderContent final : public EditorContent {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(size);
     StyleVarScope padding(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    StyleVarScope border(ImGuiStyleVar_WindowBorderSize, 0.0f);
     WindowScope panel("##placeholder", nullptr,
                       ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
