@@ -27,8 +27,6 @@ class SteadyFrameClock final : public FrameClock {
   }
 };
 
-ImGuiMouseCursor_ toolkit_cursor_none() { return ImGuiMouseCursor_None; }
-
 platform::MouseCursor window_cursor(ImGuiMouseCursor cursor) {
   using platform::MouseCursor;
   switch (cursor) {
@@ -40,7 +38,8 @@ platform::MouseCursor window_cursor(ImGuiMouseCursor cursor) {
     case ImGuiMouseCursor_ResizeNESW: return MouseCursor::ResizeNESW;
     case ImGuiMouseCursor_ResizeNWSE: return MouseCursor::ResizeNWSE;
     case ImGuiMouseCursor_NotAllowed: return MouseCursor::NotAllowed;
-    default: return cursor == toolkit_cursor_none() ? MouseCursor::Hidden : MouseCursor::Arrow;
+    case ImGuiMouseCursor_None: return MouseCursor::Hidden;
+    default: return MouseCursor::Arrow;
   }
 }
 
