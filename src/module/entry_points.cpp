@@ -5,16 +5,28 @@
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/clap_wrapper.hpp"
 #include "framework/wrapper/vst3_wrapper.hpp"
+#include "plugin/grain_plugin_core.hpp"
 #include "plugin/plugin_identity.hpp"
+#include "ui/runtime/plugin_editor_view.hpp"
 
 #define MORVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
+// The plug-in as the module offers it: the core with its editor window.
+const morvane::wrapper::PluginDefinition& module_definition() {
+  static const morvane::wrapper::PluginDefinition definition = [] {
+    morvane::wrapper::PluginDefinition d = morvane::plugin_definition();
+    d.create_core = [] { return morvane::new_grain_plugin_core(&morvane::ui::new_plugin_editor_view); };
+    return d;
+  }();
+  return definition;
+}
+
 bool clap_init(const char* plugin_path) { return morvane::wrapper::clap_entry_init(plugin_path); }
 void clap_deinit() { morvane::wrapper::clap_entry_deinit(); }
 const void* clap_get_factory(const char* factory_id) {
-  return morvane::wrapper::clap_entry_get_factory(morvane::plugin_definition(), factory_id);
+  return morvane::wrapper::clap_entry_get_factory(module_definition(), factory_id);
 }
 
 }  // namespace
@@ -23,7 +35,7 @@ MORVANE_EXPORT const clap_plugin_entry_t clap_entry = {kClapVersion, clap_init, 
                                                        clap_get_factory};
 
 MORVANE_EXPORT morvane::vst3::IPluginFactory* GetPluginFactory() {
-  return morvane::wrapper::vst3_new_factory(morvane::plugin_definition());
+  return morvane::wrapper::vst3_new_factory(module_definition());
 }
 
 // Linux module entry and exit.

@@ -22,10 +22,11 @@ struct GrainRestore final : wrapper::PreparedRestore {
 
 class GrainPluginCore final : public wrapper::PluginCore {
  public:
-  GrainPluginCore()
+  explicit GrainPluginCore(EditorViewFactory editor_view)
       : plugin_(new_grain_plugin()),
         registry_(plugin_->params, plugin_version),
         editor_(create_editor(*plugin_)) {
+    editor_->set_view_factory(editor_view);
     infos_.reserve(registry_.size());
     for (const framework::ParamEntry& e : registry_.entries()) {
       wrapper::ParamInfo info;
@@ -98,6 +99,8 @@ class GrainPluginCore final : public wrapper::PluginCore {
 
   void attach_host_state(HostStateHandlePtr handle) override { editor_->set_host_state(std::move(handle)); }
 
+  wrapper::EditorView* editor_view() override { return editor_->view(); }
+
   void initialize(std::uint32_t channel_count, float sample_rate) override {
     registry_.activate(sample_rate);
     morvane::initialize(*plugin_, channel_count, sample_rate);
@@ -116,8 +119,8 @@ class GrainPluginCore final : public wrapper::PluginCore {
 
 }  // namespace
 
-std::unique_ptr<wrapper::PluginCore> new_grain_plugin_core() {
-  return std::make_unique<GrainPluginCore>();
+std::unique_ptr<wrapper::PluginCore> new_grain_plugin_core(EditorViewFactory editor_view) {
+  return std::make_unique<GrainPluginCore>(editor_view);
 }
 
 }  // namespace morvane

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "framework/wrapper/plugin_core.hpp"
+#include "plugin/plugin_editor.hpp"
 
 namespace morvane {
 
-std::unique_ptr<wrapper::PluginCore> new_grain_plugin_core();
+// `editor_view`: how the instance's window is built; null for none.
+std::unique_ptr<wrapper::PluginCore> new_grain_plugin_core(EditorViewFactory editor_view = nullptr);
 
 }  // namespace morvane

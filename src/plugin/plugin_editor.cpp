@@ -4,6 +4,13 @@
 
 namespace morvane {
 
+wrapper::EditorView* PluginEditor::view() {
+  if (!view_ && view_factory_) {
+    view_ = view_factory_(EditorHandles{params_, window_state_, num_of_files_, voice_counter_, host_state_});
+  }
+  return view_.get();
+}
+
 std::unique_ptr<PluginEditor> build_editor(GrainParamsHandle params,
                                            framework::EditorWindowStateHandle window_state,
                                            FileCountHandle num_of_files,

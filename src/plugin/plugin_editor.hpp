@@ -6,9 +6,24 @@
 
 #include "framework/editor_window_state.hpp"
 #include "framework/host_state.hpp"
+#include "framework/wrapper/editor_view.hpp"
 #include "plugin/grain_plugin.hpp"
 
 namespace morvane {
+
+// What the editor's window is built from.
+struct EditorHandles {
+  GrainParamsHandle params;
+  framework::EditorWindowStateHandle window_state;
+  FileCountHandle num_of_files;
+  VoiceCounterHandle voice_counter;
+  HostStateHandlePtr host_state;
+};
+
+// Builds the window the formats host. The plug-in module supplies it (the
+// window and the editor's content live above this layer); null when the
+// plug-in is built without one.
+using EditorViewFactory = std::unique_ptr<wrapper::EditorView> (*)(const EditorHandles& handles);
 
 class PluginEditor {
  public:
@@ -18,10 +33,14 @@ class PluginEditor {
         num_of_files_(std::move(num_of_files)), voice_counter_(std::move(voice_counter)) {}
 
   // Whether a window can be opened for the host.
-  bool has_gui() const { return false; }
+  bool has_gui() const { return view_factory_ != nullptr; }
   // The framework's handle to the host, for the window once it opens.
   void set_host_state(HostStateHandlePtr handle) { host_state_ = std::move(handle); }
   const HostStateHandlePtr& host_state() const { return host_state_; }
+
+  void set_view_factory(EditorViewFactory factory) { view_factory_ = factory; }
+  // The window, built at the first request (after the host handle came).
+  wrapper::EditorView* view();
 
  private:
   GrainParamsHandle params_;
@@ -29,6 +48,8 @@ class PluginEditor {
   FileCountHandle num_of_files_;
   VoiceCounterHandle voice_counter_;
   HostStateHandlePtr host_state_;
+  EditorViewFactory view_factory_ = nullptr;
+  std::unique_ptr<wrapper::EditorView> view_;
 };
 
 std::unique_ptr<PluginEditor> build_editor(GrainParamsHandle params,

@@ -25,7 +25,8 @@ const wrapper::PluginDefinition& plugin_definition() {
     id.vst3_subcategories = vst3_subcategories;
     std::memcpy(id.vst3_class_id, plugin_vst3_class_text, 16);
     id.note_port_name = plugin_note_input_name;
-    return wrapper::PluginDefinition{id, output_channel_counts, &new_grain_plugin_core};
+    // No window at this level: the plug-in module adds one (see module/).
+    return wrapper::PluginDefinition{id, output_channel_counts, [] { return new_grain_plugin_core(); }};
   }();
   return definition;
 }

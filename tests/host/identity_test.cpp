@@ -52,7 +52,8 @@ TEST(ClapIdentity, UnknownIdsIndicesAndFactoriesGiveNothing) {
   }
   const clap_plugin_t* plugin = factory->create_plugin(factory, &host, "com.brenvolt.morvane");
   ASSERT_NE(plugin, nullptr);
-  EXPECT_EQ(plugin->get_extension(plugin, "clap.gui"), nullptr);  // no editor window yet
+  EXPECT_NE(plugin->get_extension(plugin, "clap.gui"), nullptr);  // the editor window
+  EXPECT_EQ(plugin->get_extension(plugin, "clap.gui.floating"), nullptr);
   auto* render = static_cast<const clap_plugin_render_t*>(plugin->get_extension(plugin, kClapExtRender));
   ASSERT_NE(render, nullptr);
   EXPECT_FALSE(render->has_hard_realtime_requirement(plugin));

@@ -1,12 +1,14 @@
 // The CLAP side of mvhost.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "framework/clap/clap_abi.hpp"
+#include "mvhost/host_loop.hpp"
 #include "mvhost/hosted_plugin.hpp"
 #include "mvhost/module_handle.hpp"
 
@@ -35,6 +37,9 @@ struct EventStore {
 
 bool output_push(const clap_output_events_t*, const clap_event_header_t*) { return true; }
 
+std::uint32_t no_events_size(const clap_input_events_t*) { return 0; }
+const clap_event_header_t* no_events_get(const clap_input_events_t*, std::uint32_t) { return nullptr; }
+
 struct ByteReader {
   const std::vector<std::uint8_t>* bytes;
   std::size_t pos = 0;
@@ -59,7 +64,40 @@ class ClapPlugin final : public HostedPlugin {
       ++static_cast<ClapPlugin*>(h->host_data)->rescans_;
     };
     host_params_.clear = [](const clap_host_t*, clap_id, std::uint32_t) {};
-    host_params_.request_flush = [](const clap_host_t*) {};
+    host_params_.request_flush = [](const clap_host_t* h) {
+      static_cast<ClapPlugin*>(h->host_data)->flush_requested_ = true;
+    };
+    host_timer_.register_timer = [](const clap_host_t* h, std::uint32_t period, clap_id* id) {
+      auto* self = static_cast<ClapPlugin*>(h->host_data);
+      if (!id) return false;
+      auto own_id = std::make_shared<clap_id>(0);
+      *own_id = self->loop_.add_timer(period, [self, own_id] {
+        if (self->timer_ext_) self->timer_ext_->on_timer(self->plugin_, *own_id);
+      });
+      *id = *own_id;
+      self->timer_ids_.push_back(*id);
+      return true;
+    };
+    host_timer_.unregister_timer = [](const clap_host_t* h, clap_id id) {
+      auto* self = static_cast<ClapPlugin*>(h->host_data);
+      std::erase(self->timer_ids_, id);
+      return self->loop_.remove_timer(id);
+    };
+    host_fd_.register_fd = [](const clap_host_t* h, int fd, std::uint32_t) {
+      auto* self = static_cast<ClapPlugin*>(h->host_data);
+      return self->loop_.add_fd(fd, self, [self, fd] {
+        if (self->fd_ext_) self->fd_ext_->on_fd(self->plugin_, fd, kClapPosixFdRead);
+      });
+    };
+    host_fd_.modify_fd = [](const clap_host_t*, int, std::uint32_t) { return true; };
+    host_fd_.unregister_fd = [](const clap_host_t* h, int fd) {
+      return static_cast<ClapPlugin*>(h->host_data)->loop_.remove_fd(fd);
+    };
+    host_gui_.resize_hints_changed = [](const clap_host_t*) {};
+    host_gui_.request_resize = [](const clap_host_t*, std::uint32_t, std::uint32_t) { return false; };
+    host_gui_.request_show = [](const clap_host_t*) { return false; };
+    host_gui_.request_hide = [](const clap_host_t*) { return false; };
+    host_gui_.closed = [](const clap_host_t*, bool) {};
     events_.slots.reserve(1024);
   }
 
@@ -80,6 +118,7 @@ class ClapPlugin final : public HostedPlugin {
 
   ~ClapPlugin() override {
     if (plugin_) {
+      close_editor();
       if (processing_) plugin_->stop_processing(plugin_);
       if (active_) plugin_->deactivate(plugin_);
       plugin_->destroy(plugin_);
@@ -285,10 +324,96 @@ class ClapPlugin final : public HostedPlugin {
   }
   int rescans() const override { return rescans_; }
 
+  bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
+                   std::uint32_t& height, std::string& error) override {
+    offer_timer_ = options.timer_support;
+    gui_ = static_cast<const clap_plugin_gui_t*>(plugin_->get_extension(plugin_, kClapExtGui));
+    timer_ext_ = static_cast<const clap_plugin_timer_support_t*>(
+        plugin_->get_extension(plugin_, kClapExtTimerSupport));
+    fd_ext_ = static_cast<const clap_plugin_posix_fd_support_t*>(
+        plugin_->get_extension(plugin_, kClapExtPosixFdSupport));
+    if (!gui_) {
+      error = "the plug-in has no gui extension";
+      return false;
+    }
+    if (!gui_->is_api_supported(plugin_, kClapWindowApiX11, false)) {
+      error = "the plug-in refuses embedded x11";
+      return false;
+    }
+    if (!gui_->create(plugin_, kClapWindowApiX11, false)) {
+      error = "gui create failed";
+      return false;
+    }
+    gui_created_ = true;
+    if (options.scale != 1.0 && !gui_->set_scale(plugin_, options.scale)) {
+      error = "set_scale refused before the window opened";
+      close_editor();
+      return false;
+    }
+    if (!gui_->get_size(plugin_, &width, &height)) {
+      error = "get_size failed";
+      close_editor();
+      return false;
+    }
+    clap_window_t window{};
+    window.api = kClapWindowApiX11;
+    window.x11 = parent;
+    if (!gui_->set_parent(plugin_, &window)) {
+      error = "set_parent failed";
+      close_editor();
+      return false;
+    }
+    gui_->show(plugin_);
+    return true;
+  }
+
+  void close_editor() override {
+    if (!gui_created_) return;
+    gui_created_ = false;
+    gui_->hide(plugin_);
+    gui_->destroy(plugin_);
+    run_flush();
+  }
+
+  void run_ui_loop(int max_wait_ms, int extra_fd) override {
+    loop_.run_once(max_wait_ms, extra_fd);
+    if (callback_requested_.exchange(false)) plugin_->on_main_thread(plugin_);
+    run_flush();
+  }
+
  private:
+  // Not processing: the plug-in's queued edits come through params flush.
+  void run_flush() {
+    if (!flush_requested_.exchange(false) || !params_ || processing_) return;
+    clap_input_events_t in{nullptr, no_events_size, no_events_get};
+    clap_output_events_t out{this, [](const clap_output_events_t* list, const clap_event_header_t* h) {
+                               auto* self = static_cast<ClapPlugin*>(list->ctx);
+                               if (h->space_id != kClapCoreEventSpace) return true;
+                               EditReport r;
+                               if (h->type == kClapEventParamValue) {
+                                 const auto* v = reinterpret_cast<const clap_event_param_value_t*>(h);
+                                 r = {EditReport::Kind::Value, v->param_id, v->value};
+                               } else if (h->type == kClapEventParamGestureBegin ||
+                                          h->type == kClapEventParamGestureEnd) {
+                                 const auto* g = reinterpret_cast<const clap_event_param_gesture_t*>(h);
+                                 r = {h->type == kClapEventParamGestureBegin ? EditReport::Kind::Begin
+                                                                             : EditReport::Kind::End,
+                                      g->param_id, 0.0};
+                               } else {
+                                 return true;
+                               }
+                               self->report_edit(r);
+                               return true;
+                             }};
+    params_->flush(plugin_, &in, &out);
+  }
+
   static const void* host_extension(const clap_host_t* h, const char* id) {
     auto* self = static_cast<ClapPlugin*>(h->host_data);
     if (std::strcmp(id, kClapExtParams) == 0) return &self->host_params_;
+    if (std::strcmp(id, kClapExtTimerSupport) == 0) return self->offer_timer_ ? &self->host_timer_ : nullptr;
+    if (std::strcmp(id, kClapExtPosixFdSupport) == 0) return &self->host_fd_;
+    if (std::strcmp(id, kClapExtGui) == 0) return &self->host_gui_;
     return nullptr;
   }
 
@@ -305,6 +430,17 @@ class ClapPlugin final : public HostedPlugin {
   std::shared_ptr<void> module_;
   clap_host_t host_{};
   clap_host_params_t host_params_{};
+  clap_host_timer_support_t host_timer_{};
+  clap_host_posix_fd_support_t host_fd_{};
+  clap_host_gui_t host_gui_{};
+  HostLoop loop_;
+  std::vector<clap_id> timer_ids_;
+  bool offer_timer_ = true;
+  const clap_plugin_gui_t* gui_ = nullptr;
+  const clap_plugin_timer_support_t* timer_ext_ = nullptr;
+  const clap_plugin_posix_fd_support_t* fd_ext_ = nullptr;
+  bool gui_created_ = false;
+  std::atomic<bool> flush_requested_{false};
   const clap_plugin_t* plugin_ = nullptr;
   const clap_plugin_params_t* params_ = nullptr;
   const clap_plugin_state_t* state_ = nullptr;
@@ -316,7 +452,7 @@ class ClapPlugin final : public HostedPlugin {
   std::int64_t steady_ = 0;
   bool active_ = false;
   bool processing_ = false;
-  bool callback_requested_ = false;
+  std::atomic<bool> callback_requested_{false};
   int rescans_ = 0;
 };
 

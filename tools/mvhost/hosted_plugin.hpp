@@ -3,6 +3,7 @@
 // its VST3 factory and drives it exactly as a DAW would. Used by the
 // command-line tool and by the tests.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,20 @@ struct PluginInfo {
   std::int32_t cardinality = 0;      // VST3
 };
 
+// One edit the plug-in reported to the host: a gesture's begin or end, or a
+// value (CLAP: in the parameter's own units; VST3: normalized).
+struct EditReport {
+  enum class Kind { Begin, Value, End };
+  Kind kind = Kind::Value;
+  std::uint32_t id = 0;
+  double value = 0.0;
+};
+
+struct EditorOptions {
+  bool timer_support = true;  // CLAP: offer timer-support
+  double scale = 1.0;         // asked for before the window opens
+};
+
 // Told right before and right after the plug-in's own process call (the
 // real-time test counts allocations and locks in between).
 struct ProcessObserver {
@@ -98,6 +113,15 @@ class HostedPlugin {
   // How often the plug-in asked the host to rescan parameter values (CLAP).
   virtual int rescans() const { return 0; }
 
+  // The plug-in's editor as a child of the X11 window `parent`; its size in
+  // pixels. False with `error` when it offers none or refuses.
+  virtual bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
+                           std::uint32_t& height, std::string& error) = 0;
+  virtual void close_editor() = 0;
+  // One turn of the host's UI loop (timers, descriptors, callbacks, flushes).
+  virtual void run_ui_loop(int max_wait_ms, int extra_fd = -1) = 0;
+  void on_edit(std::function<void(const EditReport&)> listener) { edit_listener_ = std::move(listener); }
+
  protected:
   void enter_process() {
     if (observer_) observer_->enter();
@@ -105,9 +129,13 @@ class HostedPlugin {
   void leave_process() {
     if (observer_) observer_->leave();
   }
+  void report_edit(const EditReport& e) {
+    if (edit_listener_) edit_listener_(e);
+  }
 
  private:
   ProcessObserver* observer_ = nullptr;
+  std::function<void(const EditReport&)> edit_listener_;
 };
 
 // The loaded library; keeps the module open while plug-ins live.

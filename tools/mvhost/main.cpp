@@ -4,11 +4,15 @@
 //   mvhost --format clap|vst3 --plugin PATH [--rate 48000] [--block 512]
 //          [--channels 2] [--seconds 4] [--notes "0:on:60 3.5s:off:60"]
 //          [--out out.wav] [--list]
+//   mvhost --format clap|vst3 --plugin PATH --editor [--screenshot FILE --after MS]
+//          [--close-reopen MS] [--commands] [--scale S] [--no-timer-support]
+//   (editor mode: see mvhost/editor_mode.hpp for what it prints and reads)
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "mvhost/editor_mode.hpp"
 #include "mvhost/render.hpp"
 
 namespace {
@@ -17,7 +21,9 @@ int usage() {
   std::fprintf(stderr,
                "usage: mvhost --format clap|vst3 --plugin PATH [--rate HZ] [--block N]\n"
                "              [--channels N] [--seconds S] [--notes SCRIPT] [--out FILE.wav] [--list]\n"
-               "  SCRIPT: items TIME:on|off:NOTE, TIME in samples or seconds ending in 's'\n");
+               "  SCRIPT: items TIME:on|off:NOTE, TIME in samples or seconds ending in 's'\n"
+               "       mvhost --format clap|vst3 --plugin PATH --editor [--screenshot FILE --after MS]\n"
+               "              [--close-reopen MS] [--commands] [--scale S] [--no-timer-support]\n");
   return 2;
 }
 
@@ -33,6 +39,8 @@ int main(int argc, char** argv) {
   std::uint32_t channels = 2;
   double seconds = 4;
   bool list = false;
+  bool editor = false;
+  mvhost::EditorRun editor_run;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -46,6 +54,13 @@ int main(int argc, char** argv) {
       else if (a == "--channels") channels = static_cast<std::uint32_t>(std::stoul(next()));
       else if (a == "--seconds") seconds = std::stod(next());
       else if (a == "--list") list = true;
+      else if (a == "--editor") editor = true;
+      else if (a == "--screenshot") editor_run.screenshot = next();
+      else if (a == "--after") editor_run.after_ms = std::stoi(next());
+      else if (a == "--close-reopen") editor_run.close_reopen_ms = std::stoi(next());
+      else if (a == "--commands") editor_run.commands = true;
+      else if (a == "--scale") editor_run.options.scale = std::stod(next());
+      else if (a == "--no-timer-support") editor_run.options.timer_support = false;
       else return usage();
     } catch (const std::exception&) {
       return usage();
@@ -74,6 +89,11 @@ int main(int argc, char** argv) {
                   info.version.c_str());
     }
     return 0;
+  }
+  if (editor) {
+    if (!editor_run.screenshot.empty() && editor_run.after_ms < 0) return usage();
+    const std::string id = infos[0].id;
+    return mvhost::run_editor(std::move(module), id, editor_run);
   }
   auto notes = mvhost::parse_note_script(script, rate, error);
   if (!error.empty()) {

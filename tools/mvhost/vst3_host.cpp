@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/vst3/vst3_abi.hpp"
+#include "mvhost/host_loop.hpp"
 #include "mvhost/hosted_plugin.hpp"
 #include "mvhost/module_handle.hpp"
 
@@ -169,6 +170,7 @@ class ParamChanges final : public IParameterChanges {
 class ComponentHandler final : public IComponentHandler {
  public:
   int restarts = 0;
+  std::function<void(const EditReport&)> report;
   tresult queryInterface(const TUID iid, void** obj) override {
     if (iid::FUnknown.equals(iid) || iid::IComponentHandler.equals(iid)) {
       *obj = this;
@@ -179,12 +181,66 @@ class ComponentHandler final : public IComponentHandler {
   }
   std::uint32_t addRef() override { return 1; }
   std::uint32_t release() override { return 1; }
-  tresult beginEdit(ParamID) override { return kResultOk; }
-  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
-  tresult endEdit(ParamID) override { return kResultOk; }
+  tresult beginEdit(ParamID id) override {
+    if (report) report({EditReport::Kind::Begin, id, 0.0});
+    return kResultOk;
+  }
+  tresult performEdit(ParamID id, ParamValue value) override {
+    if (report) report({EditReport::Kind::Value, id, value});
+    return kResultOk;
+  }
+  tresult endEdit(ParamID id) override {
+    if (report) report({EditReport::Kind::End, id, 0.0});
+    return kResultOk;
+  }
   tresult restartComponent(std::int32_t flags) override {
     if (flags & kParamValuesChanged) ++restarts;
     return kResultOk;
+  }
+};
+
+// The host's frame around a plug-in view, with the Linux run loop.
+class PlugFrame final : public IPlugFrame, public IRunLoop {
+ public:
+  HostLoop loop;
+  std::vector<std::pair<ITimerHandler*, std::uint32_t>> timers;
+
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (iid::FUnknown.equals(iid) || iid::IPlugFrame.equals(iid)) {
+      *obj = static_cast<IPlugFrame*>(this);
+    } else if (iid::IRunLoop.equals(iid)) {
+      *obj = static_cast<IRunLoop*>(this);
+    } else {
+      *obj = nullptr;
+      return kNoInterface;
+    }
+    return kResultOk;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult resizeView(IPlugView*, ViewRect*) override { return kResultFalse; }
+
+  tresult registerEventHandler(IEventHandler* handler, int fd) override {
+    if (!handler) return kInvalidArgument;
+    return loop.add_fd(fd, handler, [handler, fd] { handler->onFDIsSet(fd); }) ? kResultOk : kResultFalse;
+  }
+  tresult unregisterEventHandler(IEventHandler* handler) override {
+    return loop.remove_fds_of(handler) ? kResultOk : kResultFalse;
+  }
+  tresult registerTimer(ITimerHandler* handler, std::uint64_t ms) override {
+    if (!handler) return kInvalidArgument;
+    timers.emplace_back(handler, loop.add_timer(static_cast<std::uint32_t>(ms), [handler] { handler->onTimer(); }));
+    return kResultOk;
+  }
+  tresult unregisterTimer(ITimerHandler* handler) override {
+    bool found = false;
+    std::erase_if(timers, [&](const auto& t) {
+      if (t.first != handler) return false;
+      loop.remove_timer(t.second);
+      found = true;
+      return true;
+    });
+    return found ? kResultOk : kResultFalse;
   }
 };
 
@@ -224,6 +280,7 @@ class Vst3Plugin final : public HostedPlugin {
     factory_->addRef();
   }
   ~Vst3Plugin() override {
+    close_editor();
     if (processor_) {
       if (processing_) processor_->setProcessing(0);
       processor_->release();
@@ -252,6 +309,7 @@ class Vst3Plugin final : public HostedPlugin {
     if (component_->getControllerClassId(controller_cid) == kResultOk) return false;
     if (component_->queryInterface(iid::IEditController.bytes, &obj) != kResultOk) return false;
     controller_ = static_cast<IEditController*>(obj);
+    handler_.report = [this](const EditReport& e) { report_edit(e); };
     controller_->setComponentHandler(&handler_);
     return true;
   }
@@ -414,6 +472,59 @@ class Vst3Plugin final : public HostedPlugin {
   }
   int rescans() const override { return handler_.restarts; }
 
+  bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
+                   std::uint32_t& height, std::string& error) override {
+    view_ = controller_->createView("editor");
+    if (!view_) {
+      error = "createView gave no view";
+      return false;
+    }
+    if (view_->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
+      error = "the view refuses X11EmbedWindowID";
+      close_editor();
+      return false;
+    }
+    view_->setFrame(&frame_);
+    if (options.scale != 1.0) {
+      void* scaling = nullptr;
+      if (view_->queryInterface(iid::IPlugViewContentScaleSupport.bytes, &scaling) != kResultOk || !scaling ||
+          static_cast<IPlugViewContentScaleSupport*>(scaling)->setContentScaleFactor(
+              static_cast<float>(options.scale)) != kResultOk) {
+        if (scaling) static_cast<IPlugViewContentScaleSupport*>(scaling)->release();
+        error = "setContentScaleFactor refused before the window opened";
+        close_editor();
+        return false;
+      }
+      static_cast<IPlugViewContentScaleSupport*>(scaling)->release();
+    }
+    ViewRect r{};
+    if (view_->getSize(&r) != kResultOk) {
+      error = "getSize failed";
+      close_editor();
+      return false;
+    }
+    width = static_cast<std::uint32_t>(r.right - r.left);
+    height = static_cast<std::uint32_t>(r.bottom - r.top);
+    if (view_->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID) != kResultOk) {
+      error = "attached failed";
+      close_editor();
+      return false;
+    }
+    attached_ = true;
+    return true;
+  }
+
+  void close_editor() override {
+    if (!view_) return;
+    if (attached_) view_->removed();
+    attached_ = false;
+    view_->setFrame(nullptr);
+    view_->release();
+    view_ = nullptr;
+  }
+
+  void run_ui_loop(int max_wait_ms, int extra_fd) override { frame_.loop.run_once(max_wait_ms, extra_fd); }
+
  private:
   std::shared_ptr<void> module_;
   IPluginFactory* factory_;
@@ -422,6 +533,9 @@ class Vst3Plugin final : public HostedPlugin {
   IAudioProcessor* processor_ = nullptr;
   IEditController* controller_ = nullptr;
   ComponentHandler handler_;
+  PlugFrame frame_;
+  IPlugView* view_ = nullptr;
+  bool attached_ = false;
   bool active_ = false;
   bool processing_ = false;
 };

@@ -358,6 +358,80 @@ struct clap_plugin_render_t {
   bool (*set)(const clap_plugin_t* plugin, std::int32_t mode);
 };
 
+// ---- extension: gui ----
+inline constexpr const char* kClapExtGui = "clap.gui";
+inline constexpr const char* kClapWindowApiX11 = "x11";
+
+struct clap_window_t {
+  const char* api;
+  union {
+    unsigned long x11;  // X11 window id
+    void* cocoa;
+    void* win32;
+    void* ptr;
+  };
+};
+
+struct clap_gui_resize_hints_t {
+  bool can_resize_horizontally;
+  bool can_resize_vertically;
+  bool preserve_aspect_ratio;
+  std::uint32_t aspect_ratio_width;
+  std::uint32_t aspect_ratio_height;
+};
+
+struct clap_plugin_gui_t {
+  bool (*is_api_supported)(const clap_plugin_t* plugin, const char* api, bool is_floating);
+  bool (*get_preferred_api)(const clap_plugin_t* plugin, const char** api, bool* is_floating);
+  bool (*create)(const clap_plugin_t* plugin, const char* api, bool is_floating);
+  void (*destroy)(const clap_plugin_t* plugin);
+  bool (*set_scale)(const clap_plugin_t* plugin, double scale);
+  bool (*get_size)(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height);
+  bool (*can_resize)(const clap_plugin_t* plugin);
+  bool (*get_resize_hints)(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints);
+  bool (*adjust_size)(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height);
+  bool (*set_size)(const clap_plugin_t* plugin, std::uint32_t width, std::uint32_t height);
+  bool (*set_parent)(const clap_plugin_t* plugin, const clap_window_t* window);
+  bool (*set_transient)(const clap_plugin_t* plugin, const clap_window_t* window);
+  void (*suggest_title)(const clap_plugin_t* plugin, const char* title);
+  bool (*show)(const clap_plugin_t* plugin);
+  bool (*hide)(const clap_plugin_t* plugin);
+};
+
+struct clap_host_gui_t {
+  void (*resize_hints_changed)(const clap_host_t* host);
+  bool (*request_resize)(const clap_host_t* host, std::uint32_t width, std::uint32_t height);
+  bool (*request_show)(const clap_host_t* host);
+  bool (*request_hide)(const clap_host_t* host);
+  void (*closed)(const clap_host_t* host, bool was_destroyed);
+};
+
+// ---- extension: timer support ----
+inline constexpr const char* kClapExtTimerSupport = "clap.timer-support";
+
+struct clap_plugin_timer_support_t {
+  void (*on_timer)(const clap_plugin_t* plugin, clap_id timer_id);
+};
+
+struct clap_host_timer_support_t {
+  bool (*register_timer)(const clap_host_t* host, std::uint32_t period_ms, clap_id* timer_id);
+  bool (*unregister_timer)(const clap_host_t* host, clap_id timer_id);
+};
+
+// ---- extension: posix fd support ----
+inline constexpr const char* kClapExtPosixFdSupport = "clap.posix-fd-support";
+enum : std::uint32_t { kClapPosixFdRead = 1u << 0, kClapPosixFdWrite = 1u << 1, kClapPosixFdError = 1u << 2 };
+
+struct clap_plugin_posix_fd_support_t {
+  void (*on_fd)(const clap_plugin_t* plugin, int fd, std::uint32_t flags);
+};
+
+struct clap_host_posix_fd_support_t {
+  bool (*register_fd)(const clap_host_t* host, int fd, std::uint32_t flags);
+  bool (*modify_fd)(const clap_host_t* host, int fd, std::uint32_t flags);
+  bool (*unregister_fd)(const clap_host_t* host, int fd);
+};
+
 }  // extern "C"
 
 static_assert(sizeof(clap_event_header_t) == 16);
@@ -365,3 +439,8 @@ static_assert(sizeof(clap_event_note_t) == 40);
 static_assert(sizeof(clap_event_param_value_t) == 56);
 static_assert(sizeof(clap_param_info_t) == 16 + 256 + 1024 + 24);
 static_assert(offsetof(clap_process_t, audio_outputs) == 32);
+static_assert(sizeof(clap_window_t) == 16 && offsetof(clap_window_t, x11) == 8);
+static_assert(sizeof(clap_gui_resize_hints_t) == 12);
+static_assert(sizeof(clap_plugin_gui_t) == 15 * sizeof(void*));
+static_assert(offsetof(clap_plugin_gui_t, set_parent) == 10 * sizeof(void*));
+static_assert(sizeof(clap_host_gui_t) == 5 * sizeof(void*));

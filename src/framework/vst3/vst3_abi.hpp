@@ -66,6 +66,13 @@ inline constexpr Uid IParameterChanges = Uid::from_words(0xA4779663, 0x0BB64A56,
 inline constexpr Uid IParamValueQueue = Uid::from_words(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 inline constexpr Uid IEventList = Uid::from_words(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 inline constexpr Uid IComponentHandler = Uid::from_words(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
+inline constexpr Uid IPlugView = Uid::from_words(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
+inline constexpr Uid IPlugFrame = Uid::from_words(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
+inline constexpr Uid IPlugViewContentScaleSupport =
+    Uid::from_words(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+inline constexpr Uid IEventHandler = Uid::from_words(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
+inline constexpr Uid ITimerHandler = Uid::from_words(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+inline constexpr Uid IRunLoop = Uid::from_words(0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
 }  // namespace iid
 
 class FUnknown {
@@ -432,6 +439,81 @@ class IEditController : public IPluginBase {
   ~IEditController() = default;
 };
 
+// ---- editor view ----
+inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+
+struct ViewRect {
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+};
+
+class IPlugFrame;
+
+class IPlugView : public FUnknown {
+ public:
+  virtual tresult isPlatformTypeSupported(FIDString type) = 0;
+  virtual tresult attached(void* parent, FIDString type) = 0;
+  virtual tresult removed() = 0;
+  virtual tresult onWheel(float distance) = 0;
+  virtual tresult onKeyDown(char16 key, std::int16_t key_code, std::int16_t modifiers) = 0;
+  virtual tresult onKeyUp(char16 key, std::int16_t key_code, std::int16_t modifiers) = 0;
+  virtual tresult getSize(ViewRect* size) = 0;
+  virtual tresult onSize(ViewRect* new_size) = 0;
+  virtual tresult onFocus(TBool state) = 0;
+  virtual tresult setFrame(IPlugFrame* frame) = 0;
+  virtual tresult canResize() = 0;
+  virtual tresult checkSizeConstraint(ViewRect* rect) = 0;
+
+ protected:
+  ~IPlugView() = default;
+};
+
+class IPlugFrame : public FUnknown {
+ public:
+  virtual tresult resizeView(IPlugView* view, ViewRect* new_size) = 0;
+
+ protected:
+  ~IPlugFrame() = default;
+};
+
+class IPlugViewContentScaleSupport : public FUnknown {
+ public:
+  virtual tresult setContentScaleFactor(float factor) = 0;
+
+ protected:
+  ~IPlugViewContentScaleSupport() = default;
+};
+
+// The host's run loop on Linux (asked for on the IPlugFrame).
+class IEventHandler : public FUnknown {
+ public:
+  virtual void onFDIsSet(int fd) = 0;
+
+ protected:
+  ~IEventHandler() = default;
+};
+
+class ITimerHandler : public FUnknown {
+ public:
+  virtual void onTimer() = 0;
+
+ protected:
+  ~ITimerHandler() = default;
+};
+
+class IRunLoop : public FUnknown {
+ public:
+  virtual tresult registerEventHandler(IEventHandler* handler, int fd) = 0;
+  virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;
+  virtual tresult registerTimer(ITimerHandler* handler, std::uint64_t milliseconds) = 0;
+  virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
+
+ protected:
+  ~IRunLoop() = default;
+};
+
 // Module exports on Linux.
 using GetFactoryProc = IPluginFactory* (*)();
 
@@ -442,3 +524,4 @@ static_assert(sizeof(morvane::vst3::ParameterInfo) == 792);
 static_assert(offsetof(morvane::vst3::ProcessContext, tempo) == 72);
 static_assert(sizeof(morvane::vst3::PClassInfo2) == 16 + 4 + 32 + 64 + 4 + 128 + 64 * 3);
 static_assert(sizeof(morvane::vst3::BusInfo) == 12 + 256 + 8);
+static_assert(sizeof(morvane::vst3::ViewRect) == 16);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/wrapper/audio_layouts.hpp"
+#include "framework/wrapper/clap_gui.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
@@ -50,6 +51,7 @@ struct ClapInstance {
   std::atomic<bool> rescan_wanted{false};
   EditQueue edits;
   ClapEditNotifier notifier;
+  std::unique_ptr<ClapGui> gui;  // after the runner: closed before the core goes
 
   std::uint32_t channel_count() const { return def->output_channel_counts[layout_index]; }
 };
@@ -223,6 +225,11 @@ void plugin_on_main_thread(const clap_plugin_t* p) {
   ClapInstance& s = self(p);
   s.runner->reclaim();
   if (s.rescan_wanted.exchange(false, std::memory_order_acq_rel)) request_rescan(s);
+  s.runner->core().on_ui_tick();
+  if (s.gui) crash_log::guarded(0, [&] {
+    s.gui->on_main_thread();
+    return 0;
+  });
 }
 
 // ---- params ----
@@ -416,9 +423,14 @@ bool render_hard_realtime(const clap_plugin_t*) { return false; }
 bool render_set(const clap_plugin_t*, std::int32_t) { return true; }
 const clap_plugin_render_t kRender{render_hard_realtime, render_set};
 
-const void* plugin_get_extension(const clap_plugin_t*, const char* id) {
+const void* plugin_get_extension(const clap_plugin_t* p, const char* id) {
   if (!id) return nullptr;
   const std::string_view want(id);
+  if (self(p).gui && self(p).runner->core().editor_view()) {
+    if (want == kClapExtGui) return clap_gui_extension();
+    if (want == kClapExtTimerSupport) return clap_timer_extension();
+    if (want == kClapExtPosixFdSupport) return clap_fd_extension();
+  }
   if (want == kClapExtParams) return &kParams;
   if (want == kClapExtState) return &kState;
   if (want == kClapExtNotePorts) return &kNotePorts;
@@ -455,6 +467,7 @@ const clap_plugin_t* factory_create_unguarded(const clap_plugin_factory_t* f, co
   s->def = factory.def;
   s->runner = std::make_unique<InstanceRunner>(factory.def->create_core());
   s->runner->core().attach_host_state(std::make_shared<WrapperHostStateHandle>(*s->runner, s->notifier));
+  s->gui = std::make_unique<ClapGui>(host, s->runner->core());
   s->plugin.desc = &factory.descriptor;
   s->plugin.plugin_data = s;
   s->plugin.init = plugin_init;
@@ -475,6 +488,10 @@ const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_h
 }
 
 }  // namespace
+
+ClapGui* clap_gui_of(const clap_plugin_t* plugin) {
+  return plugin && plugin->plugin_data ? self(plugin).gui.get() : nullptr;
+}
 
 bool clap_entry_init(const char*) {
   log::get("morvane");

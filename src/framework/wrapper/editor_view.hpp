@@ -35,6 +35,13 @@ class EditorView {
   // format's virtual key code (0 for none).
   virtual bool takes_key(char16_t character, std::int16_t virtual_key,
                          std::int16_t modifiers) const = 0;
+  // VST3 onKeyDown (`pressed`) / onKeyUp: hands a key the editor takes to
+  // it and answers true; false leaves the key to the host. A release is
+  // taken when its press was.
+  virtual bool host_key(bool pressed, char16_t character, std::int16_t virtual_key,
+                        std::int16_t modifiers) {
+    return pressed && takes_key(character, virtual_key, modifiers);
+  }
 };
 
 }  // namespace morvane::wrapper

@@ -89,6 +89,10 @@ class PluginCore {
 
   // The plug-in's window, or null when it offers none. Main thread.
   virtual EditorView* editor_view() { return nullptr; }
+  // Every tick of the editor's window timer (and of the CLAP main-thread
+  // callback while the window is open), on the UI thread: work the host
+  // wants done there.
+  virtual void on_ui_tick() {}
 
   // Under the plug-in lock.
   virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;

@@ -6,6 +6,7 @@
 
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/text_fields.hpp"
+#include "framework/wrapper/vst3_view.hpp"
 #include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
@@ -375,7 +376,13 @@ tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
   return kResultOk;
 }
 
-// No editor window yet: hosts get no view.
-IPlugView* Vst3Component::createView(FIDString) { return nullptr; }
+IPlugView* Vst3Component::createView(FIDString name) {
+  return crash_log::guarded(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
+    if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+    EditorView* editor = runner_.core().editor_view();
+    if (!editor) return nullptr;
+    return new_vst3_view(static_cast<IComponent*>(this), runner_.core(), *editor);
+  });
+}
 
 }  // namespace morvane::wrapper

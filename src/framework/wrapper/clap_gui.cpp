@@ -1,0 +1,228 @@
+#include "framework/wrapper/clap_gui.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/threads.hpp"
+#include "utilities/crash_log/guard.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::wrapper {
+namespace {
+
+constexpr std::uint32_t kFramePeriodMs = 15;
+
+bool is_x11(const char* api) { return api && std::string_view(api) == kClapWindowApiX11; }
+
+}  // namespace
+
+ClapGui::ClapGui(const clap_host_t* host, PluginCore& core) : host_(host), core_(core), view_(core.editor_view()) {}
+
+ClapGui::~ClapGui() { destroy(); }
+
+bool ClapGui::api_supported(const char* api, bool floating) const { return view_ && !floating && is_x11(api); }
+
+bool ClapGui::create(const char* api, bool floating) {
+  if (!api_supported(api, floating) || created_) return false;
+  // The host's extensions are asked for on the main thread, after init.
+  if (host_ && host_->get_extension) {
+    host_timer_ = static_cast<const clap_host_timer_support_t*>(host_->get_extension(host_, kClapExtTimerSupport));
+    host_fd_ = static_cast<const clap_host_posix_fd_support_t*>(host_->get_extension(host_, kClapExtPosixFdSupport));
+  }
+  created_ = true;
+  hidden_ = false;
+  return true;
+}
+
+void ClapGui::destroy() {
+  if (!created_) return;
+  stop_timer();
+  if (view_) view_->close();
+  created_ = false;
+}
+
+bool ClapGui::set_scale(double scale) {
+  if (!view_ || !view_->set_scale(scale)) return false;
+  scale_ = scale;
+  return true;
+}
+
+bool ClapGui::get_size(std::uint32_t* width, std::uint32_t* height) const {
+  if (!view_ || !width || !height) return false;
+  // X11 sizes are pixels.
+  *width = static_cast<std::uint32_t>(std::lround(view_->width() * scale_));
+  *height = static_cast<std::uint32_t>(std::lround(view_->height() * scale_));
+  return true;
+}
+
+bool ClapGui::set_parent(const clap_window_t* window) {
+  if (!created_ || !window || !is_x11(window->api) || view_->is_open()) return false;
+  if (!view_->open(static_cast<std::uintptr_t>(window->x11))) return false;
+  start_timer();
+  return true;
+}
+
+bool ClapGui::show() {
+  if (!created_) return false;
+  hidden_ = false;
+  return true;
+}
+
+bool ClapGui::hide() {
+  if (!created_) return false;
+  hidden_ = true;
+  return true;
+}
+
+void ClapGui::tick() {
+  core_.on_ui_tick();
+  if (view_ && view_->is_open() && !hidden_) view_->on_timer();
+}
+
+void ClapGui::on_timer(clap_id timer_id) {
+  if (timer_id == timer_id_ && timer_id != kClapInvalidId) tick();
+}
+
+void ClapGui::on_fd(int fd) {
+  if (fd == registered_fd_ && view_) view_->on_fd_ready();
+}
+
+void ClapGui::on_main_thread() {
+  if (tick_requested_.exchange(false)) tick();
+}
+
+void ClapGui::start_timer() {
+  const int fd = view_->event_fd();
+  if (host_fd_ && host_fd_->register_fd && fd >= 0 &&
+      host_fd_->register_fd(host_, fd, kClapPosixFdRead | kClapPosixFdError)) {
+    registered_fd_ = fd;
+  }
+  clap_id id = kClapInvalidId;
+  if (host_timer_ && host_timer_->register_timer && host_timer_->register_timer(host_, kFramePeriodMs, &id) &&
+      id != kClapInvalidId) {
+    timer_id_ = id;
+    return;
+  }
+  // No timer from the host: our thread asks for main-thread callbacks, and
+  // the frames run in them.
+  if (!host_ || !host_->request_callback) return;
+  {
+    std::lock_guard<std::mutex> lock(ticker_mutex_);
+    ticker_stop_ = false;
+  }
+  ticker_ = std::thread([this] { ticker_loop(); });
+}
+
+void ClapGui::stop_timer() {
+  if (timer_id_ != kClapInvalidId) {
+    if (host_timer_ && host_timer_->unregister_timer) host_timer_->unregister_timer(host_, timer_id_);
+    timer_id_ = kClapInvalidId;
+  }
+  if (registered_fd_ >= 0) {
+    if (host_fd_ && host_fd_->unregister_fd) host_fd_->unregister_fd(host_, registered_fd_);
+    registered_fd_ = -1;
+  }
+  if (ticker_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(ticker_mutex_);
+      ticker_stop_ = true;
+    }
+    ticker_wake_.notify_all();
+    ticker_.join();
+  }
+  tick_requested_.store(false);
+}
+
+void ClapGui::ticker_loop() {
+  platform::set_current_thread_name("mv-gui-ticker");
+  crash_log::run_guarded([this] {
+    std::unique_lock<std::mutex> lock(ticker_mutex_);
+    while (!ticker_wake_.wait_for(lock, std::chrono::milliseconds(kFramePeriodMs),
+                                  [this] { return ticker_stop_; })) {
+      tick_requested_.store(true);
+      lock.unlock();
+      host_->request_callback(host_);  // no lock of ours held across the host call
+      lock.lock();
+    }
+  });
+}
+
+// ---- the extensions' C entry points, each guarded ----
+namespace {
+
+ClapGui* gui(const clap_plugin_t* p) { return clap_gui_of(p); }
+
+bool gui_is_api_supported(const clap_plugin_t* p, const char* api, bool floating) {
+  return gui(p) && gui(p)->api_supported(api, floating);
+}
+bool gui_get_preferred_api(const clap_plugin_t* p, const char** api, bool* floating) {
+  if (!gui(p) || !gui(p)->api_supported(kClapWindowApiX11, false) || !api || !floating) return false;
+  *api = kClapWindowApiX11;
+  *floating = false;
+  return true;
+}
+bool gui_create(const clap_plugin_t* p, const char* api, bool floating) {
+  return crash_log::guarded(false, [&] { return gui(p) && gui(p)->create(api, floating); });
+}
+void gui_destroy(const clap_plugin_t* p) {
+  crash_log::guarded(0, [&] {
+    if (gui(p)) gui(p)->destroy();
+    return 0;
+  });
+}
+bool gui_set_scale(const clap_plugin_t* p, double scale) { return gui(p) && gui(p)->set_scale(scale); }
+bool gui_get_size(const clap_plugin_t* p, std::uint32_t* w, std::uint32_t* h) {
+  return gui(p) && gui(p)->get_size(w, h);
+}
+bool gui_can_resize(const clap_plugin_t*) { return false; }
+bool gui_get_resize_hints(const clap_plugin_t*, clap_gui_resize_hints_t* hints) {
+  if (!hints) return false;
+  *hints = {false, false, false, 0, 0};
+  return true;
+}
+// Fixed size: every request is answered with it.
+bool gui_adjust_size(const clap_plugin_t* p, std::uint32_t* w, std::uint32_t* h) {
+  return gui(p) && gui(p)->get_size(w, h);
+}
+bool gui_set_size(const clap_plugin_t* p, std::uint32_t w, std::uint32_t h) {
+  std::uint32_t fw = 0, fh = 0;
+  return gui(p) && gui(p)->get_size(&fw, &fh) && fw == w && fh == h;
+}
+bool gui_set_parent(const clap_plugin_t* p, const clap_window_t* window) {
+  return crash_log::guarded(false, [&] { return gui(p) && gui(p)->set_parent(window); });
+}
+bool gui_set_transient(const clap_plugin_t*, const clap_window_t*) { return false; }
+void gui_suggest_title(const clap_plugin_t*, const char*) {}
+bool gui_show(const clap_plugin_t* p) { return gui(p) && gui(p)->show(); }
+bool gui_hide(const clap_plugin_t* p) { return gui(p) && gui(p)->hide(); }
+
+const clap_plugin_gui_t kGui{gui_is_api_supported, gui_get_preferred_api, gui_create, gui_destroy,
+                             gui_set_scale, gui_get_size, gui_can_resize, gui_get_resize_hints,
+                             gui_adjust_size, gui_set_size, gui_set_parent, gui_set_transient,
+                             gui_suggest_title, gui_show, gui_hide};
+
+void timer_on_timer(const clap_plugin_t* p, clap_id id) {
+  crash_log::guarded(0, [&] {
+    if (gui(p)) gui(p)->on_timer(id);
+    return 0;
+  });
+}
+const clap_plugin_timer_support_t kTimer{timer_on_timer};
+
+void fd_on_fd(const clap_plugin_t* p, int fd, std::uint32_t) {
+  crash_log::guarded(0, [&] {
+    if (gui(p)) gui(p)->on_fd(fd);
+    return 0;
+  });
+}
+const clap_plugin_posix_fd_support_t kFd{fd_on_fd};
+
+}  // namespace
+
+const clap_plugin_gui_t* clap_gui_extension() { return &kGui; }
+const clap_plugin_timer_support_t* clap_timer_extension() { return &kTimer; }
+const clap_plugin_posix_fd_support_t* clap_fd_extension() { return &kFd; }
+
+}  // namespace morvane::wrapper

@@ -1,0 +1,192 @@
+#include "framework/wrapper/vst3_view.hpp"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "utilities/crash_log/guard.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::wrapper {
+
+using namespace vst3;
+
+namespace {
+
+constexpr std::uint64_t kFramePeriodMs = 15;
+
+class Vst3View final : public IPlugView,
+                       public IPlugViewContentScaleSupport,
+                       public ITimerHandler,
+                       public IEventHandler {
+ public:
+  Vst3View(FUnknown* owner, PluginCore& core, EditorView& editor) : owner_(owner), core_(core), editor_(editor) {
+    if (owner_) owner_->addRef();
+  }
+  virtual ~Vst3View() {
+    detach();
+    if (owner_) owner_->release();
+  }
+
+  // FUnknown
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (!obj) return kInvalidArgument;
+    *obj = nullptr;
+    if (iid::FUnknown.equals(iid) || iid::IPlugView.equals(iid)) {
+      *obj = static_cast<IPlugView*>(this);
+    } else if (iid::IPlugViewContentScaleSupport.equals(iid)) {
+      *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+    } else if (iid::ITimerHandler.equals(iid)) {
+      *obj = static_cast<ITimerHandler*>(this);
+    } else if (iid::IEventHandler.equals(iid)) {
+      *obj = static_cast<IEventHandler*>(this);
+    } else {
+      return kNoInterface;
+    }
+    addRef();
+    return kResultOk;
+  }
+  std::uint32_t addRef() override { return ++refs_; }
+  std::uint32_t release() override {
+    const std::uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IPlugView
+  tresult isPlatformTypeSupported(FIDString type) override {
+    return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+  }
+
+  tresult attached(void* parent, FIDString type) override {
+    return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+      if (isPlatformTypeSupported(type) != kResultTrue || !parent || editor_.is_open()) return kResultFalse;
+      if (!editor_.open(reinterpret_cast<std::uintptr_t>(parent))) return kResultFalse;
+      attach_run_loop();
+      return kResultOk;
+    });
+  }
+
+  tresult removed() override {
+    return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+      detach();
+      return kResultOk;
+    });
+  }
+
+  tresult onWheel(float) override { return kResultFalse; }
+
+  tresult onKeyDown(char16 key, std::int16_t key_code, std::int16_t modifiers) override {
+    return crash_log::guarded(false, [&] { return editor_.host_key(true, key, key_code, modifiers); })
+               ? kResultTrue
+               : kResultFalse;
+  }
+
+  tresult onKeyUp(char16 key, std::int16_t key_code, std::int16_t modifiers) override {
+    return crash_log::guarded(false, [&] { return editor_.host_key(false, key, key_code, modifiers); })
+               ? kResultTrue
+               : kResultFalse;
+  }
+
+  tresult getSize(ViewRect* size) override {
+    if (!size) return kInvalidArgument;
+    *size = fixed_rect();
+    return kResultOk;
+  }
+
+  // The size is fixed: a host's own size is accepted only when it is ours.
+  tresult onSize(ViewRect* size) override {
+    if (!size) return kInvalidArgument;
+    const ViewRect r = fixed_rect();
+    return size->right - size->left == r.right && size->bottom - size->top == r.bottom ? kResultOk
+                                                                                        : kResultFalse;
+  }
+
+  tresult onFocus(TBool) override { return kResultOk; }
+
+  tresult setFrame(IPlugFrame* frame) override {
+    frame_ = frame;
+    return kResultOk;
+  }
+
+  tresult canResize() override { return kResultFalse; }
+
+  tresult checkSizeConstraint(ViewRect* rect) override {
+    if (!rect) return kInvalidArgument;
+    const ViewRect r = fixed_rect();
+    rect->right = rect->left + r.right;
+    rect->bottom = rect->top + r.bottom;
+    return kResultTrue;
+  }
+
+  // IPlugViewContentScaleSupport: taken only while the window is closed.
+  tresult setContentScaleFactor(float factor) override {
+    if (!editor_.set_scale(factor)) return kResultFalse;
+    scale_ = factor;
+    return kResultOk;
+  }
+
+  // ITimerHandler
+  void onTimer() override {
+    crash_log::guarded(0, [&] {
+      core_.on_ui_tick();
+      editor_.on_timer();
+      return 0;
+    });
+  }
+
+  // IEventHandler
+  void onFDIsSet(int) override {
+    crash_log::guarded(0, [&] {
+      editor_.on_fd_ready();
+      return 0;
+    });
+  }
+
+ private:
+  ViewRect fixed_rect() const {
+    return {0, 0, static_cast<std::int32_t>(std::lround(editor_.width() * scale_)),
+            static_cast<std::int32_t>(std::lround(editor_.height() * scale_))};
+  }
+
+  void attach_run_loop() {
+    void* loop = nullptr;
+    if (!frame_ || frame_->queryInterface(iid::IRunLoop.bytes, &loop) != kResultOk || !loop) {
+      MV_LOG_WARN("morvane", "The host offers no run loop: the editor window gets no frames");
+      return;
+    }
+    run_loop_ = static_cast<IRunLoop*>(loop);
+    timer_registered_ = run_loop_->registerTimer(static_cast<ITimerHandler*>(this), kFramePeriodMs) == kResultOk;
+    const int fd = editor_.event_fd();
+    fd_registered_ = fd >= 0 && run_loop_->registerEventHandler(static_cast<IEventHandler*>(this), fd) == kResultOk;
+  }
+
+  void detach() {
+    if (run_loop_) {
+      if (timer_registered_) run_loop_->unregisterTimer(static_cast<ITimerHandler*>(this));
+      if (fd_registered_) run_loop_->unregisterEventHandler(static_cast<IEventHandler*>(this));
+      timer_registered_ = fd_registered_ = false;
+      run_loop_->release();
+      run_loop_ = nullptr;
+    }
+    editor_.close();
+  }
+
+  FUnknown* owner_;
+  PluginCore& core_;
+  EditorView& editor_;
+  std::atomic<std::uint32_t> refs_{1};
+  IPlugFrame* frame_ = nullptr;  // not counted, as hosts expect
+  IRunLoop* run_loop_ = nullptr;
+  bool timer_registered_ = false;
+  bool fd_registered_ = false;
+  double scale_ = 1.0;
+};
+
+}  // namespace
+
+IPlugView* new_vst3_view(FUnknown* owner, PluginCore& core, EditorView& editor) {
+  return new Vst3View(owner, core, editor);
+}
+
+}  // namespace morvane::wrapper

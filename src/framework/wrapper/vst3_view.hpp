@@ -1,0 +1,13 @@
+#pragma once
+// The VST3 IPlugView over the instance's editor window: X11 embedding,
+// fixed size, frames and window events from the host's IRunLoop.
+#include "framework/vst3/vst3_abi.hpp"
+#include "framework/wrapper/plugin_core.hpp"
+
+namespace morvane::wrapper {
+
+// A new view (one reference, the caller's). `owner` is kept alive while the
+// view lives.
+vst3::IPlugView* new_vst3_view(vst3::FUnknown* owner, PluginCore& core, EditorView& editor);
+
+}  // namespace morvane::wrapper

@@ -1,0 +1,216 @@
+#include "ui/runtime/editor_window_view.hpp"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "ui/runtime/input_queue.hpp"
+#include "ui/runtime/key_decision.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::ui {
+namespace {
+
+using platform::WindowEvent;
+
+constexpr const char* kLog = "morvane::ui::runtime";
+
+class EditorWindowView final : public wrapper::EditorView, public WindowControls, public ClipboardAccess {
+ public:
+  explicit EditorWindowView(EditorViewParts parts) : parts_(std::move(parts)) {
+    if (!parts_.window_state) parts_.window_state = std::make_shared<framework::EditorWindowState>();
+    if (!parts_.open_window) parts_.open_window = platform::open_x11_plugin_window;
+    if (!parts_.make_backend) {
+      parts_.make_backend = [](platform::PluginWindow& w) {
+        return new_gl_backend(w.gl_flavor(), w.gl_context());
+      };
+    }
+    if (!parts_.clock) parts_.clock = &steady_frame_clock();
+  }
+
+  ~EditorWindowView() override { close(); }
+
+  std::uint32_t width() const override { return parts_.window_state->width.load(); }
+  std::uint32_t height() const override { return parts_.window_state->height.load(); }
+
+  bool set_scale(double scale) override {
+    if (window_ || !std::isfinite(scale) || scale <= 0.0) return false;
+    scale_ = scale;
+    return true;
+  }
+
+  bool open(std::uintptr_t parent) override {
+    if (window_) return false;
+    try {
+      std::string error;
+      const int w = static_cast<int>(std::lround(width() * scale_));
+      const int h = static_cast<int>(std::lround(height() * scale_));
+      window_ = parts_.open_window(parent, w, h, scale_, error);
+      if (!window_) {
+        MV_LOG_WARN(kLog, "The editor window could not be opened: {}", error);
+        return false;
+      }
+      parts_.content->window_opening(parts_.host_state);
+      runner_ = std::make_unique<FrameRunner>(
+          *parts_.content, [this] { return parts_.make_backend(*window_); }, *parts_.clock, this,
+          static_cast<float>(width()), static_cast<float>(height()), static_cast<float>(scale_));
+      queue_.clear();
+      taken_keys_.clear();
+      capture_ = {};
+      text_active_ = false;
+      parts_.window_state->open.store(true);
+      return true;
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Opening the editor window failed: {}", e.what());
+      runner_.reset();
+      window_.reset();
+      return false;
+    }
+  }
+
+  void close() override {
+    if (!window_) return;
+    try {
+      parts_.content->window_closed();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Closing the editor failed: {}", e.what());
+    } catch (...) {
+    }
+    try {
+      // The drawing context's GPU objects are freed in their own GL context.
+      if (window_->alive() && window_->begin_drawing()) {
+        runner_->drop_context();
+        window_->end_drawing(false);
+      }
+      runner_.reset();
+      if (focus_taken_) window_->return_focus();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Dropping the editor's drawing context failed: {}", e.what());
+    }
+    runner_.reset();
+    focus_taken_ = false;
+    window_.reset();
+    queue_.clear();
+    taken_keys_.clear();
+    parts_.window_state->open.store(false);
+  }
+
+  bool is_open() const override { return window_ != nullptr; }
+  int event_fd() const override { return window_ ? window_->event_fd() : -1; }
+
+  void on_fd_ready() override {
+    try {
+      pump_events();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Reading window events failed: {}", e.what());
+    }
+  }
+
+  void on_timer() override {
+    if (!window_) return;
+    try {
+      pump_events();
+      if (!window_->alive() || runner_->gave_up()) return;
+      if (!window_->begin_drawing()) return;
+      const FrameOutcome outcome = runner_->run_frame(queue_.take_frame(), *this);
+      window_->end_drawing(outcome.drawn);
+      if (outcome.drawn) {
+        window_->set_cursor(outcome.cursor);
+        text_active_ = outcome.want_text_input;
+        if (text_active_ && !focus_taken_) {
+          window_->take_focus();
+          focus_taken_ = true;
+        } else if (!text_active_ && focus_taken_) {
+          window_->return_focus();
+          focus_taken_ = false;
+        }
+      }
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "An editor frame failed outside the toolkit: {}", e.what());
+    }
+  }
+
+  bool takes_key(char16_t character, std::int16_t virtual_key, std::int16_t modifiers) const override {
+    return window_ && editor_takes_key(capture_, text_active_, vst3_key_stroke(character, virtual_key, modifiers));
+  }
+
+  bool host_key(bool pressed, char16_t character, std::int16_t virtual_key,
+                std::int16_t modifiers) override {
+    if (!window_) return false;
+    WindowEvent e;
+    e.type = pressed ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
+    e.key = vst3_key_stroke(character, virtual_key, modifiers);
+    e.mods = e.key.mods;
+    const std::uint32_t code = host_key_code(character, virtual_key);
+    if (pressed) {
+      if (!editor_takes_key(capture_, text_active_, e.key)) return false;
+      taken_keys_.insert(code);
+    } else {
+      if (taken_keys_.erase(code) == 0) return false;
+    }
+    queue_.push(e);
+    return true;
+  }
+
+  // WindowControls
+  void set_key_capture(KeyCapture capture) override { capture_ = std::move(capture); }
+  // Frames come every 15 ms while the window is open; nothing more to ask.
+  void request_repaint_after(double) override {}
+
+  // ClipboardAccess
+  std::string get() override { return window_ ? window_->clipboard() : std::string(); }
+  void set(const std::string& utf8) override {
+    if (window_) window_->set_clipboard(utf8);
+  }
+
+ private:
+  static std::uint32_t host_key_code(char16_t character, std::int16_t virtual_key) {
+    return virtual_key != 0 ? 0x10000u + static_cast<std::uint16_t>(virtual_key) : character;
+  }
+
+  // Window events into the queue; key presses the editor does not take
+  // (and their releases) go on to the host's window.
+  void pump_events() {
+    if (!window_) return;
+    events_.clear();
+    window_->poll_events(events_);
+    for (const WindowEvent& e : events_) {
+      if (e.type == WindowEvent::Type::KeyDown) {
+        if (editor_takes_key(capture_, text_active_, e.key)) {
+          taken_keys_.insert(e.native_code);
+          queue_.push(e);
+        } else {
+          window_->forward_key(e);
+        }
+      } else if (e.type == WindowEvent::Type::KeyUp) {
+        if (taken_keys_.erase(e.native_code) > 0) {
+          queue_.push(e);
+        } else {
+          window_->forward_key(e);
+        }
+      } else {
+        if (e.type == WindowEvent::Type::FocusLost) focus_taken_ = false;
+        queue_.push(e);
+      }
+    }
+  }
+
+  EditorViewParts parts_;
+  double scale_ = 1.0;
+  std::unique_ptr<platform::PluginWindow> window_;
+  std::unique_ptr<FrameRunner> runner_;
+  InputQueue queue_;
+  std::vector<WindowEvent> events_;
+  KeyCapture capture_;
+  bool text_active_ = false;
+  bool focus_taken_ = false;
+  std::set<std::uint32_t> taken_keys_;
+};
+
+}  // namespace
+
+std::unique_ptr<wrapper::EditorView> new_editor_window_view(EditorViewParts parts) {
+  return std::make_unique<EditorWindowView>(std::move(parts));
+}
+
+}  // namespace morvane::ui

@@ -1,0 +1,22 @@
+#pragma once
+// Which key presses the editor keeps and which go on to the host.
+#include <cstdint>
+
+#include "platform/key_stroke.hpp"
+#include "ui/toolkit/editor_content.hpp"
+
+namespace morvane::ui {
+
+// The content's capture list; while a text field has focus also every
+// printable key, the editing keys (arrows, Delete, Backspace, Enter,
+// Home/End) and Ctrl+A/C/V/X/Y/Z; Escape only while `capture.escape`.
+// Other shortcuts (Ctrl, Alt or Super held) stay the host's.
+bool editor_takes_key(const KeyCapture& capture, bool text_input_active,
+                      const platform::KeyStroke& stroke);
+
+// A key as a VST3 host reports it to onKeyDown: the UTF-16 unit, the
+// format's virtual key code and its modifier bits.
+platform::KeyStroke vst3_key_stroke(char16_t character, std::int16_t virtual_key,
+                                    std::int16_t modifiers);
+
+}  // namespace morvane::ui

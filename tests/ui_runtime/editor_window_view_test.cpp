@@ -1,0 +1,204 @@
+#include "ui/runtime/editor_window_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runtime_fakes.hpp"
+#include "ui/fake_host.hpp"
+
+namespace morvane::ui {
+namespace {
+
+using platform::NamedKey;
+using platform::WindowEvent;
+using testing::CountingBackend;
+using testing::FakeWindow;
+using testing::GpuLog;
+using testing::ManualClock;
+using testing::ScriptedContent;
+
+struct ViewFixture : ::testing::Test {
+  GpuLog gpu;
+  ManualClock clock;
+  ScriptedContent* content = nullptr;
+  FakeWindow* window = nullptr;
+  framework::EditorWindowStateHandle state = std::make_shared<framework::EditorWindowState>();
+  std::unique_ptr<wrapper::EditorView> view;
+  std::vector<std::pair<int, int>> opened_sizes;
+
+  void SetUp() override {
+    auto c = std::make_unique<ScriptedContent>();
+    content = c.get();
+    EditorViewParts parts;
+    parts.content = std::move(c);
+    parts.window_state = state;
+    parts.open_window = [this](std::uintptr_t, int w, int h, double, std::string&) {
+      opened_sizes.emplace_back(w, h);
+      auto win = std::make_unique<FakeWindow>();
+      window = win.get();
+      return std::unique_ptr<platform::PluginWindow>(std::move(win));
+    };
+    parts.make_backend = [this](platform::PluginWindow& w) {
+      return std::make_unique<CountingBackend>(gpu, w.gl_context());
+    };
+    parts.clock = &clock;
+    view = new_editor_window_view(std::move(parts));
+  }
+
+  void tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      clock.now += 0.015;
+      view->on_timer();
+    }
+  }
+
+  WindowEvent x_key(WindowEvent::Type type, char32_t c, std::uint32_t code) {
+    WindowEvent e;
+    e.type = type;
+    e.key.character = c;
+    if (c >= U'a' && c <= U'z') e.key.letter = static_cast<char>('A' + (c - U'a'));
+    e.native_code = code;
+    return e;
+  }
+};
+
+TEST_F(ViewFixture, ScaleIsTakenOnlyWhileClosedAndSizesTheWindow) {
+  EXPECT_EQ(view->width(), 840u);
+  EXPECT_EQ(view->height(), 700u);
+  EXPECT_FALSE(view->set_scale(0.0));
+  EXPECT_TRUE(view->set_scale(1.5));
+  ASSERT_TRUE(view->open(7));
+  EXPECT_FALSE(view->set_scale(2.0));
+  EXPECT_EQ(opened_sizes.back(), std::make_pair(1260, 1050));
+  EXPECT_TRUE(state->open.load());
+  view->close();
+  EXPECT_FALSE(state->open.load());
+  EXPECT_TRUE(view->set_scale(1.0));
+}
+
+TEST_F(ViewFixture, ClosingEndsTheContentsGesturesBeforeItsContextGoes) {
+  ASSERT_TRUE(view->open(7));
+  tick(2);
+  view->close();
+  // window_closed came first, then the context's GPU objects were freed in
+  // the window's own GL context.
+  EXPECT_EQ(content->calls.back(), "closed");
+  EXPECT_EQ(gpu.shutdowns, 1);
+  EXPECT_FALSE(view->is_open());
+  EXPECT_EQ(view->event_fd(), -1);
+
+  // Reopening builds a new drawing context for the same content.
+  ASSERT_TRUE(view->open(7));
+  tick();
+  EXPECT_EQ(content->count("opening"), 2);
+  EXPECT_EQ(content->count("build"), 2);
+  ASSERT_EQ(content->generations.size(), 2u);
+  EXPECT_NE(content->generations[0], content->generations[1]);
+}
+
+TEST_F(ViewFixture, GesturesOpenAtCloseReachTheHostAsEnded) {
+  // A content that keeps a drag open across frames ends it when closed.
+  struct DragContent final : EditorContent {
+    HostStateHandlePtr host;
+    bool dragging = false;
+    void window_opening(HostStateHandlePtr h) override { host = std::move(h); }
+    void build_context(DrawingContext&) override {}
+    void update(DrawingContext&, WindowControls&) override {
+      if (!dragging) {
+        host->begin_parameter_gesture("gain");
+        dragging = true;
+      }
+      host->set_parameter_normalized("gain", 0.5f);
+    }
+    void frame_failed(std::string_view) override { window_closed(); }
+    void window_closed() override {
+      if (dragging) host->end_parameter_gesture("gain");
+      dragging = false;
+    }
+  };
+  auto host = std::make_shared<morvane::testing::FakeHost>();
+  EditorViewParts parts;
+  parts.content = std::make_unique<DragContent>();
+  parts.host_state = host;
+  parts.open_window = [](std::uintptr_t, int, int, double, std::string&) {
+    return std::unique_ptr<platform::PluginWindow>(std::make_unique<FakeWindow>());
+  };
+  parts.make_backend = [this](platform::PluginWindow& w) { return std::make_unique<CountingBackend>(gpu, w.gl_context()); };
+  parts.clock = &clock;
+  auto drag_view = new_editor_window_view(std::move(parts));
+  ASSERT_TRUE(drag_view->open(1));
+  drag_view->on_timer();
+  drag_view->on_timer();
+  drag_view.reset();  // the instance goes with the window open
+  const auto calls = host->calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "begin gain");
+  EXPECT_EQ(calls.back(), "end gain");
+}
+
+TEST_F(ViewFixture, KeysTheEditorDoesNotTakeGoBackToTheHost) {
+  content->on_update = [](DrawingContext&, WindowControls& w) {
+    KeyCapture c;
+    c.characters = U"abc";
+    w.set_key_capture(c);
+  };
+  ASSERT_TRUE(view->open(7));
+  tick();
+  window->pending = {x_key(WindowEvent::Type::KeyDown, U'a', 38), x_key(WindowEvent::Type::KeyDown, U'z', 52),
+                     x_key(WindowEvent::Type::KeyUp, U'a', 38), x_key(WindowEvent::Type::KeyUp, U'z', 52)};
+  tick(3);
+  ASSERT_EQ(window->forwarded.size(), 2u);
+  EXPECT_EQ(window->forwarded[0].native_code, 52u);
+  EXPECT_EQ(window->forwarded[0].type, WindowEvent::Type::KeyDown);
+  EXPECT_EQ(window->forwarded[1].type, WindowEvent::Type::KeyUp);
+
+  // VST3: the same decision through the host's key calls.
+  EXPECT_TRUE(view->takes_key(u'b', 0, 0));
+  EXPECT_FALSE(view->takes_key(u'q', 0, 0));
+  EXPECT_TRUE(view->host_key(true, u'b', 0, 0));
+  EXPECT_TRUE(view->host_key(false, u'b', 0, 0));
+  EXPECT_FALSE(view->host_key(true, u'q', 0, 0));
+  EXPECT_FALSE(view->host_key(false, u'q', 0, 0));
+  EXPECT_FALSE(view->host_key(true, 0, 6, 0));  // Escape without a modal
+}
+
+TEST_F(ViewFixture, ATextFieldTakesTheFocusAndGivesItBack) {
+  static char text[32] = "abc";
+  bool show_field = true;
+  content->on_update = [&](DrawingContext&, WindowControls&) {
+    if (!show_field) return;
+    if (ImGui::GetFrameCount() < 3) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##name", text, sizeof(text));
+  };
+  ASSERT_TRUE(view->open(7));
+  tick(4);
+  ASSERT_EQ(window->calls, (std::vector<std::string>{"take_focus"}));
+  // While typing, keys outside the capture list are the editor's too.
+  EXPECT_TRUE(view->takes_key(u'[', 0, 0));
+  EXPECT_TRUE(view->takes_key(0, 11, 0));  // left arrow
+  show_field = false;
+  tick(3);
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"take_focus", "return_focus"}));
+  EXPECT_FALSE(view->takes_key(u'[', 0, 0));
+}
+
+TEST_F(ViewFixture, APressAndReleaseInOneBatchStillClick) {
+  int clicks = 0;
+  content->on_update = [&](DrawingContext&, WindowControls&) {
+    ImGui::SetCursorScreenPos(ImVec2(100, 100));
+    if (ImGui::InvisibleButton("square", ImVec2(40, 40))) ++clicks;
+  };
+  ASSERT_TRUE(view->open(7));
+  tick();
+  WindowEvent move;
+  move.type = WindowEvent::Type::PointerMove;
+  move.x = move.y = 120;
+  WindowEvent down = move, up = move;
+  down.type = WindowEvent::Type::ButtonDown;
+  up.type = WindowEvent::Type::ButtonUp;
+  window->pending = {move, down, up};
+  tick(3);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace morvane::ui

@@ -1,0 +1,34 @@
+#pragma once
+// mvhost --editor: the plug-in's window in a top-level X window of ours,
+// driven by our UI loop. Every edit the plug-in reports is printed, one
+// line each:
+//   opened <child window id> <width>x<height>
+//   edit begin <param id> <name>
+//   edit value <param id> <value> <name>
+//   edit end <param id> <name>
+//   closed
+// Commands on standard input (with --commands), one per line, each answered
+// on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
+// screenshot FILE, quit.
+#include <memory>
+#include <string>
+
+#include "mvhost/hosted_plugin.hpp"
+
+namespace mvhost {
+
+struct EditorRun {
+  EditorOptions options;
+  std::string screenshot;      // written after `after_ms`, then the run ends
+  int after_ms = -1;           // -1: run until quit (or the window closes)
+  int close_reopen_ms = -1;    // close and reopen the editor once, at this time
+  bool commands = false;       // read commands from standard input
+};
+
+// 0 on success; prints its own errors.
+int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, const EditorRun& run);
+
+// Threads of this process whose names start with "mv-".
+int plugin_thread_count();
+
+}  // namespace mvhost

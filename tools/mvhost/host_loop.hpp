@@ -1,0 +1,46 @@
+#pragma once
+// mvhost's main loop for an open editor: periodic timers and readable file
+// descriptors, as a DAW's UI loop offers them to plug-ins (CLAP timer and
+// fd support, the VST3 IRunLoop).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace mvhost {
+
+class HostLoop {
+ public:
+  using Callback = std::function<void()>;
+
+  // Returns the timer's id (never 0).
+  std::uint32_t add_timer(std::uint32_t period_ms, Callback callback);
+  bool remove_timer(std::uint32_t id);
+  bool add_fd(int fd, const void* owner, Callback callback);
+  bool remove_fd(int fd);
+  bool remove_fds_of(const void* owner);
+  std::size_t timer_count() const { return timers_.size(); }
+  std::size_t fd_count() const { return fds_.size(); }
+
+  // Waits at most `max_wait_ms` for a due timer or a readable descriptor
+  // (and for `extra_fd`, when not -1), then runs what is due.
+  void run_once(int max_wait_ms, int extra_fd = -1);
+
+ private:
+  struct Timer {
+    std::uint32_t id;
+    std::chrono::milliseconds period;
+    std::chrono::steady_clock::time_point due;
+    Callback callback;
+  };
+  struct Fd {
+    int fd;
+    const void* owner;
+    Callback callback;
+  };
+  std::vector<Timer> timers_;
+  std::vector<Fd> fds_;
+  std::uint32_t next_id_ = 1;
+};
+
+}  // namespace mvhost
