@@ -37,6 +37,7 @@ const std::vector<std::vector<float>>& RunningPlugin::run(
     const std::vector<mvhost::ScheduledEvent>& events, const mvhost::HostTransport& transport) {
   for (auto& b : buffers) std::fill(b.begin(), b.end(), 12345.0f);  // must be overwritten
   plugin->process(pointers.data(), channels, block, events, transport);
+  plugin->idle();  // a turn of the host's main loop
   return buffers;
 }
 
