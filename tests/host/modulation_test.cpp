@@ -4,16 +4,6 @@
 namespace morvane::testing {
 namespace {
 
-mvhost::ScheduledEvent param_mod(std::uint32_t time, std::uint32_t id, double amount, int key = -1) {
-  mvhost::ScheduledEvent e;
-  e.time = time;
-  e.kind = mvhost::ScheduledEvent::Kind::ParamMod;
-  e.param_id = id;
-  e.amount = amount;
-  e.key = key;
-  return e;
-}
-
 // On/Off decides deterministically whether a note starts a grain: a note
 // at the modulation's sample sounds one sample later, a note before it not.
 TEST(ClapModulation, TakesEffectAtItsSampleAndLeavesTheValueAndTheStateAlone) {

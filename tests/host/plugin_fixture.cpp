@@ -72,6 +72,16 @@ mvhost::ScheduledEvent param_change(std::uint32_t time, std::uint32_t id, double
   return e;
 }
 
+mvhost::ScheduledEvent param_mod(std::uint32_t time, std::uint32_t id, double amount, int key) {
+  mvhost::ScheduledEvent e;
+  e.time = time;
+  e.kind = mvhost::ScheduledEvent::Kind::ParamMod;
+  e.param_id = id;
+  e.amount = amount;
+  e.key = key;
+  return e;
+}
+
 long first_sound(const std::vector<std::vector<float>>& channels) {
   long first = -1;
   for (const auto& ch : channels) {
