@@ -1,3 +1,8 @@
+// The CLAP plug-in over the shared wrapper code. In order: the editor's
+// notifier and the instance record, unit conversions, the plug-in entry
+// points (activation, processing, main-thread callback), then one section
+// per extension (params, state, note ports, audio ports, audio ports
+// config, render) and the factory.
 #include "framework/wrapper/clap_wrapper.hpp"
 
 #include <atomic>

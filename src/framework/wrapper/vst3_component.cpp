@@ -1,3 +1,7 @@
+// The VST3 component, which is its own edit controller. In order: stream
+// helpers, FUnknown and IPluginBase, IComponent (buses, activation, state),
+// IAudioProcessor (arrangements, processing), then IEditController
+// (parameters, texts, plain values, the component handler).
 #include "framework/wrapper/vst3_component.hpp"
 
 #include <algorithm>
