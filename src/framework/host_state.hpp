@@ -30,6 +30,9 @@ class HostStateHandle {
   virtual void end_parameter_gesture(std::string_view param_id) = 0;
   virtual HostState get_state() = 0;
   virtual void set_state(HostState state) = 0;
+  // UI thread, on every tick of the editor's timer: tells the host now
+  // what `set_state` calls on other threads could only mark.
+  virtual void poll_ui_notifications() {}
 };
 
 using HostStateHandlePtr = std::shared_ptr<HostStateHandle>;

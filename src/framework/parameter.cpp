@@ -9,6 +9,15 @@
 namespace morvane::framework {
 using text::equals_ignoring_ascii_case;
 
+void Parameter::set_modulation(float offset) {
+  modulation_.store(std::isfinite(offset) ? offset : 0.0f, std::memory_order_relaxed);
+}
+
+float Parameter::modulated_normalized(float normalized) const {
+  const float n = normalized + modulation();
+  return n < 0.0f ? 0.0f : (n > 1.0f ? 1.0f : n);
+}
+
 // --- FloatParameter ----------------------------------------------------------
 
 FloatParameter::FloatParameter(FloatParamConfig config)
@@ -44,9 +53,9 @@ std::optional<float> FloatParameter::text_to_plain(std::string_view text) const 
 
 void FloatParameter::update_smoother(float sample_rate, bool reset) {
   if (reset) {
-    smoother_.reset(value());
+    smoother_.reset(modulated_value());
   } else {
-    smoother_.set_target(sample_rate, value());
+    smoother_.set_target(sample_rate, modulated_value());
   }
 }
 

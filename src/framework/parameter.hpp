@@ -18,6 +18,11 @@
 // Hosts identify a parameter by a number that the format wrapper derives
 // from the id text (e.g. a hash); nothing else is needed for that.
 //
+// Host modulation (CLAP) is an offset in normalized units on top of the
+// value: `modulated_value` (and a float's smoother) follow it, so the sound
+// does; `value`, `normalized_value` and `stored_value` never include it, so
+// hosts, the saved state and the editor see the value before modulation.
+//
 // Texts: `normalized_to_text` / `value_to_text` give the display text (the
 // parameter's own function when it has one, else the framework default, see
 // default_value_text.hpp); `text_to_normalized` trims Unicode white space at
@@ -86,15 +91,26 @@ class Parameter {
   // the default). False, and nothing changes, when the type does not match.
   virtual bool restore_stored_value(const StoredValue& value) = 0;
 
-  // Retargets the smoother to the current value, or jumps to it when
-  // `reset`. No effect for parameters without a smoother.
+  // Retargets the smoother to the current (modulated) value, or jumps to it
+  // when `reset`. No effect for parameters without a smoother.
   virtual void update_smoother(float sample_rate, bool reset) = 0;
+
+  // The host's modulation offset in normalized units (0: none). A value that
+  // is not finite counts as 0. Does not touch the smoother: see
+  // ParameterRegistry::set_modulation.
+  float modulation() const { return modulation_.load(std::memory_order_relaxed); }
+  void set_modulation(float offset);
+
+ protected:
+  // normalized + modulation, limited to 0..1.
+  float modulated_normalized(float normalized) const;
 
  private:
   std::string name_;
   std::string unit_;
   ParamKind kind_;
   ParamFlags flags_;
+  std::atomic<float> modulation_{0.0f};
 };
 
 // ---------------------------------------------------------------------------
@@ -119,6 +135,13 @@ class TypedParameter : public Parameter {
     const std::optional<T> plain = self().text_to_plain(text);
     if (!plain) return std::nullopt;
     return self().preview_normalized(*plain);
+  }
+  // The plain value the sound follows: the value with the host's modulation
+  // added in normalized units, kept in the range (and snapped like any
+  // normalized value). Equal to value() while nothing modulates.
+  T modulated_value() const {
+    if (modulation() == 0.0f) return self().value();
+    return self().preview_plain(modulated_normalized(self().preview_normalized(self().value())));
   }
   StoredValue stored_value() const override { return self().value(); }
   StoredValue default_stored_value() const override { return self().default_value(); }

@@ -48,6 +48,17 @@ bool ParameterRegistry::set_normalized(std::string_view id, float normalized) {
   return true;
 }
 
+void ParameterRegistry::set_modulation(Parameter& param, float offset) {
+  param.set_modulation(offset);
+  if (const auto rate = sample_rate()) param.update_smoother(*rate, false);
+}
+
+void ParameterRegistry::clear_modulation() {
+  for (const auto& e : entries_) {
+    if (e.param->modulation() != 0.0f) set_modulation(*e.param, 0.0f);
+  }
+}
+
 void ParameterRegistry::reset_all_to_default() {
   const auto rate = sample_rate();
   for (const auto& e : entries_) {

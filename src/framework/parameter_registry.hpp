@@ -56,6 +56,15 @@ class ParameterRegistry {
   void set_normalized(Parameter& param, float normalized);
   bool set_normalized(std::string_view id, float normalized);  // false: unknown id
 
+  // Host modulation: the offset (normalized units) the sound follows on top
+  // of the value; once activated the smoother moves to the modulated value.
+  // The value itself, and so the saved state and what hosts and the editor
+  // read (Parameter::value / normalized_value), stays unmodulated.
+  void set_modulation(Parameter& param, float offset);
+  // Every offset back to 0; the smoothers move back to the values. Audio
+  // thread (reset, restore) or while not processing. No allocation.
+  void clear_modulation();
+
   // Every parameter of the table back to its default (smoothers retargeted).
   void reset_all_to_default();
 

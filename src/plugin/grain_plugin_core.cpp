@@ -16,7 +16,6 @@ namespace morvane {
 namespace {
 
 struct GrainRestore final : wrapper::PreparedRestore {
-  std::vector<std::pair<framework::Parameter*, StoredValue>> values;
   std::optional<PreparedEngine> engine;  // when the instance was activated
 };
 
@@ -50,6 +49,14 @@ class GrainPluginCore final : public wrapper::PluginCore {
     registry_.set_normalized(*registry_.entries()[index].param, static_cast<float>(value));
   }
 
+  void set_modulation(std::uint32_t index, double offset) override {
+    framework::Parameter& param = *registry_.entries()[index].param;
+    // Only what hosts may automate is modulatable.
+    if (param.is_automatable()) registry_.set_modulation(param, static_cast<float>(offset));
+  }
+
+  void clear_modulation() override { registry_.clear_modulation(); }
+
   std::optional<std::string> value_text(std::uint32_t index, double normalized) const override {
     return registry_.entries()[index].param->normalized_to_text(static_cast<float>(normalized));
   }
@@ -75,21 +82,23 @@ class GrainPluginCore final : public wrapper::PluginCore {
       return nullptr;
     }
     auto restore = std::make_unique<GrainRestore>();
-    for (auto& [id, value] : reading.value().state.params) {
-      if (framework::Parameter* p = registry_.find(id)) restore->values.emplace_back(p, value);
-    }
-    // The texts first: the engine is built from them, here, off the audio thread.
+    // The texts first: the engine is built from them, here, off the audio
+    // thread, for the layout and rate of the activation (never from the
+    // plug-in's own fields, which the audio thread writes when it swaps).
     plugin_->params->restore_persisted_fields(reading.value().state.fields);
     if (activated) {
-      restore->engine = prepare_engine(*plugin_, static_cast<std::uint32_t>(plugin_->channel_count),
-                                       plugin_->sample_rate);
+      restore->engine = prepare_engine(*plugin_, activation_channels_, activation_rate_);
     }
+    // Then the values, at once: hosts read them back right after the load,
+    // while the engine may wait for the end of the next block. The audio
+    // thread resets the smoothers when it swaps the engine in.
+    registry_.restore_parameter_values(reading.value().state);
     return restore;
   }
 
   void apply_restore(wrapper::PreparedRestore& prepared, bool activated) override {
     auto& restore = static_cast<GrainRestore&>(prepared);
-    for (auto& [param, value] : restore.values) param->restore_stored_value(value);
+    registry_.clear_modulation();
     if (activated && restore.engine) {
       registry_.reset_smoothers();
       install_engine(*plugin_, *restore.engine);  // the old engine stays in `restore`
@@ -101,12 +110,23 @@ class GrainPluginCore final : public wrapper::PluginCore {
 
   wrapper::EditorView* editor_view() override { return editor_->view(); }
 
+  // The window timer: state changes the editor's worker threads made are
+  // announced to the host from here, the UI thread.
+  void on_ui_tick() override {
+    if (const auto& handle = editor_->host_state()) handle->poll_ui_notifications();
+  }
+
   void initialize(std::uint32_t channel_count, float sample_rate) override {
+    activation_channels_ = channel_count;
+    activation_rate_ = sample_rate;
     registry_.activate(sample_rate);
     morvane::initialize(*plugin_, channel_count, sample_rate);
   }
 
-  void reset() override { morvane::reset(*plugin_); }
+  void reset() override {
+    registry_.clear_modulation();
+    morvane::reset(*plugin_);
+  }
 
   void process(const wrapper::ProcessBlock& block) override { process_block(*plugin_, block); }
 
@@ -115,6 +135,10 @@ class GrainPluginCore final : public wrapper::PluginCore {
   framework::ParameterRegistry registry_;
   std::unique_ptr<PluginEditor> editor_;
   std::vector<wrapper::ParamInfo> infos_;
+  // The last activation's layout and rate; written and read only under the
+  // framework's control lock (activation, restores), never by the audio thread.
+  std::uint32_t activation_channels_ = 2;
+  float activation_rate_ = 48000.0f;
 };
 
 }  // namespace

@@ -46,12 +46,12 @@ struct Morphed {
 Morphed morph(GrainParams& g, MorphMask mask, const SnapshotGroup& l, const SnapshotGroup& r, float t) {
   auto f = [&](MorphMask bit, const framework::FloatParameter& live,
                framework::FloatParameter SnapshotGroup::*member) {
-    if (mask & bit) return live.value();
+    if (mask & bit) return live.modulated_value();
     return blend((l.*member).value(), (r.*member).value(), t);
   };
   auto curve = [&](MorphMask bit, const framework::IntParameter& live,
                    framework::IntParameter SnapshotGroup::*member) -> std::uint8_t {
-    if (mask & bit) return static_cast<std::uint8_t>(live.value() & 0xFF);
+    if (mask & bit) return static_cast<std::uint8_t>(live.modulated_value() & 0xFF);
     return blend_curve((l.*member).value(), (r.*member).value(), t);
   };
   namespace b = morph_bits;
@@ -79,7 +79,7 @@ Morphed morph(GrainParams& g, MorphMask mask, const SnapshotGroup& l, const Snap
   m.source_rng = f(b::SOURCE_RNG, g.srcrng, &SnapshotGroup::scrg);
   m.transpose = f(b::TRANSPOSE, g.transp, &SnapshotGroup::trns);
   if (mask & b::QUANT) {
-    m.quant = static_cast<std::uint32_t>(g.quant.value());
+    m.quant = static_cast<std::uint32_t>(g.quant.modulated_value());
   } else {
     const bool right = update_quant_latch(*g.quant_latch, t);
     m.quant = static_cast<std::uint32_t>(right ? r.qnt.value() : l.qnt.value());
@@ -97,7 +97,7 @@ std::pair<float, float> smoothed_range_pair(framework::FloatParameter& value,
                                             const framework::BoolParameter& toggle) {
   const float lo = value.smoothed_next();
   const float hi = range.smoothed_next();
-  return {lo, toggle.value() ? hi : lo};
+  return {lo, toggle.modulated_value() ? hi : lo};
 }
 
 void resolve_grain_settings(GrainPlugin& plugin, const wrapper::Transport& transport) {
@@ -119,16 +119,19 @@ void resolve_grain_settings(GrainPlugin& plugin, const wrapper::Transport& trans
   }
   if (gap != plugin.transport_gap) {
     if (gap != TransportGap::None && plugin.core_log) {
-      plugin.core_log->error("Could not get transport information: {}", gap_reason(gap));
+      // With this file and line, like every other record (a bare logger call
+      // would print an empty location).
+      plugin.core_log->log(spdlog::source_loc{__FILE__, __LINE__, SPDLOG_FUNCTION}, spdlog::level::err,
+                           "Could not get transport information: {}", gap_reason(gap));
     }
     plugin.transport_gap = gap;
   }
 
   // 2.-4. Morph position and morphed values.
   const float t = g.pmorph.smoothed_next();
-  const std::int32_t left = g.snapl.value();
-  const std::int32_t right = g.snapr.value();
-  const bool morphing = g.mrpen.value() && left >= 0 && left <= 15 && right >= 0 && right <= 15;
+  const std::int32_t left = g.snapl.modulated_value();
+  const std::int32_t right = g.snapr.modulated_value();
+  const bool morphing = g.mrpen.modulated_value() && left >= 0 && left <= 15 && right >= 0 && right <= 15;
   Morphed m{};
   if (morphing) {
     m = morph(g, *plugin.morph_mask, *g.snapshot_groups[left], *g.snapshot_groups[right], t);
@@ -153,7 +156,7 @@ void resolve_grain_settings(GrainPlugin& plugin, const wrapper::Transport& trans
   // 6. Bar length and density.
   const double bar_seconds = numerator * ((60.0 / tempo) * (4.0 / denominator));
   const float per_bar = morphing ? m.bar_division : bar_division;
-  const float resolved_density = g.denstg.value()
+  const float resolved_density = g.denstg.modulated_value()
                                      ? static_cast<float>(static_cast<double>(per_bar) / bar_seconds)
                                      : (morphing ? m.density : density);
 
@@ -167,7 +170,7 @@ void resolve_grain_settings(GrainPlugin& plugin, const wrapper::Transport& trans
   s.density = resolved_density;
   if (morphing) {
     auto pair = [](float lo, float hi, const framework::BoolParameter& toggle) {
-      return std::make_pair(lo, toggle.value() ? hi : lo);
+      return std::make_pair(lo, toggle.modulated_value() ? hi : lo);
     };
     s.density_scatter = m.density_scatter;
     std::tie(s.amp_lo, s.amp_hi) = pair(m.amp, m.amp_rng, g.ampon);
@@ -195,16 +198,16 @@ void resolve_grain_settings(GrainPlugin& plugin, const wrapper::Transport& trans
     std::tie(s.source_lo, s.source_hi) = source;
     s.attack = attack;
     s.release = release;
-    s.quant = static_cast<std::uint32_t>(g.quant.value());
+    s.quant = static_cast<std::uint32_t>(g.quant.modulated_value());
     s.transpose = transpose + note_offset;
     s.gain = gain;
-    s.att_curve = static_cast<std::uint8_t>(g.attcur.value() & 0xFF);
-    s.rel_curve = static_cast<std::uint8_t>(g.relcur.value() & 0xFF);
+    s.att_curve = static_cast<std::uint8_t>(g.attcur.modulated_value() & 0xFF);
+    s.rel_curve = static_cast<std::uint8_t>(g.relcur.modulated_value() & 0xFF);
   }
   s.source_lo = clamp_source(s.source_lo);
   s.source_hi = clamp_source(s.source_hi);
-  s.max_voices = static_cast<std::uint32_t>(g.mxvoizz.value());
-  s.play = (plugin.held_notes.count > 0 && g.on.value()) ? 1 : 0;
+  s.max_voices = static_cast<std::uint32_t>(g.mxvoizz.modulated_value());
+  s.play = (plugin.held_notes.count > 0 && g.on.modulated_value()) ? 1 : 0;
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "framework/parameter_registry.hpp"
@@ -97,6 +98,44 @@ TEST(ParameterRegistryTest, ResetAllReturnsEveryParameterToItsDefault) {
   EXPECT_EQ(set->level.value(), 1.0f);
   EXPECT_EQ(set->count.value(), 3);
   EXPECT_FALSE(set->toggle.value());
+}
+
+// Host modulation moves what the sound follows (the smoother, the
+// modulated value), never the value that hosts, the editor and the state read.
+TEST(ParameterRegistryTest, ModulationIsSmoothedAndNeverStoredOrShown) {
+  auto set = std::make_shared<TestSet>();
+  ParameterRegistry registry(set, "9.9");
+  registry.activate(48000.0f);
+  const HostState before = registry.save_state();
+
+  registry.set_modulation(set->level, 0.25f);  // normalized: +0.5 on 0..2
+  EXPECT_EQ(set->level.value(), 1.0f);
+  EXPECT_EQ(set->level.normalized_value(), 0.5f);
+  EXPECT_EQ(set->level.modulated_value(), 1.5f);
+  EXPECT_EQ(set->level.smoother().target(), 1.5f);
+  EXPECT_EQ(set->level.smoother().steps_left(), 48);  // 1 ms at 48 kHz: it glides
+  for (int i = 0; i < 48; ++i) set->level.smoothed_next();
+  EXPECT_EQ(set->level.smoothed_next(), 1.5f);
+  EXPECT_EQ(registry.save_state().params, before.params);
+
+  // Automation moves the value under the modulation; the sum is clamped.
+  registry.set_normalized(set->level, 0.9f);
+  EXPECT_EQ(set->level.modulated_value(), 2.0f);
+  EXPECT_EQ(set->level.value(), 1.8f);
+
+  // Stepped: the offset counts in steps of the range (2/5 is two steps).
+  registry.set_modulation(set->count, 2.0f / 5.0f);
+  EXPECT_EQ(set->count.value(), 3);
+  EXPECT_EQ(set->count.modulated_value(), 5);
+  registry.set_modulation(set->count, -1.0f);
+  EXPECT_EQ(set->count.modulated_value(), 0);
+  registry.set_modulation(set->toggle, std::nanf(""));  // not a number: no modulation
+  EXPECT_EQ(set->toggle.modulation(), 0.0f);
+
+  registry.clear_modulation();
+  EXPECT_EQ(set->count.modulated_value(), 3);
+  EXPECT_EQ(set->level.modulation(), 0.0f);
+  EXPECT_EQ(set->level.smoother().target(), 1.8f);
 }
 
 }  // namespace

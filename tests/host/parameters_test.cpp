@@ -1,4 +1,5 @@
 // The 438 parameters as each format shows them.
+#include <cmath>
 #include <set>
 
 #include "plugin_fixture.hpp"
@@ -107,6 +108,45 @@ TEST_P(BothFormats, ValueTextsBothWays) {
   EXPECT_NEAR(*back, major, 1e-6);
 
   EXPECT_FALSE(plugin->value_to_text(0x7FFFFFF0u, 0.5).has_value());
+}
+
+// Stepped parameters reach hosts as whole step numbers (CLAP values, VST3
+// plain values), never as a float's approximation of one.
+TEST_P(BothFormats, SteppedValuesReachTheHostAsWholeNumbers) {
+  RunningPlugin running(GetParam());
+  mvhost::HostedPlugin& plugin = *running.plugin;
+  const bool clap = GetParam() == mvhost::Format::Clap;
+  // A value in the format's units as the whole number a host shows.
+  const auto steps_of = [&](std::uint32_t id, double value) {
+    return clap ? value : plugin.to_plain(id, value).value_or(-1.0);
+  };
+  const auto params = plugin.params();
+  int stepped = 0;
+  for (const auto& p : params) {
+    if (!p.stepped) continue;
+    ++stepped;
+    const double def = steps_of(p.id, p.default_value);
+    const double now = steps_of(p.id, plugin.param_value(p.id).value_or(-1.0));
+    EXPECT_EQ(def, std::round(def)) << p.name;
+    EXPECT_EQ(now, def) << p.name;
+  }
+  EXPECT_EQ(stepped, 15 + 16 * 4 + 1);  // the live switches and integers, four per snapshot, Max Voices
+
+  const std::uint32_t max_voices = running.param_id("Max Voices");
+  const std::uint32_t att_curve = running.param_id("Att Curve");
+  const std::uint32_t snap_left = running.param_id("Active Snapshot Left");
+  EXPECT_EQ(steps_of(max_voices, by_name(params, "Max Voices")->default_value), 63.0);
+  EXPECT_EQ(steps_of(att_curve, by_name(params, "Att Curve")->default_value), 4.0);
+  EXPECT_EQ(steps_of(att_curve, plugin.text_to_value(att_curve, "S-Curve 4").value_or(-1.0)), 4.0);
+  EXPECT_EQ(steps_of(snap_left, plugin.text_to_value(snap_left, "+3").value_or(-1.0)), 2.0);
+  // Half way: the registry rounds 249.5 steps to 250 (plain value 251), and so do hosts.
+  running.run({param_change(0, max_voices, 0.5), param_change(0, att_curve, 0.5)});
+  EXPECT_EQ(steps_of(max_voices, plugin.param_value(max_voices).value_or(-1.0)), 250.0);
+  EXPECT_EQ(plugin.value_to_text(max_voices, plugin.param_value(max_voices).value_or(-1.0)), "251");
+  EXPECT_EQ(steps_of(att_curve, plugin.param_value(att_curve).value_or(-1.0)), 5.0);
+  if (!clap) {
+    EXPECT_EQ(plugin.to_plain(max_voices, 0.5), 250.0);
+  }
 }
 
 }  // namespace

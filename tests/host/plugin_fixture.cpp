@@ -37,6 +37,7 @@ const std::vector<std::vector<float>>& RunningPlugin::run(
     const std::vector<mvhost::ScheduledEvent>& events, const mvhost::HostTransport& transport) {
   for (auto& b : buffers) std::fill(b.begin(), b.end(), 12345.0f);  // must be overwritten
   plugin->process(pointers.data(), channels, block, events, transport);
+  plugin->idle();  // a turn of the host's main loop
   return buffers;
 }
 
@@ -68,6 +69,16 @@ mvhost::ScheduledEvent param_change(std::uint32_t time, std::uint32_t id, double
   e.kind = mvhost::ScheduledEvent::Kind::Param;
   e.param_id = id;
   e.normalized = normalized;
+  return e;
+}
+
+mvhost::ScheduledEvent param_mod(std::uint32_t time, std::uint32_t id, double amount, int key) {
+  mvhost::ScheduledEvent e;
+  e.time = time;
+  e.kind = mvhost::ScheduledEvent::Kind::ParamMod;
+  e.param_id = id;
+  e.amount = amount;
+  e.key = key;
   return e;
 }
 

@@ -37,6 +37,8 @@ struct RunningPlugin {
 mvhost::ScheduledEvent note_on(std::uint32_t time, std::uint8_t note);
 mvhost::ScheduledEvent note_off(std::uint32_t time, std::uint8_t note);
 mvhost::ScheduledEvent param_change(std::uint32_t time, std::uint32_t id, double normalized);
+// CLAP modulation by `amount` (CLAP units), aimed at `key` or at every note (-1).
+mvhost::ScheduledEvent param_mod(std::uint32_t time, std::uint32_t id, double amount, int key = -1);
 
 // Index of the first sample that is not 0.0 in any channel, or -1.
 long first_sound(const std::vector<std::vector<float>>& channels);

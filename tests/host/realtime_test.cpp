@@ -120,6 +120,7 @@ TEST_P(BothFormats, ProcessingAllocatesNothingAndTakesNoLocks) {
     if (block % 50 == 40) events = {note_off(10, 60), note_off(20, 64), note_off(255, 67)};
     events.push_back(param_change(17, gain, (block % 7) / 7.0));
     events.push_back(param_change(200, transpose, (block % 5) / 5.0));
+    events.push_back(param_mod(90, gain, ((block % 3) - 1) * 0.2));  // CLAP modulation, smoothed
     if (!silent(running.run(events))) ++sounding_blocks;
   }
   running.plugin->observe_process(nullptr);

@@ -43,6 +43,8 @@ TEST_F(Resolve, MissingTransportFallsBackTo4Over4At120AndIsLoggedOncePerGap) {
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].message, "Could not get transport information: Failed to get tempo.");
   EXPECT_EQ(records[0].level, spdlog::level::err);
+  // Its source location is printed (an empty one shows as "[:]").
+  EXPECT_NE(records[0].file.find("resolve_grain_settings.cpp"), std::string::npos) << records[0].file;
   EXPECT_EQ(records[1].message, "Could not get transport information: Failed to get sig_numerator.");
   EXPECT_EQ(records[2].message, "Could not get transport information: Failed to get tempo.");
 }

@@ -40,12 +40,13 @@ class TwoParamCore final : public PluginCore {
 };
 
 struct RecordingNotifier final : HostEditNotifier {
-  void begin_edit(std::uint32_t id) override { calls.push_back("begin " + std::to_string(id)); }
-  void perform_edit(std::uint32_t id, double v) override {
+  void begin_edit(std::uint32_t, std::uint32_t id) override { calls.push_back("begin " + std::to_string(id)); }
+  void perform_edit(std::uint32_t, std::uint32_t id, double v) override {
     calls.push_back("value " + std::to_string(id) + " " + std::to_string(v));
   }
-  void end_edit(std::uint32_t id) override { calls.push_back("end " + std::to_string(id)); }
+  void end_edit(std::uint32_t, std::uint32_t id) override { calls.push_back("end " + std::to_string(id)); }
   void values_changed() override { calls.push_back("changed"); }
+  void deliver_pending() override { calls.push_back("delivered"); }
   std::vector<std::string> calls;
 };
 
@@ -82,19 +83,14 @@ TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
   float* none[1] = {nullptr};
   runner.run_block(none, 0, 16);
   EXPECT_EQ(core.applied, 1);
+  // Marked at once (the values are readable), delivered by the notifier on its thread.
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed"}));
 }
 
-TEST(EditQueue, KeepsOrderAndRefusesWhenFull) {
-  EditQueue q;
-  for (std::uint32_t i = 0; i < EditQueue::capacity; ++i) ASSERT_TRUE(q.push({QueuedEdit::Kind::Value, i, 0.0}));
-  EXPECT_FALSE(q.push({QueuedEdit::Kind::End, 0, 0.0}));
-  QueuedEdit e;
-  for (std::uint32_t i = 0; i < EditQueue::capacity; ++i) {
-    ASSERT_TRUE(q.pop(e));
-    EXPECT_EQ(e.host_id, i);
-  }
-  EXPECT_FALSE(q.pop(e));
+TEST_F(HandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
+  handle.set_state(handle.get_state());
+  handle.poll_ui_notifications();
+  EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed", "delivered"}));
 }
 
 }  // namespace

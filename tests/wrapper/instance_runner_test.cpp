@@ -16,6 +16,7 @@ struct Piece {
   bool playing;
   bool transport_changed;
   bool ftz_on;
+  std::size_t modulations;  // set before the piece
 };
 
 struct CountingRestore final : PreparedRestore {
@@ -39,6 +40,8 @@ class RecordingCore final : public PluginCore {
   const std::vector<ParamInfo>& parameters() const override { return infos_; }
   double normalized(std::uint32_t i) const override { return values_[i]; }
   void set_normalized(std::uint32_t i, double v) override { values_[i] = v; }
+  void set_modulation(std::uint32_t i, double offset) override { modulations.emplace_back(i, offset); }
+  void clear_modulation() override { ++clears; }
   std::optional<std::string> value_text(std::uint32_t, double v) const override { return std::to_string(v); }
   std::optional<double> text_to_normalized(std::uint32_t, std::string_view) const override { return 0.5; }
   std::vector<std::uint8_t> save_state() const override {
@@ -62,7 +65,8 @@ class RecordingCore final : public PluginCore {
   void reset() override { ++resets; }
   void process(const ProcessBlock& block) override {
     Piece p{block.frames, {block.notes.begin(), block.notes.end()}, values_,
-            block.transport->playing, block.transport_changed, (_mm_getcsr() & 0x8040u) == 0x8040u};
+            block.transport->playing, block.transport_changed, (_mm_getcsr() & 0x8040u) == 0x8040u,
+            modulations.size()};
     pieces.push_back(p);
     for (std::uint32_t c = 0; c < block.channel_count; ++c) {
       for (std::uint32_t i = 0; i < block.frames; ++i) block.outputs[c][i] = static_cast<float>(values_[0]);
@@ -70,6 +74,8 @@ class RecordingCore final : public PluginCore {
   }
 
   std::vector<Piece> pieces;
+  std::vector<std::pair<std::uint32_t, double>> modulations;
+  int clears = 0;
   std::atomic<int> freed{0};
   int applied = 0;
   int resets = 0;
@@ -212,6 +218,23 @@ TEST_F(RunnerFixture, StartOfProcessingResetsAndFlushToZeroIsRestoredAfterwards)
   runner->begin_block(Transport{});
   run(4);
   EXPECT_EQ(_mm_getcsr(), before);
+}
+
+TEST_F(RunnerFixture, ModulationActsAtItsSampleAndEndsWithDeactivation) {
+  runner->begin_block(Transport{});
+  runner->add_modulation(20, 1, 0.3);
+  runner->add_modulation(99, 7, 0.3);  // no such parameter
+  run(64);
+  ASSERT_EQ(core->pieces.size(), 2u);
+  EXPECT_EQ(core->pieces[0].frames, 20u);
+  EXPECT_EQ(core->pieces[0].modulations, 0u);
+  EXPECT_EQ(core->pieces[1].modulations, 1u);
+  EXPECT_EQ(core->modulations, (std::vector<std::pair<std::uint32_t, double>>{{1, 0.3}}));
+  runner->stop_processing();
+  runner->set_modulation_now(2, -0.5);
+  EXPECT_EQ(core->modulations.back(), (std::pair<std::uint32_t, double>{2, -0.5}));
+  runner->deactivate();
+  EXPECT_EQ(core->clears, 1);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The CLAP side of mvhost.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +22,7 @@ struct EventStore {
     clap_event_note_t note;
     clap_event_midi_t midi;
     clap_event_param_value_t param;
+    clap_event_param_mod_t mod;
   };
   std::vector<Slot> slots;
   clap_input_events_t list{this, &EventStore::size, &EventStore::get};
@@ -200,6 +201,16 @@ class ClapPlugin final : public HostedPlugin {
           slot.param.value = to_clap_value(e.param_id, e.normalized);
           break;
         }
+        case ScheduledEvent::Kind::ParamMod: {
+          slot.mod.header = {sizeof(clap_event_param_mod_t), e.time, kClapCoreEventSpace, kClapEventParamMod, 0};
+          slot.mod.param_id = e.param_id;
+          slot.mod.note_id = -1;
+          slot.mod.port_index = -1;
+          slot.mod.channel = -1;
+          slot.mod.key = static_cast<std::int16_t>(e.key);
+          slot.mod.amount = e.amount;
+          break;
+        }
       }
       events_.slots.push_back(slot);
     }
@@ -231,10 +242,10 @@ class ClapPlugin final : public HostedPlugin {
     plugin_->process(plugin_, &p);
     leave_process();
     steady_ += frames;
-    if (callback_requested_) {
-      callback_requested_ = false;
-      plugin_->on_main_thread(plugin_);
-    }
+  }
+
+  void idle() override {
+    if (callback_requested_.exchange(false)) plugin_->on_main_thread(plugin_);
   }
 
   std::vector<HostParam> params() override {
@@ -251,6 +262,8 @@ class ClapPlugin final : public HostedPlugin {
       p.hidden = info.flags & kClapParamIsHidden;
       p.read_only = info.flags & kClapParamIsReadonly;
       p.automatable = info.flags & kClapParamIsAutomatable;
+      p.modulatable = info.flags & kClapParamIsModulatable;
+      p.per_note = info.flags & (0xFu << 11);  // the four per-note modulation flags
       p.min = info.min_value;
       p.max = info.max_value;
       p.step_count = p.stepped ? static_cast<std::uint32_t>(info.max_value - info.min_value) : 0;

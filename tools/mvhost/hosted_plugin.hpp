@@ -21,6 +21,8 @@ struct HostParam {
   bool hidden = false;
   bool read_only = false;
   bool automatable = false;
+  bool modulatable = false;       // CLAP
+  bool per_note = false;          // CLAP: modulatable per note id, key, channel or port
   std::uint32_t step_count = 0;  // VST3 step count; CLAP: max - min when stepped
   double min = 0.0;              // CLAP range (VST3: 0..1)
   double max = 1.0;
@@ -28,13 +30,15 @@ struct HostParam {
 };
 
 struct ScheduledEvent {
-  enum class Kind { NoteOn, NoteOff, MidiNoteOn, Param };
+  enum class Kind { NoteOn, NoteOff, MidiNoteOn, Param, ParamMod };
   std::uint32_t time = 0;  // sample offset in the block (may lie past its end)
   Kind kind = Kind::NoteOn;
   std::uint8_t note = 0;
   double velocity = 1.0;
   std::uint32_t param_id = 0;
   double normalized = 0.0;  // parameter value in 0..1
+  double amount = 0.0;      // ParamMod (CLAP only): the offset in the parameter's CLAP units
+  int key = -1;             // ParamMod: the key it is aimed at (-1: every note)
 };
 
 struct HostTransport {
@@ -101,6 +105,8 @@ class HostedPlugin {
   virtual std::optional<double> param_value(std::uint32_t id) = 0;  // format units
   virtual std::optional<std::string> value_to_text(std::uint32_t id, double value) = 0;
   virtual std::optional<double> text_to_value(std::uint32_t id, const std::string& text) = 0;
+  // VST3: normalizedParamToPlain. CLAP has no plain values.
+  virtual std::optional<double> to_plain(std::uint32_t, double) { return std::nullopt; }
 
   virtual std::optional<std::vector<std::uint8_t>> save_state() = 0;
   virtual bool load_state(const std::vector<std::uint8_t>& bytes) = 0;
@@ -110,8 +116,12 @@ class HostedPlugin {
   virtual std::uint32_t output_channels() = 0;
   virtual std::uint32_t note_inputs() = 0;
   virtual std::string note_input_name() = 0;
-  // How often the plug-in asked the host to rescan parameter values (CLAP).
+  // How often the plug-in told the host that parameter values changed (CLAP
+  // rescan of values, VST3 restartComponent).
   virtual int rescans() const { return 0; }
+  // One turn of the host's main loop: callbacks the plug-in asked for run
+  // here (CLAP on_main_thread), never inside process.
+  virtual void idle() {}
 
   // The plug-in's editor as a child of the X11 window `parent`; its size in
   // pixels. False with `error` when it offers none or refuses.

@@ -72,6 +72,7 @@ std::vector<std::vector<float>> render(HostedPlugin& plugin, std::uint32_t chann
       }
     }
     plugin.process(pointers.data(), channels, n, events, transport);
+    plugin.idle();
     for (std::uint32_t c = 0; c < channels; ++c) {
       std::memcpy(out[c].data() + pos, buffers[c].data(), n * sizeof(float));
     }

@@ -364,6 +364,8 @@ class Vst3Plugin final : public HostedPlugin {
           ev.noteOff = {0, static_cast<std::int16_t>(e.note), 0.0f, -1, 0.0f};
           list.events.push_back(ev);
           break;
+        case ScheduledEvent::Kind::ParamMod:
+          break;  // VST3 has no parameter modulation
         case ScheduledEvent::Kind::Param: {
           std::int32_t index = 0;
           std::int32_t point = 0;
@@ -440,6 +442,10 @@ class Vst3Plugin final : public HostedPlugin {
     ParamValue v = 0;
     if (controller_->getParamValueByString(id, s, v) != kResultOk) return std::nullopt;
     return v;
+  }
+
+  std::optional<double> to_plain(std::uint32_t id, double normalized) override {
+    return controller_->normalizedParamToPlain(id, normalized);
   }
 
   std::optional<std::vector<std::uint8_t>> save_state() override {

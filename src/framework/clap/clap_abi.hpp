@@ -87,6 +87,17 @@ struct clap_event_param_value_t {
   double value;
 };
 
+struct clap_event_param_mod_t {
+  clap_event_header_t header;
+  clap_id param_id;
+  void* cookie;
+  std::int32_t note_id;  // -1: not aimed at one note
+  std::int16_t port_index;
+  std::int16_t channel;
+  std::int16_t key;
+  double amount;  // added to the value, in the value's units
+};
+
 struct clap_event_param_gesture_t {
   clap_event_header_t header;
   clap_id param_id;

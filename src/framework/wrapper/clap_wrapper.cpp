@@ -1,3 +1,8 @@
+// The CLAP plug-in over the shared wrapper code. In order: the editor's
+// notifier and the instance record, unit conversions, the plug-in entry
+// points (activation, processing, main-thread callback), then one section
+// per extension (params, state, note ports, audio ports, audio ports
+// config, render) and the factory.
 #include "framework/wrapper/clap_wrapper.hpp"
 
 #include <atomic>
@@ -9,7 +14,9 @@
 
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/clap_gui.hpp"
+#include "framework/wrapper/edit_queue.hpp"
 #include "framework/wrapper/instance_runner.hpp"
+#include "framework/wrapper/stepped_values.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
 #include "utilities/crash_log/guard.hpp"
@@ -24,16 +31,17 @@ namespace {
 struct ClapInstance;
 
 // Edits the editor makes reach a CLAP host as output events of the next
-// process or flush call.
+// process or flush call; changed values as a rescan on the main thread.
 class ClapEditNotifier final : public HostEditNotifier {
  public:
   explicit ClapEditNotifier(ClapInstance& instance) : instance_(instance) {}
-  void begin_edit(std::uint32_t id) override { push({QueuedEdit::Kind::Begin, id, 0.0}); }
-  void perform_edit(std::uint32_t id, double normalized) override {
-    push({QueuedEdit::Kind::Value, id, normalized});
+  void begin_edit(std::uint32_t index, std::uint32_t) override { push({QueuedEdit::Kind::Begin, index, 0.0}); }
+  void perform_edit(std::uint32_t index, std::uint32_t, double normalized) override {
+    push({QueuedEdit::Kind::Value, index, normalized});
   }
-  void end_edit(std::uint32_t id) override { push({QueuedEdit::Kind::End, id, 0.0}); }
+  void end_edit(std::uint32_t index, std::uint32_t) override { push({QueuedEdit::Kind::End, index, 0.0}); }
   void values_changed() override;
+  void deliver_pending() override;
 
  private:
   void push(const QueuedEdit& e);
@@ -41,7 +49,9 @@ class ClapEditNotifier final : public HostEditNotifier {
 };
 
 struct ClapInstance {
-  ClapInstance() : notifier(*this) {}
+  ClapInstance(const PluginDefinition& definition)
+      : def(&definition), runner(std::make_unique<InstanceRunner>(definition.create_core())),
+        edits(runner->param_count()), notifier(*this) {}
   clap_plugin_t plugin{};
   const clap_host_t* host = nullptr;
   const PluginDefinition* def = nullptr;
@@ -59,11 +69,13 @@ struct ClapInstance {
 ClapInstance& self(const clap_plugin_t* p) { return *static_cast<ClapInstance*>(p->plugin_data); }
 
 // CLAP shows stepped parameters as whole numbers 0..steps, others as 0..1.
-double to_clap(const ParamInfo& p, double normalized) {
-  return p.step_count > 0 ? normalized * p.step_count : normalized;
-}
-double from_clap(const ParamInfo& p, double value) {
-  return p.step_count > 0 ? value / p.step_count : value;
+double to_clap(const ParamInfo& p, double normalized) { return to_host_units(p.step_count, normalized); }
+double from_clap(const ParamInfo& p, double value) { return from_host_units(p.step_count, value); }
+
+// Modulation aimed at one note, key, channel or port: per-note modulation
+// is not offered, so such events are not ours to apply.
+bool aimed_at_notes(const clap_event_param_mod_t& e) {
+  return e.note_id != -1 || e.key != -1 || e.channel != -1 || e.port_index != -1;
 }
 
 Transport read_transport(const clap_event_transport_t* t) {
@@ -90,33 +102,42 @@ void ClapEditNotifier::push(const QueuedEdit& e) {
   if (s.host_params && s.host_params->request_flush) s.host_params->request_flush(s.host);
 }
 
-void ClapEditNotifier::values_changed() { request_rescan(instance_); }
+// Called on any thread: rescan is a main-thread call, so only ask for the
+// main-thread callback (a thread-safe call) and rescan there.
+void ClapEditNotifier::values_changed() {
+  ClapInstance& s = instance_;
+  s.rescan_wanted.store(true, std::memory_order_release);
+  if (s.host && s.host->request_callback) s.host->request_callback(s.host);
+}
+
+void ClapEditNotifier::deliver_pending() {
+  if (instance_.rescan_wanted.exchange(false, std::memory_order_acq_rel)) request_rescan(instance_);
+}
 
 namespace {
 
-// Hands the editor's queued edits to the host.
+// Hands the editor's queued edits to the host; what it does not take waits
+// for the next call.
 void push_edits(ClapInstance& s, const clap_output_events_t* out) {
-  if (!out) return;
+  if (!out || !out->try_push) return;
   const InstanceRunner& r = *s.runner;
-  QueuedEdit e;
-  while (s.edits.pop(e)) {
+  s.edits.drain([&](const QueuedEdit& e) {
+    const clap_id id = r.ids().host_id(e.index);
     if (e.kind == QueuedEdit::Kind::Value) {
       clap_event_param_value_t v{};
       v.header = {sizeof(v), 0, kClapCoreEventSpace, kClapEventParamValue, 0};
-      v.param_id = e.host_id;
+      v.param_id = id;
       v.note_id = -1;
       v.port_index = v.channel = v.key = -1;
-      const auto index = r.ids().index_of(e.host_id);
-      v.value = index ? to_clap(r.core().parameters()[*index], e.value) : e.value;
-      out->try_push(out, &v.header);
-    } else {
-      clap_event_param_gesture_t g{};
-      g.header = {sizeof(g), 0, kClapCoreEventSpace,
-                  e.kind == QueuedEdit::Kind::Begin ? kClapEventParamGestureBegin : kClapEventParamGestureEnd, 0};
-      g.param_id = e.host_id;
-      out->try_push(out, &g.header);
+      v.value = to_clap(r.core().parameters()[e.index], e.value);
+      return out->try_push(out, &v.header);
     }
-  }
+    clap_event_param_gesture_t g{};
+    g.header = {sizeof(g), 0, kClapCoreEventSpace,
+                e.kind == QueuedEdit::Kind::Begin ? kClapEventParamGestureBegin : kClapEventParamGestureEnd, 0};
+    g.param_id = id;
+    return out->try_push(out, &g.header);
+  });
 }
 
 // ---- plug-in ----
@@ -186,6 +207,14 @@ void add_input_events(ClapInstance& s, const clap_input_events_t* in) {
         }
         break;
       }
+      case kClapEventParamMod: {
+        const auto* e = reinterpret_cast<const clap_event_param_mod_t*>(h);
+        if (aimed_at_notes(*e)) break;
+        if (auto index = r.ids().index_of(e->param_id)) {
+          r.add_modulation(h->time, *index, from_clap(r.core().parameters()[*index], e->amount));
+        }
+        break;
+      }
       case kClapEventTransport:
         r.add_transport(h->time, read_transport(reinterpret_cast<const clap_event_transport_t*>(h)));
         break;
@@ -209,10 +238,9 @@ std::int32_t plugin_process_unguarded(const clap_plugin_t* p, const clap_process
     process->audio_outputs[0].constant_mask = 0;
   }
   static float* const no_outputs[1] = {nullptr};
-  if (r.run_block(outputs ? outputs : no_outputs, channels, process->frames_count)) {
-    s.rescan_wanted.store(true, std::memory_order_release);
-    if (s.host && s.host->request_callback) s.host->request_callback(s.host);
-  }
+  // A restore swapped in at the end of the block changes nothing a host
+  // reads: its values were readable (and announced) when it was loaded.
+  r.run_block(outputs ? outputs : no_outputs, channels, process->frames_count);
   push_edits(s, process->out_events);
   return kClapProcessContinue;
 }
@@ -224,7 +252,7 @@ std::int32_t plugin_process(const clap_plugin_t* p, const clap_process_t* proces
 void plugin_on_main_thread(const clap_plugin_t* p) {
   ClapInstance& s = self(p);
   s.runner->reclaim();
-  if (s.rescan_wanted.exchange(false, std::memory_order_acq_rel)) request_rescan(s);
+  s.notifier.deliver_pending();
   s.runner->core().on_ui_tick();
   if (s.gui) crash_log::guarded(0, [&] {
     s.gui->on_main_thread();
@@ -299,10 +327,18 @@ void params_flush(const clap_plugin_t* p, const clap_input_events_t* in, const c
   const std::uint32_t n = in->size(in);
   for (std::uint32_t i = 0; i < n; ++i) {
     const clap_event_header_t* h = in->get(in, i);
-    if (!h || h->space_id != kClapCoreEventSpace || h->type != kClapEventParamValue) continue;
-    const auto* e = reinterpret_cast<const clap_event_param_value_t*>(h);
-    if (auto index = r.ids().index_of(e->param_id)) {
-      r.set_param_now(*index, from_clap(r.core().parameters()[*index], e->value));
+    if (!h || h->space_id != kClapCoreEventSpace) continue;
+    if (h->type == kClapEventParamValue) {
+      const auto* e = reinterpret_cast<const clap_event_param_value_t*>(h);
+      if (auto index = r.ids().index_of(e->param_id)) {
+        r.set_param_now(*index, from_clap(r.core().parameters()[*index], e->value));
+      }
+    } else if (h->type == kClapEventParamMod) {
+      const auto* e = reinterpret_cast<const clap_event_param_mod_t*>(h);
+      if (aimed_at_notes(*e)) continue;
+      if (auto index = r.ids().index_of(e->param_id)) {
+        r.set_modulation_now(*index, from_clap(r.core().parameters()[*index], e->amount));
+      }
     }
   }
 }
@@ -339,13 +375,14 @@ bool state_load_unguarded(const clap_plugin_t* p, const clap_istream_t* stream) 
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   std::string error;
-  const bool queued = s.runner->processing();
   if (!s.runner->load_state(bytes, error)) {
     MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
     return false;
   }
-  // A queued restore asks for the rescan once the audio thread has applied it.
-  if (!queued) request_rescan(s);
+  // The loaded values can be read from now on, even when the engine waits
+  // for the end of the next block; state.load runs on the main thread.
+  s.rescan_wanted.store(false, std::memory_order_release);
+  request_rescan(s);
   return true;
 }
 
@@ -462,10 +499,8 @@ const clap_plugin_t* factory_create_unguarded(const clap_plugin_factory_t* f, co
                                     const char* plugin_id) {
   Factory& factory = factory_of(f);
   if (!plugin_id || std::strcmp(plugin_id, factory.def->identity.clap_id) != 0) return nullptr;
-  auto* s = new ClapInstance;
+  auto* s = new ClapInstance(*factory.def);
   s->host = host;
-  s->def = factory.def;
-  s->runner = std::make_unique<InstanceRunner>(factory.def->create_core());
   s->runner->core().attach_host_state(std::make_shared<WrapperHostStateHandle>(*s->runner, s->notifier));
   s->gui = std::make_unique<ClapGui>(host, s->runner->core());
   s->plugin.desc = &factory.descriptor;

@@ -27,6 +27,7 @@ InstanceRunner::~InstanceRunner() {
 }
 
 void InstanceRunner::activate(std::uint32_t channel_count, double sample_rate) {
+  std::lock_guard control(control_);
   reclaim();
   LockGuard guard(lock_);
   apply_pending_restore();
@@ -35,9 +36,11 @@ void InstanceRunner::activate(std::uint32_t channel_count, double sample_rate) {
 }
 
 void InstanceRunner::deactivate() {
+  std::lock_guard control(control_);
   {
     LockGuard guard(lock_);
     apply_pending_restore();
+    core_->clear_modulation();
   }
   // The engine, the samples and the held notes stay as they are: the next
   // activation rebuilds what it needs.
@@ -46,6 +49,9 @@ void InstanceRunner::deactivate() {
 }
 
 bool InstanceRunner::load_state(std::span<const std::uint8_t> bytes, std::string& error) {
+  // Serialised with activation: both read and write what the engine is
+  // built from (the activation's rate and layout, the sample cache).
+  std::lock_guard control(control_);
   reclaim();
   const bool active = activated();
   std::unique_ptr<PreparedRestore> prepared = core_->prepare_restore(bytes, active, error);
@@ -110,6 +116,10 @@ void InstanceRunner::set_param_now(std::uint32_t index, double normalized) {
   if (index < param_count()) core_->set_normalized(index, normalized);
 }
 
+void InstanceRunner::set_modulation_now(std::uint32_t index, double offset) {
+  if (index < param_count()) core_->set_modulation(index, offset);
+}
+
 void InstanceRunner::begin_block(const Transport& transport) {
   events_.clear();
   transports_.clear();
@@ -131,6 +141,11 @@ void InstanceRunner::add_note(std::uint32_t time, NoteKind kind, std::uint8_t no
 void InstanceRunner::add_param(std::uint32_t time, std::uint32_t index, double normalized) {
   if (index >= param_count()) return;
   push_event({time, TimedEvent::Type::Param, NoteKind::Other, 0, index, normalized, 0});
+}
+
+void InstanceRunner::add_modulation(std::uint32_t time, std::uint32_t index, double offset) {
+  if (index >= param_count()) return;
+  push_event({time, TimedEvent::Type::Modulation, NoteKind::Other, 0, index, offset, 0});
 }
 
 void InstanceRunner::add_transport(std::uint32_t time, const Transport& transport) {
@@ -200,6 +215,8 @@ bool InstanceRunner::run_block(float* const* outputs, std::uint32_t channel_coun
     }
     if (e.type == TimedEvent::Type::Param) {
       core_->set_normalized(e.param_index, e.value);
+    } else if (e.type == TimedEvent::Type::Modulation) {
+      core_->set_modulation(e.param_index, e.value);
     } else {
       transport = &transports_[e.transport_slot];
       transport_changed = true;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,12 +31,15 @@ class InstanceRunner {
   const ParamIdMap& ids() const { return ids_; }
   std::uint32_t param_count() const { return static_cast<std::uint32_t>(core_->parameters().size()); }
 
-  // Main thread.
+  // Main thread. Activation, deactivation and state loads never overlap
+  // (one control lock; it is never held across a call into the host).
   void activate(std::uint32_t channel_count, double sample_rate);
   void deactivate();
   bool activated() const { return activated_.load(std::memory_order_acquire); }
   std::vector<std::uint8_t> save_state() const { return core_->save_state(); }
-  // Restores now, or queues the prepared restore for the end of the next
+  // Any thread but the audio thread (the host's main thread, or an editor
+  // worker). Once it returns true, every read a host can make shows the
+  // loaded state; the engine is swapped in now, or at the end of the next
   // block when the host is processing. False with `error` when the bytes do
   // not decode; nothing changes then.
   bool load_state(std::span<const std::uint8_t> bytes, std::string& error);
@@ -53,6 +57,8 @@ class InstanceRunner {
   void begin_block(const Transport& transport);
   void add_note(std::uint32_t time, NoteKind kind, std::uint8_t note);
   void add_param(std::uint32_t time, std::uint32_t index, double normalized);
+  // Host modulation of one parameter from `time` on (normalized units).
+  void add_modulation(std::uint32_t time, std::uint32_t index, double offset);
   void add_transport(std::uint32_t time, const Transport& transport);
   // Processes the block in pieces split at every parameter and transport
   // change; events due after its last sample act at its last sample. True
@@ -61,10 +67,11 @@ class InstanceRunner {
 
   // Parameter changes outside processing (CLAP flush, VST3 controller).
   void set_param_now(std::uint32_t index, double normalized);
+  void set_modulation_now(std::uint32_t index, double offset);
 
  private:
   struct TimedEvent {
-    enum class Type : std::uint8_t { Note, Param, Transport };
+    enum class Type : std::uint8_t { Note, Param, Modulation, Transport };
     std::uint32_t time;
     Type type;
     NoteKind kind;
@@ -87,6 +94,7 @@ class InstanceRunner {
   std::unique_ptr<PluginCore> core_;
   ParamIdMap ids_;
   PluginLock lock_;
+  std::mutex control_;  // activate / deactivate / load_state
   std::atomic<bool> activated_{false};
   std::atomic<bool> processing_{false};
   std::atomic<RestoreTicket*> pending_{nullptr};

@@ -66,21 +66,31 @@ class PluginCore {
   virtual const std::vector<ParamInfo>& parameters() const = 0;
   virtual double normalized(std::uint32_t index) const = 0;
   virtual void set_normalized(std::uint32_t index, double value) = 0;
+  // Host modulation: `offset` (normalized units) added to the value the
+  // sound follows, never to the stored one. Audio thread, or any thread
+  // while not processing. A core without modulation ignores it.
+  virtual void set_modulation(std::uint32_t /*index*/, double /*offset*/) {}
+  // Every offset back to 0 (reset, deactivation, restore).
+  virtual void clear_modulation() {}
   virtual std::optional<std::string> value_text(std::uint32_t index, double normalized) const = 0;
   virtual std::optional<double> text_to_normalized(std::uint32_t index,
                                                    std::string_view text) const = 0;
 
   // State bytes (identical for CLAP and VST3).
   virtual std::vector<std::uint8_t> save_state() const = 0;
-  // Decodes a state and does every slow step of applying it (persisted
-  // fields, file decoding, building an engine when `activated`). Never on
-  // the audio thread. Null with `error` set when the bytes do not decode.
+  // Decodes a state, does every slow step of applying it (persisted fields,
+  // file decoding, building an engine when `activated`), then sets the
+  // parameter values, so that from its return every read a host can make
+  // (values, texts, a saved state) shows the new state. Never on the audio
+  // thread; the framework never runs two at once, nor one beside initialize.
+  // Null with `error` set when the bytes do not decode; nothing changes then.
   virtual std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes,
                                                            bool activated,
                                                            std::string& error) = 0;
-  // Sets the parameters and swaps the prepared engine in, then resets when
-  // activated. Runs under the plug-in lock, possibly on the audio thread: no
-  // allocation, no freeing; whatever it replaces stays in `restore`.
+  // Swaps the prepared engine in, drops host modulation and, when activated,
+  // resets the smoothers and the plug-in. Runs under the plug-in lock,
+  // possibly on the audio thread: no allocation, no freeing; whatever it
+  // replaces stays in `restore`.
   virtual void apply_restore(PreparedRestore& restore, bool activated) = 0;
 
   // The handle through which the editor reaches the host (gestures, whole

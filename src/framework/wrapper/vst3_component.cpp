@@ -1,3 +1,7 @@
+// The VST3 component, which is its own edit controller. In order: stream
+// helpers, FUnknown and IPluginBase, IComponent (buses, activation, state),
+// IAudioProcessor (arrangements, processing), then IEditController
+// (parameters, texts, plain values, the component handler).
 #include "framework/wrapper/vst3_component.hpp"
 
 #include <algorithm>
@@ -5,6 +9,7 @@
 #include <cstring>
 
 #include "framework/wrapper/audio_layouts.hpp"
+#include "framework/wrapper/stepped_values.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/vst3_view.hpp"
 #include "utilities/crash_log/guard.hpp"
@@ -164,7 +169,9 @@ tresult Vst3Component::setState_impl(IBStream* state) {
       return kResultFalse;
     }
     last_restored_ = std::move(bytes);
-    if (handler_) handler_->restartComponent(IComponentHandler::kParamValuesChanged);
+    // The loaded values are readable from now on (the engine may wait for
+    // the end of the next block); setState runs on the UI thread.
+    notifier_.announce_now();
     return kResultOk;
   });
 }
@@ -342,18 +349,20 @@ tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamVa
   });
 }
 
+// Plain values of stepped parameters are the whole step numbers 0..steps
+// that the normalized values stand for.
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
   auto index = runner_.ids().index_of(id);
   if (!index) return value;
-  const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
-  return steps > 0 ? value * steps : value;
+  return to_host_units(runner_.core().parameters()[*index].step_count, value);
 }
 
 ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
   auto index = runner_.ids().index_of(id);
   if (!index) return plain;
   const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
-  return steps > 0 ? plain / steps : plain;
+  const double n = from_host_units(steps, plain);
+  return n < 0.0 ? 0.0 : (n > 1.0 ? 1.0 : n);
 }
 
 ParamValue Vst3Component::getParamNormalized(ParamID id) {

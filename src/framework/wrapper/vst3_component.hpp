@@ -34,25 +34,39 @@ class ControllerStateShim : public vst3::IEditController {
   ~ControllerStateShim() = default;
 };
 
-// Edits the editor makes reach a VST3 host through its component handler.
+// Edits the editor makes reach a VST3 host through its component handler,
+// from the UI thread. Values changed by a state the editor set (possibly on
+// a worker thread) are only marked; the UI thread announces them with
+// restartComponent when it next calls deliver_pending (the editor's timer).
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
-  void begin_edit(std::uint32_t id) override {
+  void begin_edit(std::uint32_t, std::uint32_t id) override {
     if (handler_) handler_->beginEdit(id);
   }
-  void perform_edit(std::uint32_t id, double normalized) override {
+  void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override {
     if (handler_) handler_->performEdit(id, normalized);
   }
-  void end_edit(std::uint32_t id) override {
+  void end_edit(std::uint32_t, std::uint32_t id) override {
     if (handler_) handler_->endEdit(id);
   }
-  void values_changed() override {
-    if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
+  void values_changed() override { pending_.store(true, std::memory_order_release); }
+  void deliver_pending() override {
+    if (pending_.exchange(false, std::memory_order_acq_rel)) announce();
+  }
+  // UI thread: the host is told now; whatever was marked is covered.
+  void announce_now() {
+    pending_.store(false, std::memory_order_release);
+    announce();
   }
 
  private:
+  void announce() {
+    if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
+  }
+
   vst3::IComponentHandler*& handler_;
+  std::atomic<bool> pending_{false};
 };
 
 class Vst3Component final : public ComponentStateShim,

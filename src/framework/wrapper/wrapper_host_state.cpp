@@ -12,18 +12,18 @@ std::optional<std::uint32_t> WrapperHostStateHandle::index_of(std::string_view p
 }
 
 void WrapperHostStateHandle::begin_parameter_gesture(std::string_view param_id) {
-  if (auto index = index_of(param_id)) notifier_.begin_edit(runner_.ids().host_id(*index));
+  if (auto index = index_of(param_id)) notifier_.begin_edit(*index, runner_.ids().host_id(*index));
 }
 
 void WrapperHostStateHandle::set_parameter_normalized(std::string_view param_id, float normalized) {
   auto index = index_of(param_id);
   if (!index) return;
   runner_.set_param_now(*index, normalized);
-  notifier_.perform_edit(runner_.ids().host_id(*index), runner_.core().normalized(*index));
+  notifier_.perform_edit(*index, runner_.ids().host_id(*index), runner_.core().normalized(*index));
 }
 
 void WrapperHostStateHandle::end_parameter_gesture(std::string_view param_id) {
-  if (auto index = index_of(param_id)) notifier_.end_edit(runner_.ids().host_id(*index));
+  if (auto index = index_of(param_id)) notifier_.end_edit(*index, runner_.ids().host_id(*index));
 }
 
 HostState WrapperHostStateHandle::get_state() {
@@ -41,23 +41,8 @@ void WrapperHostStateHandle::set_state(HostState state) {
     MV_LOG_ERROR("morvane", "Could not apply the editor's state: {}", error);
     return;
   }
+  // The values can be read now; the host hears of it on its own thread.
   notifier_.values_changed();
-}
-
-bool EditQueue::push(const QueuedEdit& e) {
-  const std::size_t tail = tail_.load(std::memory_order_relaxed);
-  if (tail - head_.load(std::memory_order_acquire) >= capacity) return false;
-  slots_[tail % capacity] = e;
-  tail_.store(tail + 1, std::memory_order_release);
-  return true;
-}
-
-bool EditQueue::pop(QueuedEdit& e) {
-  const std::size_t head = head_.load(std::memory_order_relaxed);
-  if (head == tail_.load(std::memory_order_acquire)) return false;
-  e = slots_[head % capacity];
-  head_.store(head + 1, std::memory_order_release);
-  return true;
 }
 
 }  // namespace morvane::wrapper

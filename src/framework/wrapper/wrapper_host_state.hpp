@@ -2,9 +2,18 @@
 // The HostStateHandle the wrappers give the editor: parameter gestures go to
 // the host the way its format wants them, and whole states go through the
 // same restore path as the host's own state loads (queued while processing).
+//
+// `set_state` may run on an editor worker thread, where neither format allows
+// calls into the host that tell it about changed values (CLAP rescan is a
+// main-thread call, VST3 restartComponent a UI-thread one). So it only marks
+// the change; the notifier delivers it on the right thread: CLAP through the
+// host's main-thread callback, VST3 when the UI thread next calls
+// `poll_ui_notifications` (the editor's timer). No lock of ours is held
+// across a call into the host.
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "framework/host_state.hpp"
@@ -13,14 +22,19 @@
 namespace morvane::wrapper {
 
 // How one format tells its host about edits made by the plug-in itself.
+// Parameters are given by position and by host id.
 class HostEditNotifier {
  public:
   virtual ~HostEditNotifier() = default;
-  virtual void begin_edit(std::uint32_t host_id) = 0;
-  virtual void perform_edit(std::uint32_t host_id, double normalized) = 0;
-  virtual void end_edit(std::uint32_t host_id) = 0;
-  // A restored state changed values the host may show.
+  // From the editor's (UI) thread.
+  virtual void begin_edit(std::uint32_t index, std::uint32_t host_id) = 0;
+  virtual void perform_edit(std::uint32_t index, std::uint32_t host_id, double normalized) = 0;
+  virtual void end_edit(std::uint32_t index, std::uint32_t host_id) = 0;
+  // A state the editor set changed values the host may show. Any thread but
+  // the audio thread: marks the change, calls nothing that is not allowed there.
   virtual void values_changed() = 0;
+  // UI / main thread: delivers what values_changed marked.
+  virtual void deliver_pending() = 0;
 };
 
 class WrapperHostStateHandle final : public HostStateHandle {
@@ -33,33 +47,13 @@ class WrapperHostStateHandle final : public HostStateHandle {
   void end_parameter_gesture(std::string_view param_id) override;
   HostState get_state() override;
   void set_state(HostState state) override;
+  void poll_ui_notifications() override { notifier_.deliver_pending(); }
 
  private:
   std::optional<std::uint32_t> index_of(std::string_view param_id) const;
 
   InstanceRunner& runner_;
   HostEditNotifier& notifier_;
-};
-
-// Edits from the editor thread waiting for the audio thread (or a flush) to
-// hand them to a CLAP host as output events: single producer, single
-// consumer, fixed capacity, no locks.
-struct QueuedEdit {
-  enum class Kind : std::uint8_t { Begin, Value, End } kind;
-  std::uint32_t host_id;
-  double value;
-};
-
-class EditQueue {
- public:
-  static constexpr std::size_t capacity = 1024;
-  bool push(const QueuedEdit& e);
-  bool pop(QueuedEdit& e);
-
- private:
-  QueuedEdit slots_[capacity]{};
-  std::atomic<std::size_t> head_{0};  // next to read
-  std::atomic<std::size_t> tail_{0};  // next to write
 };
 
 }  // namespace morvane::wrapper
