@@ -44,6 +44,8 @@ Response Frame::interact(const ImRect& rect, ImGuiID id, Sense sense, bool enabl
   r.id = id;
   r.rect = rect;
   r.enabled = enabled;
+  // The toolkit drops an active item that is not kept alive each frame.
+  if (g.ActiveId == id) ImGui::KeepAliveID(id);
   r.visible = ImGui::ItemAdd(rect, id);
   const bool senses = enabled && sense != Sense::Hover;
   if (senses) {
