@@ -1,0 +1,247 @@
+// The editor shell.
+//   build_editor_content   once per plug-in instance
+//   EditorWindow           the EditorContent the window runtime drives
+//   update_editor          the per-frame order
+//   draw_main_panel        background, version label, gear, power row, areas
+#include "ui/editor/editor_window.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/editor/handlers.hpp"
+#include "ui/editor/setup.hpp"
+#include "ui/toolkit/containers.hpp"
+#include "ui/toolkit/guards.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/toggles.hpp"
+#include "utilities/configuration/config_file.hpp"
+#include "utilities/general/update_request.hpp"
+#include "utilities/json/reader.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::ui {
+
+namespace {
+constexpr const char* kTarget = "morvane::ui::editor::editor_window";
+constexpr std::string_view kVersion = "1.3.1";
+}  // namespace
+
+EditorServices default_editor_services() {
+  return {[](const std::string& key) { return config_get(key); },
+          [] { (void)update::spawn_update_check(); },
+          [] { return update::take_update_notification(); },
+          open_with_xdg_open};
+}
+
+std::optional<std::uint32_t> parse_max_voices_override(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+AppliedSettings read_morph_exclusions(const GrainParams& params) {
+  AppliedSettings settings;
+  const std::string text = params.morphex->read();
+  json::Reader reader(text);
+  auto value = reader.read_value();
+  if (!value || reader.peek()) return settings;
+  const json::Value::Array* array = value.value().as_array();
+  if (!array) return settings;
+  MorphExclusions keys;
+  for (const json::Value& item : *array) {
+    const std::string* key = item.as_string();
+    if (!key) return settings;
+    keys.insert(*key);
+  }
+  settings.morph_exclusions = std::move(keys);
+  return settings;
+}
+
+KeyCapture key_capture_list(bool quant_editor_open, bool modal_or_popup_open) {
+  KeyCapture capture;
+  capture.characters = quant_editor_open
+                           ? U".ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz ,=\"-_#[](){}"
+                           : U".ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
+  if (quant_editor_open) {
+    capture.enter = true;
+    capture.backspace = true;
+  }
+  capture.escape = modal_or_popup_open;
+  return capture;
+}
+
+EditorWindow::EditorWindow(EditorHandles handles, EditorServices services)
+    : handles_(std::move(handles)), services_(std::move(services)) {
+  state_.host_state_slot = new_host_state_slot();
+  state_.applied_settings = read_morph_exclusions(*handles_.params);
+  if (services_.config_get) {
+    if (auto text = services_.config_get("max_voices_override"))
+      state_.applied_settings.max_voices_override = parse_max_voices_override(*text);
+  }
+  state_.last_morph_position = handles_.params->pmorph.value();
+  state_.current_preset = handles_.params->curpre;
+}
+
+EditorWindow::~EditorWindow() { setter_.end_all(); }
+
+void EditorWindow::window_opening(HostStateHandlePtr handle) {
+  (void)set_host_state_handle(*state_.host_state_slot, handle);
+  setter_.set_host(std::move(handle));
+}
+
+void EditorWindow::build_context(DrawingContext& context) {
+  ContextScope scope(context.imgui());
+  toolkit_ = std::make_unique<ToolkitState>();
+  toolkit_generation_ = context.generation();
+  install_fonts(*toolkit_, *ImGui::GetIO().Fonts);
+  install_text_styles(toolkit_->style);
+}
+
+void EditorWindow::update(DrawingContext& context, WindowControls& window) {
+  ContextScope scope(context.imgui());
+  if (!toolkit_ || toolkit_generation_ != context.generation()) {
+    // No build step for this context: draw without our fonts rather than
+    // touch the atlas during a frame.
+    if (!missing_fonts_logged_) {
+      MV_LOG_WARN(kTarget, "Drawing context was not prepared; the editor's fonts are missing");
+      missing_fonts_logged_ = true;
+    }
+    toolkit_ = std::make_unique<ToolkitState>();
+    toolkit_generation_ = context.generation();
+    install_text_styles(toolkit_->style);
+  }
+  Frame frame(*toolkit_);
+  update_editor(context, frame, window);
+  frame.finish();
+  setter_.end_frame([&frame](ImGuiID owner) { return frame.was_held(owner); });
+  if (const auto after = frame.repaint_after()) window.request_repaint_after(*after);
+}
+
+void EditorWindow::frame_failed(std::string_view) {
+  setter_.end_all();
+  // The toolkit context is rebuilt; its presses and memory go with it.
+  toolkit_.reset();
+}
+
+void EditorWindow::window_closed() {
+  setter_.end_all();
+  toolkit_.reset();
+}
+
+void EditorWindow::apply_max_voices_override() {
+  if (state_.override_applied) return;
+  state_.override_applied = true;
+  const auto v = state_.applied_settings.max_voices_override;
+  if (!v) return;
+  const auto plain = static_cast<std::int32_t>(std::clamp<std::uint32_t>(*v, 1, 500));
+  setter_.change("mxvoizz", handles_.params->mxvoizz.preview_normalized(plain));
+}
+
+void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
+  // 1. Keys the editor takes from the host.
+  window.set_key_capture(key_capture_list(state_.quant_editor.has_value(), frame.modal_or_popup_open()));
+
+  // 2. A new drawing context: textures of the old one are stale (and never
+  // released in this one).
+  const std::uint64_t generation = context.generation();
+  auto& bg = state_.background_texture;
+  if (bg && (bg->generation != generation || !context.knows_texture(bg->texture))) {
+    if (bg->generation == generation && context.knows_texture(bg->texture)) context.release_texture(bg->texture);
+    bg.reset();
+  }
+  if (!bg || state_.texture_cache_generation != generation) {
+    state_.texture_cache.clear();
+    state_.texture_cache_generation = generation;
+  }
+
+  // 3. The background picture, then the once-per-process update check.
+  if (!bg) {
+    const RgbaImage& image = load_background_image();
+    if (ImTextureID texture =
+            context.upload_texture("gui_bg", image.pixels.data(), image.width, image.height, TextureFilter::Linear))
+      bg = ContextTexture{texture, generation};
+    if (services_.spawn_update_check) services_.spawn_update_check();
+  }
+
+  // 4. A waiting update notice, while no modal is shown.
+  if (!state_.modal_state && services_.take_update_notification) {
+    if (auto text = services_.take_update_notification()) state_.modal_state = UpdateNotice{std::move(*text)};
+  }
+
+  // 5. The max-voices override, once per EditorState.
+  apply_max_voices_override();
+
+  // 6. The main panel.
+  central_panel(frame, [&](Ui& ui) {
+    const RgbaImage& image = load_background_image();
+    if (bg)
+      ui.painter().image(bg->texture,
+                         ImRect(ImVec2(0, 0), ImVec2(image.width / 2.0f, image.height / 2.0f)), ImVec2(0, 0),
+                         ImVec2(1, 1), Color32::rgb(255, 255, 255));
+    draw_main_panel(ui);
+  });
+  settings_gear_button(frame, context, state_, handles_);
+
+  // 7. The update notice.
+  show_modals(frame, state_.modal_state, services_.open_url);
+
+  // 8. The Pitch Quantization window.
+  if (state_.quant_editor) {
+    QuantEditor edited = *state_.quant_editor;
+    switch (quant_editor_window(frame, *state_.quant_editor, edited)) {
+      case QuantEditorAction::Keep: break;
+      case QuantEditorAction::Close: state_.quant_editor.reset(); break;
+      case QuantEditorAction::Save:
+      case QuantEditorAction::SaveAs: break;  // saved by the window's own module once it exists
+      case QuantEditorAction::Edited: state_.quant_editor = std::move(edited); break;
+    }
+  }
+
+  // 9. The file-pool editor.
+  if (state_.file_pool_editor) {
+    const PoolEditorAction action = file_pool_modal(frame, *state_.file_pool_editor);
+    if (const auto* apply = std::get_if<PoolEditorApply>(&action)) {
+      apply_file_pool(*state_.host_state_slot, apply->pool_json);
+      state_.file_pool_editor.reset();
+    } else if (std::holds_alternative<PoolEditorClose>(action)) {
+      state_.file_pool_editor.reset();
+    }
+  }
+
+  // 10. The Settings window.
+  settings_window(frame, state_);
+}
+
+void EditorWindow::draw_main_panel(Ui& ui) {
+  if (state_.hints_mode) {
+    area(ui.frame(), "version_label", ImVec2(780.0f, 10.0f), [](Ui& label) {
+      label.label(std::string("v") + std::string(kVersion), {14.0f, FontFamily::Proportional}, palette::light_text);
+    });
+  }
+  // Power row.
+  ui.add_space(30.0f);
+  ui.horizontal([&](Ui& row) {
+    row.add_space(250.0f);
+    row.scope([&](Ui& scope) {
+      bool on = handles_.params->on.value();
+      power_button(scope, on, setter_, {handles_.params->on, "on"});
+    });
+  });
+  parameter_area(ui, handles_, setter_, state_);
+  ui.add_space(30.0f);
+  ui.horizontal([&](Ui& row) { lower_row(row, handles_, setter_, state_); });
+  ui.add_space(-10.0f);
+  preset_bar(ui, handles_, state_);
+}
+
+std::unique_ptr<EditorContent> build_editor_content(EditorHandles handles, EditorServices services) {
+  return std::make_unique<EditorWindow>(std::move(handles), std::move(services));
+}
+
+}  // namespace morvane::ui

@@ -1,0 +1,33 @@
+#pragma once
+// The main panel's areas and the secondary windows that the per-frame update
+// places. The parameter area, the lower row, the preset bar, the settings
+// gear and the three secondary windows are placeholders that draw nothing
+// yet; the shell already calls each of them in its place.
+#include "plugin/grain_plugin.hpp"
+#include "sound_engine/voice_counter.hpp"
+#include "ui/editor/editor_window_state.hpp"
+#include "ui/toolkit/drawing_context.hpp"
+#include "ui/toolkit/gestures.hpp"
+#include "ui/toolkit/ui.hpp"
+
+namespace morvane::ui {
+
+// The shared handles the editor draws from every frame.
+struct EditorHandles {
+  GrainParamsHandle params;
+  framework::EditorWindowStateHandle window_state;
+  FileCountHandle num_of_files;
+  VoiceCounterHandle voice_counter;
+};
+
+void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& state, const EditorHandles& handles);
+void parameter_area(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
+void lower_row(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
+void preset_bar(Ui& ui, const EditorHandles& handles, EditorState& state);
+
+enum class QuantEditorAction { Keep, Close, Save, SaveAs, Edited };
+QuantEditorAction quant_editor_window(Frame& frame, const QuantEditor& editor, QuantEditor& edited);
+PoolEditorAction file_pool_modal(Frame& frame, FilePoolEditor& editor);
+void settings_window(Frame& frame, EditorState& state);
+
+}  // namespace morvane::ui

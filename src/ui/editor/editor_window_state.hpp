@@ -1,0 +1,57 @@
+#pragma once
+// The editor's own record (one per plug-in instance). It belongs to the UI
+// thread alone and outlives every window: closing and reopening keeps it
+// whole (open windows, a pending notice, the snapshot clipboard).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include <imgui.h>
+
+#include "ui/editor/editor_window_records.hpp"
+#include "ui/editor/state.hpp"
+
+namespace morvane::ui {
+
+using MorphExclusions = std::unordered_set<std::string>;
+
+struct AppliedSettings {
+  std::optional<std::uint32_t> max_voices_override;
+  MorphExclusions morph_exclusions;
+};
+
+struct UpdateNotice {
+  std::string text;
+};
+// None, or the update notice with its text.
+using ModalState = std::optional<UpdateNotice>;
+
+// A texture together with the drawing context that made it.
+struct ContextTexture {
+  ImTextureID texture = nullptr;
+  std::uint64_t generation = 0;
+};
+
+using TextureCache = std::map<std::string, ImTextureID>;
+
+struct EditorState {
+  std::optional<ContextTexture> background_texture;
+  std::optional<FilePoolEditor> file_pool_editor;
+  ModalState modal_state;
+  std::optional<QuantEditor> quant_editor;
+  std::optional<SettingsDraft> settings_draft;
+  AppliedSettings applied_settings;
+  SlotMenuState slot_menu;
+  HostStateSlotHandle host_state_slot;
+  TextureCache texture_cache;
+  std::uint64_t texture_cache_generation = 0;
+  CurrentPresetSlot current_preset;
+  SnapshotClipboard snapshot_clipboard;
+  float last_morph_position = 0.0f;
+  bool override_applied = false;
+  bool hints_mode = false;
+};
+
+}  // namespace morvane::ui

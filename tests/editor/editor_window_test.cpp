@@ -1,0 +1,186 @@
+// The editor shell: override table, frame order, key capture, reopening.
+#include <gtest/gtest.h>
+
+#include "editor/headless.hpp"
+
+namespace morvane::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct Counters {
+  int spawned = 0;
+  int taken = 0;
+  std::vector<std::string> notices;  // handed out once each, in order
+  std::optional<std::string> override_text;
+};
+
+ui::EditorServices services(Counters& c) {
+  return {[&c](const std::string& key) { return key == "max_voices_override" ? c.override_text : std::nullopt; },
+          [&c] { ++c.spawned; },
+          [&c]() -> std::optional<std::string> {
+            ++c.taken;
+            if (c.notices.empty()) return std::nullopt;
+            std::string text = c.notices.front();
+            c.notices.erase(c.notices.begin());
+            return text;
+          },
+          [](std::string, std::function<void(std::string)>) {}};
+}
+
+TEST(MaxVoicesOverride, TextRules) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> value;
+  };
+  for (const Case& c : {Case{"0", 0u}, Case{"750", 750u}, Case{"+12", 12u}, Case{"4294967295", 4294967295u},
+                        Case{"-5", {}}, Case{"", {}}, Case{"12a", {}}, Case{" 12", {}}, Case{"4294967296", {}},
+                        Case{"+", {}}, Case{"-", {}}})
+    EXPECT_EQ(ui::parse_max_voices_override(c.text), c.value) << c.text;
+}
+
+TEST(MaxVoicesOverride, AppliedOnceOnTheFirstFrameClampedToTheRange) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> voices;
+  };
+  for (const Case& c : {Case{"0", 1}, Case{"750", 500}, Case{"+12", 12}, Case{"-5", {}}, Case{"12a", {}},
+                        Case{" 12", {}}, Case{"4294967296", {}}, Case{"", {}}}) {
+    Counters counters;
+    counters.override_text = c.text;
+    EditorDriver d(services(counters));
+    d.open();
+    d.frame();
+    d.frame();
+    if (c.voices) {
+      const float n = d.params->mxvoizz.preview_normalized(*c.voices);
+      EXPECT_EQ(d.host->calls(), (Calls{"begin mxvoizz", fmt::format("set mxvoizz {}", n), "end mxvoizz"})) << c.text;
+      EXPECT_EQ(d.params->mxvoizz.value(), *c.voices);
+    } else {
+      EXPECT_TRUE(d.host->calls().empty()) << c.text;
+      EXPECT_EQ(d.params->mxvoizz.value(), 64);
+    }
+    // Reopening does not apply it again, nor undo a later change.
+    d.params->mxvoizz.set_plain_value(200);
+    d.close();
+    d.open();
+    d.frame();
+    EXPECT_TRUE(d.host->calls().empty()) << c.text;
+    EXPECT_EQ(d.params->mxvoizz.value(), 200);
+  }
+}
+
+TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
+  Counters c;
+  c.notices = {"\nOne Time Notification:\nA more recent version (1.4.0) is available."};
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg"}));
+  EXPECT_EQ(c.spawned, 1);
+  EXPECT_EQ(c.taken, 1);
+  ASSERT_TRUE(d.editor.state().modal_state);
+  d.frame();
+  d.frame();
+  EXPECT_EQ(c.taken, 1);  // not asked while the notice is shown
+  EXPECT_EQ(d.context->uploads.size(), 1u);
+  EXPECT_EQ(c.spawned, 1);
+
+  // Reopened: a new context gets the picture again; the old texture is not
+  // released in it, and the notice is still there.
+  d.editor.state().texture_cache["curve_1"] = reinterpret_cast<ImTextureID>(1);
+  d.close();
+  d.open();
+  d.frame();
+  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg"}));
+  EXPECT_TRUE(d.context->releases.empty());
+  EXPECT_TRUE(d.editor.state().texture_cache.empty());
+  EXPECT_EQ(c.spawned, 2);
+  EXPECT_TRUE(d.editor.state().modal_state);
+}
+
+TEST(EditorFrame, ReopeningKeepsTheEditorState) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  d.editor.state().hints_mode = true;
+  d.editor.state().quant_editor = ui::QuantEditor{"custom1 = [0]\n", ""};
+  d.close();
+  d.open();
+  d.frame();
+  EXPECT_TRUE(d.editor.state().hints_mode);
+  ASSERT_TRUE(d.editor.state().quant_editor);
+  EXPECT_EQ(d.editor.state().quant_editor->text, "custom1 = [0]\n");
+}
+
+TEST(KeyCapture, PartListAndQuantizationWindowExtras) {
+  const std::u32string base = U".ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
+  const ui::KeyCapture closed = ui::key_capture_list(false, false);
+  EXPECT_EQ(closed.characters, base);
+  EXPECT_FALSE(closed.enter || closed.backspace || closed.escape);
+  const ui::KeyCapture open = ui::key_capture_list(true, false);
+  EXPECT_EQ(open.characters, base + U" ,=\"-_#[](){}");
+  EXPECT_TRUE(open.enter && open.backspace);
+  EXPECT_TRUE(ui::key_capture_list(false, true).escape);
+}
+
+TEST(KeyCapture, HandedOnEveryFrameEscapeWhileTheNoticeIsShown) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  ASSERT_EQ(d.window.captures.size(), 1u);
+  EXPECT_FALSE(d.window.captures.back().escape);
+  EXPECT_FALSE(d.window.captures.back().enter);
+  d.editor.state().modal_state = ui::UpdateNotice{"text"};
+  d.editor.state().quant_editor = ui::QuantEditor{};
+  d.frame();
+  d.frame();
+  EXPECT_TRUE(d.window.captures.back().escape);
+  EXPECT_TRUE(d.window.captures.back().enter);
+}
+
+TEST(EditorFrame, PowerButtonClickIsOneGestureOnOn) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  // Panel margin 8, 30 points down, 250 across; the 30-point button centred
+  // on the row's 18-point line.
+  d.click({8 + 250 + 15, 8 + 30 + 9});
+  EXPECT_EQ(d.host->calls(), (Calls{"begin on", "set on 0", "end on"}));
+  EXPECT_FALSE(d.params->on.value());
+}
+
+TEST(EditorFrame, ClosingEndsOpenGestures) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  d.editor.setter().begin("gain", 99);
+  d.close();
+  EXPECT_EQ(d.host->calls(), (Calls{"begin gain", "end gain"}));
+  d.open();
+  d.editor.setter().begin("amp", 98);
+  d.editor.frame_failed("assertion");
+  EXPECT_EQ(d.host->calls(), (Calls{"begin amp", "end amp"}));
+}
+
+TEST(MorphExclusions, ReadFromTheMorphexText) {
+  struct Case {
+    const char* text;
+    ui::MorphExclusions keys;
+  };
+  for (const Case& c : {Case{R"(["pan","gain","pan"])", {"pan", "gain"}}, Case{"[]", {}}, Case{"", {}},
+                        Case{R"(["pan",1])", {}}, Case{"{}", {}}, Case{R"(["pan"] x)", {}}}) {
+    auto params = new_grain_params();
+    params->morphex->replace(c.text);
+    const ui::AppliedSettings settings = ui::read_morph_exclusions(*params);
+    EXPECT_EQ(settings.morph_exclusions, c.keys) << c.text;
+    EXPECT_FALSE(settings.max_voices_override);
+  }
+}
+
+}  // namespace
+}  // namespace morvane::testing

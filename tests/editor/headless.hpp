@@ -1,0 +1,214 @@
+#pragma once
+// Runs the editor without a window or GPU: a toolkit context with its font
+// atlas built, counted fake textures, synthetic pointer and key input and an
+// injected clock (each frame's delta time).
+#include <imgui.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plugin/grain_params.hpp"
+#include "ui/fake_host.hpp"
+#include "ui/editor/editor_window.hpp"
+#include "ui/editor/setup.hpp"
+#include "ui/toolkit/containers.hpp"
+#include "ui/toolkit/editor_content.hpp"
+#include "ui/toolkit/gestures.hpp"
+
+namespace morvane::testing {
+
+inline constexpr int kEscapeKey = 27;
+
+class HeadlessContext : public ui::DrawingContext {
+ public:
+  HeadlessContext() : context_(ImGui::CreateContext()), generation_(next_generation()) {
+    ui::ContextScope scope(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(840.0f, 700.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+  }
+  ~HeadlessContext() override { ImGui::DestroyContext(context_); }
+
+  ImGuiContext* imgui() override { return context_; }
+  std::uint64_t generation() const override { return generation_; }
+  ImTextureID upload_texture(std::string_view name, const std::uint8_t* rgba, int width, int height,
+                             ui::TextureFilter) override {
+    if (!rgba || width <= 0 || height <= 0) return nullptr;
+    uploads.emplace_back(name);
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(++next_texture_));
+    live_.insert(id);
+    return id;
+  }
+  bool knows_texture(ImTextureID texture) const override { return live_.count(texture) != 0; }
+  void release_texture(ImTextureID texture) override {
+    releases.push_back(texture);
+    live_.erase(texture);
+  }
+  // As the runtime does after the content's build step.
+  void build_atlas() {
+    ui::ContextScope scope(context_);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  }
+
+  std::vector<std::string> uploads;
+  std::vector<ImTextureID> releases;
+
+ private:
+  static std::uint64_t next_generation() {
+    static std::uint64_t n = 0;
+    return ++n;
+  }
+  ImGuiContext* context_;
+  std::uint64_t generation_;
+  std::set<ImTextureID> live_;
+  int next_texture_ = 0;
+};
+
+// Pointer and clock, applied to the toolkit's input before each frame.
+struct Input {
+  ImVec2 pointer{-1000.0f, -1000.0f};
+  bool primary = false;
+  bool secondary = false;
+  bool ctrl = false;
+  bool escape = false;
+  float dt = 1.0f / 60.0f;
+
+  void apply(ImGuiIO& io) const {
+    io.MousePos = pointer;
+    io.MouseDown[0] = primary;
+    io.MouseDown[1] = secondary;
+    io.KeyCtrl = ctrl;
+    io.KeysDown[kEscapeKey] = escape;
+    io.DeltaTime = dt;
+  }
+};
+
+// A host handle that records every call (FakeHost) and also sets the value,
+// as the framework does, so the next frame shows it.
+class ApplyingHost : public FakeHost {
+ public:
+  explicit ApplyingHost(GrainParamsHandle params) : params_(std::move(params)) {}
+  void set_parameter_normalized(std::string_view id, float value) override {
+    FakeHost::set_parameter_normalized(id, value);
+    for (const auto& entry : parameter_table(*params_))
+      if (entry.id == id) entry.param->set_normalized_value(value);
+  }
+
+ private:
+  GrainParamsHandle params_;
+};
+
+// Draws one widget scene per frame in a central panel, with a gesture tracker.
+class WidgetHarness {
+ public:
+  WidgetHarness() {
+    context.build_atlas();
+    ui::ContextScope scope(context.imgui());
+    // Fonts as the editor installs them.
+    install();
+    context.build_atlas();
+  }
+  void install() {
+    ui::install_fonts(toolkit, *ImGui::GetIO().Fonts);
+    ui::install_text_styles(toolkit.style);
+  }
+
+  // One frame: `scene` draws into the panel's region.
+  void frame(const std::function<void(ui::Ui&)>& scene) {
+    ui::ContextScope scope(context.imgui());
+    input.apply(ImGui::GetIO());
+    ImGui::NewFrame();
+    {
+      ui::Frame f(toolkit);
+      ui::central_panel(f, [&](ui::Ui& ui) { scene(ui); });
+      f.finish();
+      tracker.end_frame([&](ImGuiID owner) { return f.was_held(owner); });
+      repaint_requested = f.repaint_after().has_value();
+    }
+    ImGui::Render();
+  }
+  // Every vertex colour drawn in the last frame (straight RGBA).
+  std::vector<ImU32> vertex_colours() {
+    ui::ContextScope scope(context.imgui());
+    std::vector<ImU32> out;
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; data && i < data->CmdListsCount; ++i)
+      for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) out.push_back(v.col);
+    return out;
+  }
+  bool drew_colour(ImU32 colour) {
+    for (ImU32 c : vertex_colours())
+      if (c == colour) return true;
+    return false;
+  }
+
+  HeadlessContext context;
+  ui::ToolkitState toolkit;
+  ui::GestureTracker tracker;
+  Input input;
+  bool repaint_requested = false;
+};
+
+struct FakeWindow : ui::WindowControls {
+  void set_key_capture(ui::KeyCapture capture) override { captures.push_back(std::move(capture)); }
+  void request_repaint_after(double seconds) override { repaints.push_back(seconds); }
+  std::vector<ui::KeyCapture> captures;
+  std::vector<double> repaints;
+};
+
+// The editor's content as the window runtime drives it.
+class EditorDriver {
+ public:
+  explicit EditorDriver(ui::EditorServices services)
+      : params(new_grain_params()),
+        editor({params, params->editor_state, std::make_shared<FileCount>(), std::make_shared<VoiceCounter>(0)},
+               std::move(services)) {}
+  void open() {
+    host = std::make_shared<ApplyingHost>(params);
+    editor.window_opening(host);
+    context = std::make_unique<HeadlessContext>();
+    editor.build_context(*context);
+    context->build_atlas();
+  }
+  void frame() {
+    ui::ContextScope scope(context->imgui());
+    input.apply(ImGui::GetIO());
+    ImGui::NewFrame();
+    editor.update(*context, window);
+    ImGui::Render();
+  }
+  void click(ImVec2 at) {
+    input.pointer = at;
+    input.primary = true;
+    frame();
+    input.primary = false;
+    frame();
+  }
+  void close() {
+    editor.window_closed();
+    context.reset();
+  }
+  // The toolkit window of a container, by kind and id text.
+  ImGuiWindow* window_named(std::string_view kind, std::string_view id_text) {
+    ui::ContextScope scope(context->imgui());
+    const std::string name = ui::detail::window_name(kind, ImHashStr(id_text.data(), id_text.size()));
+    return ImGui::FindWindowByName(name.c_str());
+  }
+
+  GrainParamsHandle params;
+  ui::EditorWindow editor;
+  std::shared_ptr<ApplyingHost> host;
+  std::unique_ptr<HeadlessContext> context;
+  FakeWindow window;
+  Input input;
+};
+
+}  // namespace morvane::testing
