@@ -4,22 +4,11 @@
 // project restore, the Settings window's Save), so the editor keeps a watch
 // that parses it again whenever it differs from the text last parsed.
 #include "plugin/grain_params.hpp"
+#include "ui/settings/applied_settings.hpp"
 
-#include <set>
 #include <string>
-#include <string_view>
 
 namespace morvane::ui {
-
-// Membership means excluded. Texts that name no morph key exclude nothing.
-using MorphExclusions = std::set<std::string, std::less<>>;
-
-// The strings of a JSON array of strings, each once; empty when the text is
-// not one (an empty text included).
-MorphExclusions parse_morph_exclusions(std::string_view morphex);
-
-// The JSON array the `morphex` field stores: compact, in the set's order.
-std::string morph_exclusions_json(const MorphExclusions& exclusions);
 
 class MorphExclusionsWatch {
  public:

@@ -36,7 +36,7 @@ TEST(MaxVoicesOverride, TextRules) {
   for (const Case& c : {Case{"0", 0u}, Case{"750", 750u}, Case{"+12", 12u}, Case{"4294967295", 4294967295u},
                         Case{"-5", {}}, Case{"", {}}, Case{"12a", {}}, Case{" 12", {}}, Case{"4294967296", {}},
                         Case{"+", {}}, Case{"-", {}}})
-    EXPECT_EQ(ui::parse_max_voices_override(c.text), c.value) << c.text;
+    EXPECT_EQ(ui::read_override_number(c.text), c.value) << c.text;
 }
 
 TEST(MaxVoicesOverride, AppliedOnceOnTheFirstFrameClampedToTheRange) {

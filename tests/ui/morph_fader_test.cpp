@@ -139,7 +139,7 @@ TEST(MorphExclusionsText, ParsesArraysOfStringsAndNothingElse) {
                {R"(["amp", 3])", {}},
                {R"({"amp":1})", {}},
                {R"(["amp"] x)", {}}};
-  for (const auto& c : cases) EXPECT_EQ(parse_morph_exclusions(c.text), c.keys) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(morph_exclusions_from_json(c.text), c.keys) << c.text;
   EXPECT_EQ(morph_exclusions_json({"pan", "gain"}), R"(["gain","pan"])");
   EXPECT_EQ(morph_exclusions_json({}), "[]");
 }

@@ -34,7 +34,7 @@ class QuantFile : public ::testing::Test {
 };
 
 TEST_F(QuantFile, TextThatIsNotTomlIsNeverSaved) {
-  std::shared_future<void> started;
+  BackgroundTask<bool> started;
   EXPECT_FALSE(save_quant_text(slot, "custom1 = [0,", dir / "q.toml", &started));
   EXPECT_FALSE(save_quant_text_as(slot, "= 3", &started));
   EXPECT_FALSE(started.valid());
@@ -50,7 +50,7 @@ TEST_F(QuantFile, TextThatIsNotTomlIsNeverSaved) {
 TEST_F(QuantFile, SaveWritesTheCurrentFileAndReappliesTheState) {
   auto path = dir / "q.toml";
   write_bytes(path, "old");
-  std::shared_future<void> started;
+  BackgroundTask<bool> started;
   ASSERT_TRUE(save_quant_text(slot, kGrids, path, &started));
   started.wait();
   EXPECT_EQ(read_bytes(path), kGrids);
@@ -65,7 +65,7 @@ TEST_F(QuantFile, SaveWithoutASafeCurrentFileAsksForOne) {
   for (std::optional<fs::path> current : {std::optional<fs::path>{}, std::optional<fs::path>{dir / "notes.txt"},
                                           std::optional<fs::path>{dir / "folder.toml"}}) {
     files.cancel();
-    std::shared_future<void> started;
+    BackgroundTask<bool> started;
     EXPECT_FALSE(save_quant_text(slot, kGrids, current, &started));
     started.wait();
   }
@@ -83,7 +83,7 @@ TEST_F(QuantFile, SaveWithoutASafeCurrentFileAsksForOne) {
 
 TEST_F(QuantFile, SaveAsWritesTheChosenNameUnchangedAndStoresIt) {
   files.choose({dir / "grids"});
-  std::shared_future<void> started;
+  BackgroundTask<bool> started;
   ASSERT_TRUE(save_quant_text_as(slot, kGrids, &started));
   started.wait();
   EXPECT_EQ(read_bytes(dir / "grids"), kGrids);
@@ -94,7 +94,7 @@ TEST_F(QuantFile, SaveAsWritesTheChosenNameUnchangedAndStoresIt) {
 TEST_F(QuantFile, AFailedSaveIsReported) {
   LogCapture log;
   files.choose({dir / "missing" / "q.toml"});
-  std::shared_future<void> started;
+  BackgroundTask<bool> started;
   ASSERT_TRUE(save_quant_text_as(slot, kGrids, &started));
   started.wait();
   ASSERT_EQ(dialogs.shown().size(), 1u);

@@ -33,36 +33,6 @@ EditorServices default_editor_services() {
           open_with_xdg_open};
 }
 
-std::optional<std::uint32_t> parse_max_voices_override(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > 0xFFFFFFFFull) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
-
-AppliedSettings read_morph_exclusions(const GrainParams& params) {
-  AppliedSettings settings;
-  const std::string text = params.morphex->read();
-  json::Reader reader(text);
-  auto value = reader.read_value();
-  if (!value || reader.peek()) return settings;
-  const json::Value::Array* array = value.value().as_array();
-  if (!array) return settings;
-  MorphExclusions keys;
-  for (const json::Value& item : *array) {
-    const std::string* key = item.as_string();
-    if (!key) return settings;
-    keys.insert(*key);
-  }
-  settings.morph_exclusions = std::move(keys);
-  return settings;
-}
-
 KeyCapture key_capture_list(bool quant_editor_open, bool modal_or_popup_open) {
   KeyCapture capture;
   capture.characters = quant_editor_open
@@ -82,7 +52,7 @@ EditorWindow::EditorWindow(EditorHandles handles, EditorServices services)
   state_.applied_settings = read_morph_exclusions(*handles_.params);
   if (services_.config_get) {
     if (auto text = services_.config_get("max_voices_override"))
-      state_.applied_settings.max_voices_override = parse_max_voices_override(*text);
+      state_.applied_settings.max_voices_override = read_override_number(*text);
   }
   state_.last_morph_position = handles_.params->pmorph.value();
   state_.current_preset = handles_.params->curpre;

@@ -29,10 +29,6 @@ struct EditorServices {
 // The configuration file, the update check and xdg-open.
 EditorServices default_editor_services();
 
-// "+"? digits, at least one, at most 4294967295; anything else is none.
-std::optional<std::uint32_t> parse_max_voices_override(std::string_view text);
-// The `morphex` text as a set; empty (and silent) when it is not a JSON array of strings.
-AppliedSettings read_morph_exclusions(const GrainParams& params);
 // The keys the editor takes from the host this frame.
 KeyCapture key_capture_list(bool quant_editor_open, bool modal_or_popup_open);
 

@@ -12,15 +12,9 @@
 
 #include "ui/editor/editor_window_records.hpp"
 #include "ui/editor/state.hpp"
+#include "ui/settings/applied_settings.hpp"
 
 namespace morvane::ui {
-
-using MorphExclusions = std::unordered_set<std::string>;
-
-struct AppliedSettings {
-  std::optional<std::uint32_t> max_voices_override;
-  MorphExclusions morph_exclusions;
-};
 
 struct UpdateNotice {
   std::string text;

@@ -44,11 +44,12 @@ void report_save_failure(const std::string& error) {
 
 }  // namespace
 
-void apply_file_pool(HostStateSlot& slot, std::string_view pool_json) {
+bool apply_file_pool(HostStateSlot& slot, std::string_view pool_json) {
   auto stored = store_file_pool(slot, pool_json);
-  if (stored) return;
+  if (stored) return true;
   MV_LOG_WARN(kLog, "Pool apply failed: {}", stored.error());
   show_error_dialog("Apply File Pool Failed", stored.error());
+  return false;
 }
 
 Result<fs::path> pick_quant_file() {
@@ -85,27 +86,33 @@ void load_quant_file_thread(HostStateSlot& slot) {
   show_error_dialog("Load TOML Failed", kLoadHint);
 }
 
-void save_quant_text_thread(const fs::path& path, const std::string& text, HostStateSlot& slot) {
+bool save_quant_text_thread(const fs::path& path, const std::string& text, HostStateSlot& slot) {
   if (auto written = platform::write_file_atomically(path, text); !written) {
     report_save_failure(written.error());
-    return;
+    return false;
   }
   refresh_quant_grids(slot);
+  return true;
 }
 
-void save_quant_text_as_thread(const std::string& text, HostStateSlot& slot) {
+bool save_quant_text_as_thread(const std::string& text, HostStateSlot& slot) {
   auto chosen = pick_quant_save_path();
   if (!chosen) {
     refresh_quant_grids(slot);
-    return;
+    return false;
   }
   Status saved = platform::write_file_atomically(chosen.value(), text);
   if (saved) saved = store_quant_file_path(slot, chosen.value());
   if (!saved) {
     report_save_failure(saved.error());
-    return;
+    return false;
   }
   refresh_quant_grids(slot);
+  return true;
+}
+
+std::shared_future<void> spawn_refresh_quant_grids(HostStateSlotHandle slot) {
+  return run_on_own_thread([slot] { refresh_quant_grids(*slot); }, kLog, "Error");
 }
 
 std::shared_future<void> spawn_load_quant_file(HostStateSlotHandle slot) {
@@ -113,22 +120,24 @@ std::shared_future<void> spawn_load_quant_file(HostStateSlotHandle slot) {
 }
 
 bool save_quant_text(HostStateSlotHandle slot, std::string text, const std::optional<fs::path>& path,
-                     std::shared_future<void>* started) {
+                     BackgroundTask<bool>* started) {
   if (!check_quant_text(text)) return false;
   if (!path || !may_save_without_asking(*path, "toml")) {
     save_quant_text_as(std::move(slot), std::move(text), started);
     return false;  // the window stays open while the save dialog runs
   }
-  auto done = run_on_own_thread([slot, text = std::move(text), path = *path] { save_quant_text_thread(path, text, *slot); },
-                                kLog, "Save TOML Failed");
+  auto done = start_background_task<bool>(
+      [slot, text = std::move(text), path = *path] { return save_quant_text_thread(path, text, *slot); }, false, kLog,
+      "Save TOML Failed");
   if (started) *started = done;
   return true;
 }
 
-bool save_quant_text_as(HostStateSlotHandle slot, std::string text, std::shared_future<void>* started) {
+bool save_quant_text_as(HostStateSlotHandle slot, std::string text, BackgroundTask<bool>* started) {
   if (!check_quant_text(text)) return false;
-  auto done = run_on_own_thread([slot, text = std::move(text)] { save_quant_text_as_thread(text, *slot); }, kLog,
-                                "Save TOML Failed");
+  auto done = start_background_task<bool>(
+      [slot, text = std::move(text)] { return save_quant_text_as_thread(text, *slot); }, false, kLog,
+      "Save TOML Failed");
   if (started) *started = done;
   return true;
 }

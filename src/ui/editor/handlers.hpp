@@ -1,8 +1,9 @@
 #pragma once
 // Editor operations on the file pool and the custom quantization file. The
-// quantization file's dialogs, reads and writes run on short-lived threads;
-// each starter returns a future that is ready when that work has ended.
+// quantization file's dialogs, reads and writes run on short-lived threads
+// whose outcome the editor polls.
 // Log target: morvane::ui::editor::handlers.
+#include "ui/editor/background_task.hpp"
 #include "ui/editor/state.hpp"
 #include "utilities/result.hpp"
 
@@ -14,7 +15,8 @@
 namespace morvane::ui {
 
 // store_file_pool; a failure is logged and shown ("Apply File Pool Failed").
-void apply_file_pool(HostStateSlot& slot, std::string_view pool_json);
+// True when the pool was stored.
+bool apply_file_pool(HostStateSlot& slot, std::string_view pool_json);
 
 // The quantization file dialogs; cancel gives "Failed to open file" /
 // "Failed to save file".
@@ -31,14 +33,19 @@ std::shared_future<void> spawn_load_quant_file(HostStateSlotHandle slot);
 // was started (the window then closes). Save writes to `path` without asking
 // only when it is a ".toml" path that is a regular file or does not exist
 // yet; otherwise it behaves as when there is no current file (Save As, and
-// false). `started` receives the thread's future when one was started.
+// false). `started` receives the save thread's outcome when one was started:
+// true once the text is on disk (and, for Save As, its path stored).
 bool save_quant_text(HostStateSlotHandle slot, std::string text, const std::optional<std::filesystem::path>& path,
-                     std::shared_future<void>* started = nullptr);
-bool save_quant_text_as(HostStateSlotHandle slot, std::string text, std::shared_future<void>* started = nullptr);
+                     BackgroundTask<bool>* started = nullptr);
+bool save_quant_text_as(HostStateSlotHandle slot, std::string text, BackgroundTask<bool>* started = nullptr);
 
-// The thread bodies.
+// The thread bodies; the savers give true when the text was saved (a
+// cancelled dialog or a failure gives false).
 void load_quant_file_thread(HostStateSlot& slot);
-void save_quant_text_thread(const std::filesystem::path& path, const std::string& text, HostStateSlot& slot);
-void save_quant_text_as_thread(const std::string& text, HostStateSlot& slot);
+bool save_quant_text_thread(const std::filesystem::path& path, const std::string& text, HostStateSlot& slot);
+bool save_quant_text_as_thread(const std::string& text, HostStateSlot& slot);
+
+// refresh_quant_grids on a thread of its own (it waits on the host).
+std::shared_future<void> spawn_refresh_quant_grids(HostStateSlotHandle slot);
 
 }  // namespace morvane::ui

@@ -1,0 +1,37 @@
+#pragma once
+// Opening the file-pool editor and acting on its frame's action. Apply hands
+// the pool text to the host on a thread of its own, since setting the state
+// can re-run activation (decoding the whole pool) or wait on the
+// host-state lock; the UI thread never waits for it.
+#include "plugin/grain_params.hpp"
+#include "ui/editor/background_task.hpp"
+#include "ui/editor/state.hpp"
+#include "ui/file_pool/pool_editor.hpp"
+
+#include <optional>
+#include <string>
+
+namespace morvane::ui {
+
+struct PendingPoolApply {
+  std::string pool_json;      // the text being applied
+  BackgroundTask<bool> done;  // true once stored; a failure was logged and shown
+};
+
+// apply_file_pool on its own thread, after `previous` (if any) has ended, so
+// two quick Applies reach the host in order.
+PendingPoolApply spawn_apply_file_pool(HostStateSlotHandle slot, std::string pool_json,
+                                       const std::optional<PendingPoolApply>& previous = std::nullopt);
+
+// The "File Pool" button: a fresh editor (replacing an open one) with the
+// pool of an Apply still on its way to the host, else the `flpool` text.
+void file_pool_button_clicked(std::optional<FilePoolEditor>& editor, const GrainParams& params,
+                              const std::optional<PendingPoolApply>& applying);
+
+// The per-frame update's part: Keep does nothing; Apply starts the store and
+// drops the editor; Close drops it (and with it a running operation's
+// receiving end).
+void act_on_pool_action(std::optional<FilePoolEditor>& editor, PoolEditorAction action,
+                        const HostStateSlotHandle& slot, std::optional<PendingPoolApply>& applying);
+
+}  // namespace morvane::ui
