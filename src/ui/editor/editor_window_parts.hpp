@@ -4,6 +4,7 @@
 // gear and the three secondary windows are placeholders that draw nothing
 // yet; the shell already calls each of them in its place.
 #include "plugin/grain_plugin.hpp"
+#include "plugin/plugin_editor.hpp"
 #include "sound_engine/voice_counter.hpp"
 #include "ui/editor/editor_window_state.hpp"
 #include "ui/toolkit/drawing_context.hpp"
@@ -12,13 +13,9 @@
 
 namespace morvane::ui {
 
-// The shared handles the editor draws from every frame.
-struct EditorHandles {
-  GrainParamsHandle params;
-  framework::EditorWindowStateHandle window_state;
-  FileCountHandle num_of_files;
-  VoiceCounterHandle voice_counter;
-};
+// The shared handles the editor draws from every frame (the host's handle
+// comes with each window instead).
+using EditorHandles = morvane::EditorHandles;
 
 void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& state, const EditorHandles& handles);
 void parameter_area(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
