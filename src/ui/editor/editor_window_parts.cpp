@@ -6,6 +6,8 @@ namespace morvane::ui {
 void settings_gear_button(Frame&, DrawingContext&, EditorState&, const EditorHandles&) {}
 void parameter_area(Ui&, const EditorHandles&, GestureTracker&, EditorState&) {}
 void lower_row(Ui&, const EditorHandles&, GestureTracker&, EditorState&) {}
+void file_pool_entry(Ui&, const EditorHandles&, EditorState&) {}
+void snapshot_panel(Ui&, const EditorHandles&, GestureTracker&, EditorState&) {}
 void preset_bar(Ui&, const EditorHandles&, EditorState&) {}
 
 QuantEditorAction quant_editor_window(Frame&, const QuantEditor&, QuantEditor&) { return QuantEditorAction::Keep; }

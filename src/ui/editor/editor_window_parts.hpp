@@ -20,6 +20,9 @@ using EditorHandles = morvane::EditorHandles;
 void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& state, const EditorHandles& handles);
 void parameter_area(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
 void lower_row(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
+// Pieces of the lower row, each with the module of its window or panel.
+void file_pool_entry(Ui& ui, const EditorHandles& handles, EditorState& state);
+void snapshot_panel(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
 void preset_bar(Ui& ui, const EditorHandles& handles, EditorState& state);
 
 enum class QuantEditorAction { Keep, Close, Save, SaveAs, Edited };
