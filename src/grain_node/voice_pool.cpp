@@ -12,6 +12,7 @@ namespace morvane {
 
 VoicePool::VoicePool(std::size_t channels)
     : lanes_(std::make_unique<VoiceLanes>()), pan_(voice_capacity * channels, 0.0f),
+      pan_first_(channels > 2 ? voice_capacity : 0, 0), pan_pair_(channels > 2 ? 2 * voice_capacity : 0, 0.0f),
       channels_(channels) {}
 
 void VoicePool::push(const GrainVoice& v) {
@@ -22,9 +23,6 @@ void VoicePool::push(const GrainVoice& v) {
   l.s2[i] = v.ladder.s2;
   l.s3[i] = v.ladder.s3;
   l.px[i] = v.ladder.px;
-  l.ps0[i] = v.ladder.ps0;
-  l.ps1[i] = v.ladder.ps1;
-  l.ps2[i] = v.ladder.ps2;
   l.p[i] = v.ladder.p;
   l.k[i] = v.ladder.k;
   l.feedback[i] = v.ladder.feedback;
@@ -45,10 +43,19 @@ void VoicePool::push(const GrainVoice& v) {
   l.env_time_step[i] = v.envelope.time_step;
   l.env_value[i] = v.envelope.value;
   l.env_slope[i] = v.envelope.slope;
-  std::fill(std::begin(l.ring[i]), std::end(l.ring[i]), 0.0f);
+  // A new voice has filtered nothing yet; its history reads as silence.
+  for (auto& h : l.history) h[i] = 0.0f;
   l.cutoff_hz[i] = v.cutoff_hz;
   l.sample[i] = v.player.sample;
   std::copy_n(v.pan_gains.begin(), channels_, pan_gains(i));
+  if (channels_ > 2) {
+    // The pan law gives at most two neighbouring non-zero gains.
+    std::size_t first = 0;
+    while (first + 1 < channels_ && v.pan_gains[first] == 0.0f) ++first;
+    pan_first_[i] = static_cast<std::uint32_t>(first);
+    pan_pair_[2 * i] = v.pan_gains[first];
+    pan_pair_[2 * i + 1] = first + 1 < channels_ ? v.pan_gains[first + 1] : 0.0f;
+  }
 }
 
 void VoicePool::move_voice(std::size_t from, std::size_t to) {
@@ -58,9 +65,6 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   l.s2[to] = l.s2[from];
   l.s3[to] = l.s3[from];
   l.px[to] = l.px[from];
-  l.ps0[to] = l.ps0[from];
-  l.ps1[to] = l.ps1[from];
-  l.ps2[to] = l.ps2[from];
   l.p[to] = l.p[from];
   l.k[to] = l.k[from];
   l.feedback[to] = l.feedback[from];
@@ -80,10 +84,15 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   l.env_time_step[to] = l.env_time_step[from];
   l.env_value[to] = l.env_value[from];
   l.env_slope[to] = l.env_slope[from];
-  std::memcpy(l.ring[to], l.ring[from], sizeof(l.ring[from]));
+  for (auto& h : l.history) h[to] = h[from];
   l.cutoff_hz[to] = l.cutoff_hz[from];
   l.sample[to] = std::move(l.sample[from]);
   std::copy_n(pan_gains(from), channels_, pan_gains(to));
+  if (channels_ > 2) {
+    pan_first_[to] = pan_first_[from];
+    pan_pair_[2 * to] = pan_pair_[2 * from];
+    pan_pair_[2 * to + 1] = pan_pair_[2 * from + 1];
+  }
 }
 
 namespace {
@@ -141,8 +150,6 @@ void VoicePool::clear() {
   for (std::size_t i = 0; i < count_; ++i) lanes_->sample[i].reset();
   count_ = 0;
 }
-
-float tick_voice(VoiceLanes& lanes, std::size_t i) { return tick_voice_scalar(lanes, i); }
 
 void next_envelope_segment_lane(VoiceLanes& l, std::size_t i) {
   GrainEnvelope& e = l.envelope[i];

@@ -14,32 +14,35 @@
 namespace morvane {
 
 inline constexpr std::size_t voice_capacity = 500;
-// Arrays are padded to whole groups of 8 lanes so wide kernels may read past
+// Arrays are padded to whole groups of 16 lanes so wide kernels may read past
 // the last voice without leaving the pool.
-inline constexpr std::size_t lane_capacity = 504;
-inline constexpr std::size_t ring_size = 128;
+inline constexpr std::size_t lane_capacity = 512;
+// How many filtered source samples a voice keeps: the interpolation reads the
+// four newest, and after every output sample those are the four it needs.
+inline constexpr std::size_t history_size = 4;
 
 struct VoiceLanes {
-  // Ladder state and coefficients (64-bit).
+  // Ladder state and coefficients (64-bit). Each stage's previous output is
+  // its own state value, so it is not kept twice.
   alignas(64) double s0[lane_capacity];
   alignas(64) double s1[lane_capacity];
   alignas(64) double s2[lane_capacity];
   alignas(64) double s3[lane_capacity];
   alignas(64) double px[lane_capacity];
-  alignas(64) double ps0[lane_capacity];
-  alignas(64) double ps1[lane_capacity];
-  alignas(64) double ps2[lane_capacity];
   alignas(64) double p[lane_capacity];
   alignas(64) double k[lane_capacity];
   alignas(64) double feedback[lane_capacity];
   // Player and resampler.
   alignas(64) double read_position[lane_capacity];
-  alignas(64) std::uint64_t written[lane_capacity];
+  alignas(64) std::uint64_t written[lane_capacity];  // source samples filtered so far
   alignas(64) std::uint64_t position[lane_capacity];
   alignas(64) std::uint64_t end_frame[lane_capacity];
   alignas(64) const float* data[lane_capacity];
   alignas(64) float voice_gain[lane_capacity];
   alignas(64) float rate_ratio[lane_capacity];
+  // The newest filtered source samples, oldest first: history[3][i] is
+  // source sample written[i] - 1 of voice i.
+  alignas(64) float history[history_size][lane_capacity];
   // Lifetime.
   alignas(64) float duration[lane_capacity];
   alignas(64) float elapsed[lane_capacity];
@@ -54,15 +57,12 @@ struct VoiceLanes {
   alignas(64) float env_slope[lane_capacity];
   // Per-voice records that are touched rarely or whole.
   GrainEnvelope envelope[lane_capacity];
-  alignas(64) float ring[lane_capacity][ring_size];
   float cutoff_hz[lane_capacity];
   DecodedSampleHandle sample[lane_capacity];
   // Scratch of the SIMD kernels for one output sample.
   alignas(64) std::int64_t pending_steps[lane_capacity];
-  alignas(64) std::uint64_t whole[lane_capacity];
   alignas(64) double frac[lane_capacity];
-  alignas(64) std::int32_t ring_slot[lane_capacity];  // whole % ring_size
-  alignas(64) float frac32[lane_capacity];            // frac narrowed
+  alignas(64) float frac32[lane_capacity];  // frac narrowed
   alignas(64) float envelope_out[lane_capacity];
 };
 
@@ -70,7 +70,7 @@ struct VoiceLanes {
 // out[0..count-1]. All kernels give identical bits.
 struct RenderKernel {
   void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
-  const char* name;  // "avx2" or "scalar"
+  const char* name;  // "avx512", "avx2" or "scalar"
   // Optional: sum[c] = sum over voices i, in pool order, of out[i] *
   // gains[i * channels + c], for 2 channels and multiples of 8.
   void (*pan_sum)(const float* out, const float* gains, std::size_t count, std::size_t channels,
@@ -117,12 +117,18 @@ class VoicePool {
   const VoiceLanes& lanes() const { return *lanes_; }
   float* pan_gains(std::size_t i) { return pan_.data() + i * channels_; }
   const float* pan_gains(std::size_t i) const { return pan_.data() + i * channels_; }
+  // Above two channels a voice sounds on at most two neighbouring channels:
+  // the first of them and the two gains (the second 0 on the last channel).
+  const std::uint32_t* pan_first() const { return pan_first_.data(); }
+  const float* pan_pair() const { return pan_pair_.data(); }
 
  private:
   void move_voice(std::size_t from, std::size_t to);
 
   std::unique_ptr<VoiceLanes> lanes_;
   std::vector<float> pan_;  // voice_capacity x channels
+  std::vector<std::uint32_t> pan_first_;  // per voice, above two channels
+  std::vector<float> pan_pair_;           // two per voice, above two channels
   std::size_t channels_;
   std::size_t count_ = 0;
   RenderKernel kernel_ = best_render_kernel();

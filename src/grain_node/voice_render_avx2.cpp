@@ -1,22 +1,11 @@
-// The four-lane kernel, built for AVX2 and run only where the processor has
-// it (chosen at run time). No FMA: contraction would change the bits.
-//
-// Every header with inline or template code is included before the target
-// switch, so no function with external linkage is ever compiled for AVX2
-// here and picked by the linker for code that runs on every processor.
+// The four-lane kernel, built for AVX2 (CMake sets the flags for this file
+// alone) and run only where the processor has it (chosen at run time). No
+// FMA: contraction would change the bits.
 #include <immintrin.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "grain_node/ladder_tanh.hpp"
-#include "grain_node/voice_pool.hpp"
-#include "grain_node/voice_render.hpp"
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
 #include "grain_node/voice_render_lanes.hpp"
 
 namespace morvane {
@@ -24,53 +13,15 @@ namespace {
 
 typedef float Floats8 __attribute__((vector_size(32)));
 
-// tick_envelope_lane for voices i0 .. i0 + 7 into envelope_out: the segment
-// test in lanes, the rare segment change voice by voice, then the steps.
-inline __attribute__((always_inline)) void tick_envelopes_8(VoiceLanes& l, std::size_t i0) {
-  const __m256d due_lo = _mm256_cmp_pd(_mm256_load_pd(&l.env_time[i0]),
-                                       _mm256_load_pd(&l.env_next_point_time[i0]), _CMP_GE_OQ);
-  const __m256d due_hi = _mm256_cmp_pd(_mm256_load_pd(&l.env_time[i0 + 4]),
-                                       _mm256_load_pd(&l.env_next_point_time[i0 + 4]), _CMP_GE_OQ);
-  unsigned due = static_cast<unsigned>(_mm256_movemask_pd(due_lo) | (_mm256_movemask_pd(due_hi) << 4));
-  while (due != 0) {
-    next_envelope_segment_lane(l, i0 + static_cast<std::size_t>(__builtin_ctz(due)));
-    due &= due - 1;
-  }
-  const __m256 value = _mm256_load_ps(&l.env_value[i0]);
-  _mm256_store_ps(&l.envelope_out[i0], value);
-  _mm256_store_ps(&l.env_value[i0], _mm256_add_ps(value, _mm256_load_ps(&l.env_slope[i0])));
-  _mm256_store_pd(&l.env_time[i0], _mm256_add_pd(_mm256_load_pd(&l.env_time[i0]),
-                                                 _mm256_load_pd(&l.env_time_step[i0])));
-  _mm256_store_pd(&l.env_time[i0 + 4], _mm256_add_pd(_mm256_load_pd(&l.env_time[i0 + 4]),
-                                                     _mm256_load_pd(&l.env_time_step[i0 + 4])));
-}
-
-// Pass 3 over eight voices at a time: the ring's four neighbours gathered,
-// the Catmull-Rom spline and the envelopes in eight float lanes (the scalar
-// operations in the scalar order).
+// Pass 3 over eight voices at a time (the scalar operations in the scalar
+// order).
 void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
   std::size_t i0 = 0;
-  const __m256i lane_rows = _mm256_setr_epi32(0, 128, 256, 384, 512, 640, 768, 896);
-  const __m256i wrap = _mm256_set1_epi32(ring_size - 1);
-  const float* ring = &l.ring[0][0];
   for (; i0 + 8 <= count; i0 += 8) {
-    tick_envelopes_8(l, i0);
-    const __m256i rows = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i0 * ring_size)), lane_rows);
-    const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.ring_slot[i0]));
-    const auto at = [&](int offset) {
-      const __m256i s = _mm256_and_si256(_mm256_add_epi32(slot, _mm256_set1_epi32(offset)), wrap);
-      return (Floats8)_mm256_i32gather_ps(ring, _mm256_add_epi32(rows, s), 4);
-    };
-    const Floats8 ym1 = at(-1), y0 = at(0), y1 = at(1), y2 = at(2);
-    Floats8 d, env;
-    std::memcpy(&d, &l.frac32[i0], sizeof d);
-    std::memcpy(&env, &l.envelope_out[i0], sizeof env);
-    const Floats8 v = y0 + (0.5f * d) * ((y1 - ym1) + d * ((2.0f * ym1 - 5.0f * y0 + 4.0f * y1 - y2) +
-                                                         d * (3.0f * (y0 - y1) + y2 - ym1)));
-    const Floats8 result = v * env;
-    std::memcpy(&out[i0], &result, sizeof result);
+    tick_envelopes<4>(l, i0, 0xFFu);
+    read_lanes<Floats8>(l, i0, out);
   }
-  for (std::size_t i = i0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
+  for (std::size_t i = i0; i < count; ++i) out[i] = read_voice(l, i, l.frac[i]);
 }
 
 // prefetch_source for voices i0 .. i0 + 3, the addresses in lanes.
@@ -89,7 +40,7 @@ inline __attribute__((always_inline)) void prefetch_sources_4(const VoiceLanes& 
 // Pass 1 over four voices at a time while every read position stays below
 // 2^31 (hours of playing at the highest ratio); returns how many voices it
 // advanced, the rest go voice by voice. The truncation is the floor here, as
-// in ring_target.
+// in filtered_target.
 // `most` becomes the most ladder steps any of those voices needs.
 std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& most) {
   std::size_t i0 = 0;
@@ -105,10 +56,7 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& mos
     const __m256d frac = _mm256_sub_pd(rp, _mm256_cvtepi32_pd(whole32));
     _mm256_storeu_pd(&l.frac[i0], frac);
     _mm_storeu_ps(&l.frac32[i0], _mm256_cvtpd_ps(frac));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&l.ring_slot[i0]),
-                     _mm_and_si128(whole32, _mm_set1_epi32(ring_size - 1)));
     const __m256i whole = _mm256_cvtepi32_epi64(whole32);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.whole[i0]), whole);
     const __m256i target = _mm256_add_epi64(whole, _mm256_set1_epi64x(3));
     const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
     const __m256i behind = _mm256_cmpgt_epi64(target, written);
@@ -122,8 +70,7 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& mos
   return i0;
 }
 
-template <int W>
-inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t count, float* out) {
+void render_all(VoiceLanes& l, std::size_t count, float* out) {
   std::int64_t most = 0;
   const std::size_t advanced = advance_voices_4(l, count, most);
   for (std::size_t i = advanced; i < count; ++i) {
@@ -131,37 +78,15 @@ inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t
     most = steps > most ? steps : most;
   }
   // Lanes past the last voice take no step.
-  for (std::size_t i = count; i < (count + W - 1) / W * W; ++i) l.pending_steps[i] = 0;
-  // The first step in lanes; the few further steps (ratios above 1, a
-  // grain's first sample) voice by voice, which computes the same bits.
-  if (most > 0) {
-    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, 0);
-  }
-  if (most > 1) {
-    const __m256i one = _mm256_set1_epi64x(1);
-    for (std::size_t i0 = 0; i0 < count; i0 += 4) {
-      const __m256i pending = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
-      unsigned more = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(pending, one))));
-      if (__builtin_popcount(more) > 1) {
-        // Two or more voices of the group: cheaper in lanes.
-        for (std::int64_t step = 1; step < most; ++step) {
-          if (!ladder_group_step<W>(l, i0, step)) break;
-        }
-        continue;
-      }
-      for (; more != 0; more &= more - 1) {
-        const std::size_t i = i0 + static_cast<std::size_t>(__builtin_ctz(more));
-        for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
-      }
-    }
-  }
+  for (std::size_t i = count; i < (count + 3) / 4 * 4; ++i) l.pending_steps[i] = 0;
+  run_ladders<4>(l, count, most);
   read_voices_8(l, count, out);
 }
 
 }  // namespace
 
 void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
-  render_all<4>(lanes, count, out);
+  render_all(lanes, count, out);
 }
 
 namespace {
@@ -234,4 +159,3 @@ void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::
 }
 
 }  // namespace morvane
-#pragma GCC pop_options

@@ -28,7 +28,8 @@ struct OneVoice {
     pool.push(v);
   }
   float tick() { return tick_voice(pool.lanes(), 0); }
-  const float* ring() { return pool.lanes().ring[0]; }
+  // The four newest filtered source samples, oldest (j = 0) first.
+  float history(std::size_t j) { return pool.lanes().history[j][0]; }
 };
 
 TEST(VoiceChain, LadderSettlesOnAConstantInput) {
@@ -54,7 +55,8 @@ TEST(VoiceChain, UnitRatioOutputsTheFilteredSamplesOneForOne) {
   for (std::uint64_t n = 0; n < 500; ++n) {
     const float out = v.tick();
     EXPECT_EQ(v.pool.lanes().written[0], n + 5);
-    EXPECT_EQ(out, v.ring()[(n + 2) % 128]) << n;
+    // Source sample n + 2, the newest but two.
+    EXPECT_EQ(out, v.history(1)) << n;
   }
 }
 
@@ -63,9 +65,9 @@ TEST(VoiceChain, HalfRatioAlternatesSamplesAndCatmullRomMidpoints) {
   for (int n = 0; n < 400; ++n) {
     const float out = v.tick();
     const double rp = v.pool.lanes().read_position[0];
-    const auto e = static_cast<std::uint64_t>(std::floor(rp));
-    const float* r = v.ring();
-    const float ym1 = r[(e - 1) % 128], y0 = r[e % 128], y1 = r[(e + 1) % 128], y2 = r[(e + 2) % 128];
+    // The history holds source samples floor(rp) - 1 .. floor(rp) + 2.
+    EXPECT_EQ(v.pool.lanes().written[0], static_cast<std::uint64_t>(std::floor(rp)) + 3);
+    const float ym1 = v.history(0), y0 = v.history(1), y1 = v.history(2), y2 = v.history(3);
     if (n % 2 == 0) {
       EXPECT_EQ(rp - std::floor(rp), 0.5);
       EXPECT_NEAR(out, (9.0f * (y0 + y1) - (ym1 + y2)) / 16.0f, 1e-6) << n;
@@ -79,7 +81,7 @@ TEST(VoiceChain, FrozenReadPositionRepeatsSourceSampleOne) {
   for (float ratio : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
     OneVoice v(testing::synth_sample(3000, 48000.0, 11), ratio);
     const float first = v.tick();
-    EXPECT_EQ(first, v.ring()[1]);
+    EXPECT_EQ(first, v.history(1));  // source sample 1 of 0 .. 3
     for (int n = 0; n < 100; ++n) EXPECT_EQ(v.tick(), first) << ratio;
     EXPECT_EQ(v.pool.lanes().read_position[0], 1.0);
   }

@@ -1,0 +1,95 @@
+// The eight-lane kernel, built for AVX-512 F, DQ, BW and VL (CMake sets the
+// flags for this file alone) and run only where the processor has all four
+// (chosen at run time): the ladder and its tanh in eight double lanes, the
+// read positions in eight, envelopes and interpolation in sixteen float
+// lanes. No FMA: contraction would change the bits.
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's AVX-512 headers start some intrinsics from an undefined vector
+// and then warn about it (GCC bug 105593).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grain_node/voice_render_lanes.hpp"
+
+namespace morvane {
+namespace {
+
+typedef float Floats16 __attribute__((vector_size(64)));
+
+// Lanes 0 .. n - 1 of a group of eight (all eight from n = 8 on).
+inline __mmask8 first_lanes(std::size_t n) {
+  return n >= 8 ? __mmask8(0xFF) : static_cast<__mmask8>((1u << n) - 1);
+}
+
+// Pass 1 for voices i0 .. i0 + 7 of which `lanes` are in use. The read
+// positions must lie in [1, 2^62), where truncation is the floor (as in
+// filtered_target); returns false, having changed nothing, where one does
+// not.
+inline __attribute__((always_inline)) bool advance_8(VoiceLanes& l, std::size_t i0, __mmask8 lanes,
+                                                     __m512i& most) {
+  const __m256 ratio = _mm256_max_ps(_mm256_load_ps(&l.rate_ratio[i0]), _mm256_setzero_ps());  // NaN gives 0
+  const __m512d rp = _mm512_add_pd(_mm512_load_pd(&l.read_position[i0]), _mm512_cvtps_pd(ratio));
+  const __mmask8 in_range = _mm512_cmp_pd_mask(rp, _mm512_set1_pd(1.0), _CMP_GE_OQ) &
+                            _mm512_cmp_pd_mask(rp, _mm512_set1_pd(0x1.0p62), _CMP_LT_OQ);
+  if ((in_range & lanes) != lanes) return false;
+  _mm512_mask_store_pd(&l.read_position[i0], lanes, rp);
+  // Ask for the source frames a few cache lines ahead (prefetch_source).
+  const __m512i pos = _mm512_load_si512(&l.position[i0]);
+  alignas(64) std::uintptr_t ahead[8];
+  _mm512_store_si512(ahead, _mm512_add_epi64(_mm512_load_si512(&l.data[i0]),
+                                             _mm512_slli_epi64(_mm512_add_epi64(pos, _mm512_set1_epi64(64)), 2)));
+  for (int j = 0; j < 8; ++j) __builtin_prefetch(reinterpret_cast<const void*>(ahead[j]));
+  const __m512i whole = _mm512_cvttpd_epi64(rp);
+  const __m512d frac = _mm512_sub_pd(rp, _mm512_cvtepi64_pd(whole));
+  _mm512_store_pd(&l.frac[i0], frac);
+  _mm256_store_ps(&l.frac32[i0], _mm512_cvtpd_ps(frac));
+  const __m512i target = _mm512_add_epi64(whole, _mm512_set1_epi64(3));
+  const __m512i written = _mm512_load_si512(&l.written[i0]);
+  const __mmask8 behind = _mm512_mask_cmpgt_epu64_mask(lanes, target, written);
+  const __m512i steps = _mm512_maskz_sub_epi64(behind, target, written);
+  _mm512_store_si512(&l.pending_steps[i0], steps);
+  most = _mm512_max_epi64(most, steps);
+  return true;
+}
+
+// Pass 1 over all voices; returns the most ladder steps any voice needs.
+// Lanes past the last voice get no steps.
+std::int64_t advance_all(VoiceLanes& l, std::size_t count) {
+  __m512i most_lanes = _mm512_setzero_si512();
+  std::int64_t most = 0;
+  for (std::size_t i0 = 0; i0 < count; i0 += 8) {
+    const __mmask8 lanes = first_lanes(count - i0);
+    if (advance_8(l, i0, lanes, most_lanes)) continue;
+    for (std::size_t i = i0; i < i0 + 8; ++i) {
+      const std::int64_t steps = i < count ? advance_voice(l, i) : 0;
+      l.pending_steps[i] = steps;
+      most = steps > most ? steps : most;
+    }
+  }
+  const std::int64_t lane_most = _mm512_reduce_max_epi64(most_lanes);
+  return lane_most > most ? lane_most : most;
+}
+
+// Pass 3, sixteen voices at a time; lanes past the last voice compute
+// values nobody reads.
+void read_all(VoiceLanes& l, std::size_t count, float* out) {
+  for (std::size_t i0 = 0; i0 < count; i0 += 16) {
+    const std::size_t n = count - i0;
+    tick_envelopes<8>(l, i0, n >= 16 ? 0xFFFFu : (1u << n) - 1);
+    read_lanes<Floats16>(l, i0, out);
+  }
+}
+
+}  // namespace
+
+void render_voices_avx512(VoiceLanes& l, std::size_t count, float* out) {
+  const std::int64_t most = advance_all(l, count);
+  run_ladders<8>(l, count, most);
+  read_all(l, count, out);
+}
+
+}  // namespace morvane
