@@ -127,7 +127,11 @@ int main(int argc, char** argv) {
   // MORVANE_BENCH_UNISON plays every grain at the file's own pitch (one ladder
   // step per sample) instead of spreading them over +-12 semitones.
   const float rate_range = std::getenv("MORVANE_BENCH_UNISON") ? 0.0f : 12.0f;
-  const auto kernels = available_render_kernels();
+  auto kernels = available_render_kernels();
+  // MORVANE_BENCH_KERNEL=name runs that kernel alone (for profiling).
+  if (const char* only = std::getenv("MORVANE_BENCH_KERNEL")) {
+    std::erase_if(kernels, [&](const RenderKernel& k) { return std::string(k.name) != only; });
+  }
   if (argc > 2) {  // one channel count only
     run_case(static_cast<std::size_t>(std::atoi(argv[2])), kernels, rate_range, rounds);
     return 0;

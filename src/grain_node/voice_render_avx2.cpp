@@ -42,10 +42,9 @@ inline __attribute__((always_inline)) void prefetch_sources_4(const VoiceLanes& 
 // advanced, the rest go voice by voice. The truncation is the floor here, as
 // in filtered_target.
 // `most` becomes the most ladder steps any of those voices needs.
-std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& most) {
+std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
   std::size_t i0 = 0;
   const __m256d limit = _mm256_set1_pd(2147483647.0);
-  __m256i most_lanes = _mm256_setzero_si256();
   for (; i0 + 4 <= count; i0 += 4) {
     const __m128 ratio = _mm_max_ps(_mm_loadu_ps(&l.rate_ratio[i0]), _mm_setzero_ps());  // NaN gives 0
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
@@ -62,24 +61,23 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& mos
     const __m256i behind = _mm256_cmpgt_epi64(target, written);
     const __m256i steps = _mm256_and_si256(behind, _mm256_sub_epi64(target, written));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.pending_steps[i0]), steps);
-    most_lanes = _mm256_blendv_epi8(most_lanes, steps, _mm256_cmpgt_epi64(steps, most_lanes));
   }
-  alignas(32) std::int64_t lane_most[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lane_most), most_lanes);
-  for (const std::int64_t m : lane_most) most = m > most ? m : most;
   return i0;
 }
 
 void render_all(VoiceLanes& l, std::size_t count, float* out) {
-  std::int64_t most = 0;
-  const std::size_t advanced = advance_voices_4(l, count, most);
-  for (std::size_t i = advanced; i < count; ++i) {
-    const std::int64_t steps = advance_voice(l, i);
-    most = steps > most ? steps : most;
-  }
+  const std::size_t advanced = advance_voices_4(l, count);
+  for (std::size_t i = advanced; i < count; ++i) advance_voice(l, i);
   // Lanes past the last voice take no step.
   for (std::size_t i = count; i < (count + 3) / 4 * 4; ++i) l.pending_steps[i] = 0;
-  run_ladders<4>(l, count, most);
+  // The groups of four in which a voice needs more than one step.
+  std::size_t busy = 0;
+  for (std::size_t i0 = 0; i0 < count; i0 += 4) {
+    const __m256i steps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
+    l.busy_groups[busy] = static_cast<std::uint16_t>(i0 / 4);
+    busy += _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(steps, _mm256_set1_epi64x(1)))) != 0;
+  }
+  run_ladders<4>(l, count, l.busy_groups, busy);
   read_voices_8(l, count, out);
 }
 

@@ -28,21 +28,16 @@ inline __mmask8 first_lanes(std::size_t n) {
 // Pass 1 for voices i0 .. i0 + 7 of which `lanes` are in use. The read
 // positions must lie in [1, 2^62), where truncation is the floor (as in
 // filtered_target); returns false, having changed nothing, where one does
-// not.
-inline __attribute__((always_inline)) bool advance_8(VoiceLanes& l, std::size_t i0, __mmask8 lanes,
-                                                     __m512i& most) {
+// not. Sets `busy` where a voice needs more than one step.
+inline __attribute__((always_inline)) bool advance_8(VoiceLanes& l, std::size_t i0, __mmask8 lanes, bool& busy) {
   const __m256 ratio = _mm256_max_ps(_mm256_load_ps(&l.rate_ratio[i0]), _mm256_setzero_ps());  // NaN gives 0
   const __m512d rp = _mm512_add_pd(_mm512_load_pd(&l.read_position[i0]), _mm512_cvtps_pd(ratio));
   const __mmask8 in_range = _mm512_cmp_pd_mask(rp, _mm512_set1_pd(1.0), _CMP_GE_OQ) &
                             _mm512_cmp_pd_mask(rp, _mm512_set1_pd(0x1.0p62), _CMP_LT_OQ);
   if ((in_range & lanes) != lanes) return false;
   _mm512_mask_store_pd(&l.read_position[i0], lanes, rp);
-  // Ask for the source frames a few cache lines ahead (prefetch_source).
-  const __m512i pos = _mm512_load_si512(&l.position[i0]);
-  alignas(64) std::uintptr_t ahead[8];
-  _mm512_store_si512(ahead, _mm512_add_epi64(_mm512_load_si512(&l.data[i0]),
-                                             _mm512_slli_epi64(_mm512_add_epi64(pos, _mm512_set1_epi64(64)), 2)));
-  for (int j = 0; j < 8; ++j) __builtin_prefetch(reinterpret_cast<const void*>(ahead[j]));
+  // No software prefetch of the source frames here: measured, it cost more
+  // than the misses it saves.
   const __m512i whole = _mm512_cvttpd_epi64(rp);
   const __m512d frac = _mm512_sub_pd(rp, _mm512_cvtepi64_pd(whole));
   _mm512_store_pd(&l.frac[i0], frac);
@@ -52,26 +47,26 @@ inline __attribute__((always_inline)) bool advance_8(VoiceLanes& l, std::size_t 
   const __mmask8 behind = _mm512_mask_cmpgt_epu64_mask(lanes, target, written);
   const __m512i steps = _mm512_maskz_sub_epi64(behind, target, written);
   _mm512_store_si512(&l.pending_steps[i0], steps);
-  most = _mm512_max_epi64(most, steps);
+  busy = _mm512_cmpgt_epi64_mask(steps, _mm512_set1_epi64(1)) != 0;
   return true;
 }
 
-// Pass 1 over all voices; returns the most ladder steps any voice needs.
-// Lanes past the last voice get no steps.
-std::int64_t advance_all(VoiceLanes& l, std::size_t count) {
-  __m512i most_lanes = _mm512_setzero_si512();
-  std::int64_t most = 0;
+// Pass 1 over all voices; lists the groups of eight with further steps and
+// returns how many. Lanes past the last voice get no steps.
+std::size_t advance_all(VoiceLanes& l, std::size_t count) {
+  std::size_t busy_count = 0;
   for (std::size_t i0 = 0; i0 < count; i0 += 8) {
-    const __mmask8 lanes = first_lanes(count - i0);
-    if (advance_8(l, i0, lanes, most_lanes)) continue;
-    for (std::size_t i = i0; i < i0 + 8; ++i) {
-      const std::int64_t steps = i < count ? advance_voice(l, i) : 0;
-      l.pending_steps[i] = steps;
-      most = steps > most ? steps : most;
+    bool busy = false;
+    if (!advance_8(l, i0, first_lanes(count - i0), busy)) {
+      for (std::size_t i = i0; i < i0 + 8; ++i) {
+        l.pending_steps[i] = i < count ? advance_voice(l, i) : 0;
+        busy |= l.pending_steps[i] > 1;
+      }
     }
+    l.busy_groups[busy_count] = static_cast<std::uint16_t>(i0 / 8);
+    busy_count += busy ? 1 : 0;
   }
-  const std::int64_t lane_most = _mm512_reduce_max_epi64(most_lanes);
-  return lane_most > most ? lane_most : most;
+  return busy_count;
 }
 
 // Pass 3, sixteen voices at a time; lanes past the last voice compute
@@ -87,8 +82,8 @@ void read_all(VoiceLanes& l, std::size_t count, float* out) {
 }  // namespace
 
 void render_voices_avx512(VoiceLanes& l, std::size_t count, float* out) {
-  const std::int64_t most = advance_all(l, count);
-  run_ladders<8>(l, count, most);
+  const std::size_t busy = advance_all(l, count);
+  run_ladders<8>(l, count, l.busy_groups, busy);
   read_all(l, count, out);
 }
 

@@ -155,42 +155,34 @@ struct LadderGroup {
 };
 
 // Pass 2 for voices 0 .. count - 1 (pending_steps holds each voice's steps;
-// lanes past the last voice hold none). `most` is the most steps any voice
-// needs.
+// lanes past the last voice hold none). `busy` lists the groups (voice
+// i0 / W) in which a voice needs more than one step.
 template <int W>
-inline __attribute__((always_inline)) void run_ladders(VoiceLanes& l, std::size_t count, std::int64_t most) {
+inline __attribute__((always_inline)) void run_ladders(VoiceLanes& l, std::size_t count,
+                                                       const std::uint16_t* busy, std::size_t busy_count) {
   using I = typename LaneTypes<W>::I;
-  if (most <= 0) return;
   for (std::size_t i0 = 0; i0 < count; i0 += W) {
-    const I pending = load_lanes<I>(&l.pending_steps[i0]);
-    const I live = pending > 0;
+    const I live = load_lanes<I>(&l.pending_steps[i0]) > 0;
     if (!ladder_math::any_lane(live)) continue;
     LadderGroup<W> g;
     g.load(l, i0);
     g.step(l, i0, live);
     g.store(l, i0);
   }
-  if (most <= 1) return;
-  // The few further steps: in lanes where two or more voices of a group
-  // need them, voice by voice otherwise (which computes the same bits).
-  for (std::size_t i0 = 0; i0 < count; i0 += W) {
+  // The further steps (ratios above 1, a grain's first sample), in lanes
+  // even where only one voice of a group takes them: measured, that is
+  // cheaper than voice by voice.
+  for (std::size_t b = 0; b < busy_count; ++b) {
+    const std::size_t i0 = std::size_t{busy[b]} * W;
     const I pending = load_lanes<I>(&l.pending_steps[i0]);
-    unsigned more = 0;
-    for (int j = 0; j < W; ++j) more |= (pending[j] > 1 ? 1u : 0u) << j;
-    if (more == 0) continue;
-    if (__builtin_popcount(more) > 1) {
-      LadderGroup<W> g;
-      g.load(l, i0);
-      for (std::int64_t step = 1;; ++step) {
-        const I live = pending > step;
-        if (!ladder_math::any_lane(live)) break;
-        g.step(l, i0, live);
-      }
-      g.store(l, i0);
-      continue;
+    LadderGroup<W> g;
+    g.load(l, i0);
+    for (std::int64_t step = 1;; ++step) {
+      const I live = pending > step;
+      if (!ladder_math::any_lane(live)) break;
+      g.step(l, i0, live);
     }
-    const std::size_t i = i0 + static_cast<std::size_t>(__builtin_ctz(more));
-    for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
+    g.store(l, i0);
   }
 }
 
