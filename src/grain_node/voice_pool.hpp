@@ -62,6 +62,7 @@ struct VoiceLanes {
   // Scratch of the SIMD kernels for one output sample.
   alignas(64) std::int64_t pending_steps[lane_capacity];
   std::uint16_t busy_groups[lane_capacity / 4];  // groups with further steps
+  alignas(64) float first_input[lane_capacity];   // gained source of the first step
   alignas(64) double frac[lane_capacity];
   alignas(64) float frac32[lane_capacity];  // frac narrowed
   alignas(64) float envelope_out[lane_capacity];

@@ -70,10 +70,12 @@ void render_all(VoiceLanes& l, std::size_t count, float* out) {
   for (std::size_t i = advanced; i < count; ++i) advance_voice(l, i);
   // Lanes past the last voice take no step.
   for (std::size_t i = count; i < (count + 3) / 4 * 4; ++i) l.pending_steps[i] = 0;
-  // The groups of four in which a voice needs more than one step.
+  // The first sources, and the groups of four in which a voice needs more
+  // than one step.
   std::size_t busy = 0;
   for (std::size_t i0 = 0; i0 < count; i0 += 4) {
     const __m256i steps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
+    read_first_sources<4>(l, i0, (LaneTypes<4>::I)steps);
     l.busy_groups[busy] = static_cast<std::uint16_t>(i0 / 4);
     busy += _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(steps, _mm256_set1_epi64x(1)))) != 0;
   }

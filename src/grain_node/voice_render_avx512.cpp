@@ -47,6 +47,7 @@ inline __attribute__((always_inline)) bool advance_8(VoiceLanes& l, std::size_t 
   const __mmask8 behind = _mm512_mask_cmpgt_epu64_mask(lanes, target, written);
   const __m512i steps = _mm512_maskz_sub_epi64(behind, target, written);
   _mm512_store_si512(&l.pending_steps[i0], steps);
+  read_first_sources<8>(l, i0, (LaneTypes<8>::I)steps);
   busy = _mm512_cmpgt_epi64_mask(steps, _mm512_set1_epi64(1)) != 0;
   return true;
 }
@@ -62,6 +63,7 @@ std::size_t advance_all(VoiceLanes& l, std::size_t count) {
         l.pending_steps[i] = i < count ? advance_voice(l, i) : 0;
         busy |= l.pending_steps[i] > 1;
       }
+      read_first_sources<8>(l, i0, load_lanes<LaneTypes<8>::I>(&l.pending_steps[i0]));
     }
     l.busy_groups[busy_count] = static_cast<std::uint16_t>(i0 / 8);
     busy_count += busy ? 1 : 0;

@@ -52,9 +52,8 @@ inline __attribute__((always_inline)) void store_lanes(T* p, V v) {
 // moved on by one. One gather from the voices' own addresses (a zero base
 // plus 64-bit addresses as indices); lanes that read nothing take 0.
 template <int W>
-inline __attribute__((always_inline)) typename LaneTypes<W>::D read_sources(
+inline __attribute__((always_inline)) typename LaneTypes<W>::F read_sources(
     VoiceLanes& l, std::size_t i0, typename LaneTypes<W>::I live) {
-  using D = typename LaneTypes<W>::D;
   using F = typename LaneTypes<W>::F;
   using I32 = typename LaneTypes<W>::I32;
   F source;
@@ -86,8 +85,16 @@ inline __attribute__((always_inline)) typename LaneTypes<W>::D read_sources(
   const F gained = source * load_lanes<F>(&l.voice_gain[i0]);
   // Broken decoded data (NaN, inf) must not poison the filter state.
   const I32 magnitude = (I32)gained & 0x7FFFFFFF;
-  const F finite = (F)((I32)gained & (magnitude < 0x7F800000));
-  return __builtin_convertvector(finite, D);
+  return (F)((I32)gained & (magnitude < 0x7F800000));
+}
+
+// Floats widened to doubles, lane by lane.
+template <int W>
+inline __attribute__((always_inline)) typename LaneTypes<W>::D widen(typename LaneTypes<W>::F f) {
+#ifdef __AVX512F__
+  if constexpr (W == 8) return (typename LaneTypes<W>::D)_mm512_cvtps_pd((__m256)f);
+#endif
+  return __builtin_convertvector(f, typename LaneTypes<W>::D);
 }
 
 // One group's filter state, held in registers over its steps.
@@ -125,13 +132,13 @@ struct LadderGroup {
     store_lanes(&l.history[3][i0], h3);
   }
 
-  // One ladder step in the `live` lanes (ladder_step_scalar's operations),
-  // the source read and the history shift included.
+  // One ladder step in the `live` lanes (ladder_step_scalar's operations)
+  // on their gained source samples `input`, the history shift included.
   inline __attribute__((always_inline)) void step(VoiceLanes& l, std::size_t i0,
-                                                  typename LaneTypes<W>::I live) {
+                                                  typename LaneTypes<W>::I live, F input) {
     using I = typename LaneTypes<W>::I;
     using I32 = typename LaneTypes<W>::I32;
-    const D x_in = read_sources<W>(l, i0, live);
+    const D x_in = widen<W>(input);
     const D x = x_in - feedback * s3;
     const D n0 = (x + px) * p - s0 * k;
     const D n1 = (n0 + s0) * p - s1 * k;
@@ -154,19 +161,30 @@ struct LadderGroup {
   }
 };
 
-// Pass 2 for voices 0 .. count - 1 (pending_steps holds each voice's steps;
-// lanes past the last voice hold none). `busy` lists the groups (voice
-// i0 / W) in which a voice needs more than one step.
+// The first source sample of voices i0 .. i0 + W - 1 that take a step this
+// sample, read ahead of pass 2 into first_input: the read is then not part
+// of the ladder's long chain of dependent operations.
+template <int W>
+inline __attribute__((always_inline)) void read_first_sources(VoiceLanes& l, std::size_t i0,
+                                                              typename LaneTypes<W>::I steps) {
+  store_lanes(&l.first_input[i0], read_sources<W>(l, i0, steps > 0));
+}
+
+// Pass 2 for voices 0 .. count - 1 (pending_steps holds each voice's steps,
+// first_input the source of the first; lanes past the last voice hold no
+// steps). `busy` lists the groups (voice i0 / W) in which a voice needs
+// more than one step.
 template <int W>
 inline __attribute__((always_inline)) void run_ladders(VoiceLanes& l, std::size_t count,
                                                        const std::uint16_t* busy, std::size_t busy_count) {
   using I = typename LaneTypes<W>::I;
+  using F = typename LaneTypes<W>::F;
   for (std::size_t i0 = 0; i0 < count; i0 += W) {
     const I live = load_lanes<I>(&l.pending_steps[i0]) > 0;
     if (!ladder_math::any_lane(live)) continue;
     LadderGroup<W> g;
     g.load(l, i0);
-    g.step(l, i0, live);
+    g.step(l, i0, live, load_lanes<F>(&l.first_input[i0]));
     g.store(l, i0);
   }
   // The further steps (ratios above 1, a grain's first sample), in lanes
@@ -180,7 +198,7 @@ inline __attribute__((always_inline)) void run_ladders(VoiceLanes& l, std::size_
     for (std::int64_t step = 1;; ++step) {
       const I live = pending > step;
       if (!ladder_math::any_lane(live)) break;
-      g.step(l, i0, live);
+      g.step(l, i0, live, read_sources<W>(l, i0, live));
     }
     g.store(l, i0);
   }
