@@ -73,37 +73,41 @@ template <std::size_t N>
 void GrainNode::mix_voices(float* frame) {
   voices_.remove_inactive();
   const std::size_t count = voices_.size();
-  const float* __restrict out = voice_out_.data();
-  voices_.render(voice_out_.data());
+  float* __restrict out = voice_out_.data();
   // Summed in pool order, channel by channel.
+  voices_.render(out);
+  if constexpr (N == 2) {
+    if (voices_.kernel().pan_sum_pairs) {
+      frame[0] = frame[1] = 0.0f;
+      voices_.kernel().pan_sum_pairs(out, voices_.pan_gains(0), count, frame);
+      voices_.age(sample_period_);
+      return;
+    }
+  }
   if constexpr (N > 2) {
     // A voice sounds on at most two neighbouring channels; the products it
     // would add elsewhere are exact zeros, which leave a sum that starts at
     // +0 unchanged (voice outputs are finite). Entry N catches the second
-    // gain of voices on the last channel.
+    // gain of voices on the last channel. The two channels come as two
+    // indices, so that each sum is updated on its own (a two-float update
+    // would stall on the next voice's overlapping one).
     float sum[N + 1] = {};
-    const std::uint32_t* __restrict first = voices_.pan_first();
+    const std::uint32_t* __restrict channel = voices_.pan_channels();
     const float* __restrict pair = voices_.pan_pair();
     for (std::size_t i = 0; i < count; ++i) {
       const float s = out[i];
-      float* at = sum + first[i];
-      at[0] += s * pair[2 * i];
-      at[1] += s * pair[2 * i + 1];
+      sum[channel[2 * i]] += s * pair[2 * i];
+      sum[channel[2 * i + 1]] += s * pair[2 * i + 1];
     }
     for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   } else {
     const float* __restrict gains = voices_.pan_gains(0);
-    if (N == 2 && voices_.kernel().pan_sum) {
-      frame[0] = frame[1] = 0.0f;
-      voices_.kernel().pan_sum(out, gains, count, N, frame);
-    } else {
-      float sum[N] = {};
-      for (std::size_t i = 0; i < count; ++i) {
-        const float s = out[i];
-        for (std::size_t c = 0; c < N; ++c) sum[c] += s * gains[i * N + c];
-      }
-      for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
+    float sum[N] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+      const float s = out[i];
+      for (std::size_t c = 0; c < N; ++c) sum[c] += s * gains[i * N + c];
     }
+    for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   }
   // A NaN never compares greater; add_event_to_play keeps durations numbers.
   voices_.age(sample_period_);

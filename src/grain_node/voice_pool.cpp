@@ -12,7 +12,7 @@ namespace morvane {
 
 VoicePool::VoicePool(std::size_t channels)
     : lanes_(std::make_unique<VoiceLanes>()), pan_(voice_capacity * channels, 0.0f),
-      pan_first_(channels > 2 ? voice_capacity : 0, 0), pan_pair_(channels > 2 ? 2 * voice_capacity : 0, 0.0f),
+      pan_channels_(channels > 2 ? 2 * voice_capacity : 0, 0), pan_pair_(channels > 2 ? 2 * voice_capacity : 0, 0.0f),
       channels_(channels) {}
 
 void VoicePool::push(const GrainVoice& v) {
@@ -52,7 +52,8 @@ void VoicePool::push(const GrainVoice& v) {
     // The pan law gives at most two neighbouring non-zero gains.
     std::size_t first = 0;
     while (first + 1 < channels_ && v.pan_gains[first] == 0.0f) ++first;
-    pan_first_[i] = static_cast<std::uint32_t>(first);
+    pan_channels_[2 * i] = static_cast<std::uint32_t>(first);
+    pan_channels_[2 * i + 1] = static_cast<std::uint32_t>(first + 1);
     pan_pair_[2 * i] = v.pan_gains[first];
     pan_pair_[2 * i + 1] = first + 1 < channels_ ? v.pan_gains[first + 1] : 0.0f;
   }
@@ -89,7 +90,8 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   l.sample[to] = std::move(l.sample[from]);
   std::copy_n(pan_gains(from), channels_, pan_gains(to));
   if (channels_ > 2) {
-    pan_first_[to] = pan_first_[from];
+    pan_channels_[2 * to] = pan_channels_[2 * from];
+    pan_channels_[2 * to + 1] = pan_channels_[2 * from + 1];
     pan_pair_[2 * to] = pan_pair_[2 * from];
     pan_pair_[2 * to + 1] = pan_pair_[2 * from + 1];
   }

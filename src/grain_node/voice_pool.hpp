@@ -73,10 +73,9 @@ struct VoiceLanes {
 struct RenderKernel {
   void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
   const char* name;  // "avx512", "avx2" or "scalar"
-  // Optional: sum[c] = sum over voices i, in pool order, of out[i] *
-  // gains[i * channels + c], for 2 channels and multiples of 8.
-  void (*pan_sum)(const float* out, const float* gains, std::size_t count, std::size_t channels,
-                  float* sum) = nullptr;
+  // Optional, for two channels: sum[c] += (over voices i, in pool order)
+  // out[i] * gains[2 * i + c].
+  void (*pan_sum_pairs)(const float* out, const float* gains, std::size_t count, float* sum) = nullptr;
 };
 
 // The kernels this processor can run, widest first; "scalar" is always last.
@@ -120,8 +119,9 @@ class VoicePool {
   float* pan_gains(std::size_t i) { return pan_.data() + i * channels_; }
   const float* pan_gains(std::size_t i) const { return pan_.data() + i * channels_; }
   // Above two channels a voice sounds on at most two neighbouring channels:
-  // the first of them and the two gains (the second 0 on the last channel).
-  const std::uint32_t* pan_first() const { return pan_first_.data(); }
+  // the two channels (the second is N, a spare, for the last channel) and
+  // their gains, two per voice.
+  const std::uint32_t* pan_channels() const { return pan_channels_.data(); }
   const float* pan_pair() const { return pan_pair_.data(); }
 
  private:
@@ -129,7 +129,7 @@ class VoicePool {
 
   std::unique_ptr<VoiceLanes> lanes_;
   std::vector<float> pan_;  // voice_capacity x channels
-  std::vector<std::uint32_t> pan_first_;  // per voice, above two channels
+  std::vector<std::uint32_t> pan_channels_;  // two per voice, above two channels
   std::vector<float> pan_pair_;           // two per voice, above two channels
   std::size_t channels_;
   std::size_t count_ = 0;

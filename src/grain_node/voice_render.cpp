@@ -4,8 +4,7 @@ namespace morvane {
 
 void render_voices_avx512(VoiceLanes& lanes, std::size_t count, float* out);
 void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out);
-void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
-                  float* sum);
+void pan_sum_pairs_avx2(const float* out, const float* gains, std::size_t count, float* sum);
 
 namespace {
 
@@ -22,10 +21,10 @@ bool has_avx512() {
 
 std::vector<RenderKernel> available_render_kernels() {
   std::vector<RenderKernel> kernels;
-  // The AVX-512 kernel sums the pans with the AVX2 code (a subset).
-  if (has_avx512()) kernels.push_back({&render_voices_avx512, "avx512", &pan_sum_avx2});
-  if (__builtin_cpu_supports("avx2")) kernels.push_back({&render_voices_avx2, "avx2", &pan_sum_avx2});
-  kernels.push_back({&render_voices_scalar, "scalar", nullptr});
+  // The AVX-512 kernel sums stereo pans with the AVX2 code (a subset).
+  if (has_avx512()) kernels.push_back({&render_voices_avx512, "avx512", &pan_sum_pairs_avx2});
+  if (__builtin_cpu_supports("avx2")) kernels.push_back({&render_voices_avx2, "avx2", &pan_sum_pairs_avx2});
+  kernels.push_back({&render_voices_scalar, "scalar"});
   return kernels;
 }
 

@@ -13,6 +13,32 @@ namespace {
 
 typedef float Floats8 __attribute__((vector_size(32)));
 
+// Adds the two channels' products of voices i .. i + 3 (out[i..], gains
+// [2i..]) to lanes 0 and 1 of `sum`, voice after voice (the other lanes
+// collect what nobody reads).
+inline __attribute__((always_inline)) __m128 add_pairs_4(__m128 sum, const float* out, const float* gains,
+                                                         std::size_t i) {
+  const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_loadu_ps(out + i)),
+                                            _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+  const __m256 product = _mm256_mul_ps(s, _mm256_loadu_ps(gains + 2 * i));
+  const __m128 lo = _mm256_castps256_ps128(product);
+  const __m128 hi = _mm256_extractf128_ps(product, 1);
+  sum = _mm_add_ps(sum, lo);
+  sum = _mm_add_ps(sum, _mm_movehl_ps(lo, lo));
+  sum = _mm_add_ps(sum, hi);
+  return _mm_add_ps(sum, _mm_movehl_ps(hi, hi));
+}
+
+// The same for one voice.
+inline __attribute__((always_inline)) __m128 add_pair(__m128 sum, const float* out, const float* gains,
+                                                      std::size_t i) {
+  const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
+  return _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(out[i]), g));
+}
+
+inline __m128 load_pair(const float* sum) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum))); }
+inline void store_pair(float* sum, __m128 v) { _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(v)); }
+
 // Pass 3 over eight voices at a time (the scalar operations in the scalar
 // order).
 void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
@@ -85,77 +111,16 @@ void render_all(VoiceLanes& l, std::size_t count, float* out) {
 
 }  // namespace
 
-void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
-  render_all(lanes, count, out);
-}
+void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) { render_all(lanes, count, out); }
 
-namespace {
-
-// All C * 8 channels in one pass over the voices, the sums held in
-// registers; each channel still sums its voices in pool order.
-template <std::size_t C>
-void pan_sum_rows(const float* out, const float* gains, std::size_t count, float* sum) {
-  __m256 acc[C];
-#pragma GCC unroll 8
-  for (std::size_t k = 0; k < C; ++k) acc[k] = _mm256_loadu_ps(sum + 8 * k);
-  for (std::size_t i = 0; i < count; ++i) {
-    const __m256 s = _mm256_set1_ps(out[i]);
-    const float* row = gains + i * C * 8;
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < C; ++k) acc[k] = _mm256_add_ps(acc[k], _mm256_mul_ps(s, _mm256_loadu_ps(row + 8 * k)));
-  }
-#pragma GCC unroll 8
-  for (std::size_t k = 0; k < C; ++k) _mm256_storeu_ps(sum + 8 * k, acc[k]);
-}
-
-// Two channels, four voices at a time: the products in one vector, then
-// added pair by pair in voice order.
-void pan_sum_pairs(const float* out, const float* gains, std::size_t count, float* sum) {
-  __m128 acc = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum)));
-  const __m256i twice = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+// The two channels' sums over the voices, each in pool order, four voices'
+// products at a time. (Overlapping them with pass 3 was tried: slower.)
+void pan_sum_pairs_avx2(const float* out, const float* gains, std::size_t count, float* sum) {
+  __m128 acc = load_pair(sum);
   std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_loadu_ps(out + i)), twice);
-    const __m256 product = _mm256_mul_ps(s, _mm256_loadu_ps(gains + 2 * i));
-    const __m128 lo = _mm256_castps256_ps128(product);
-    const __m128 hi = _mm256_extractf128_ps(product, 1);
-    acc = _mm_add_ps(acc, lo);
-    acc = _mm_add_ps(acc, _mm_movehl_ps(lo, lo));
-    acc = _mm_add_ps(acc, hi);
-    acc = _mm_add_ps(acc, _mm_movehl_ps(hi, hi));
-  }
-  for (; i < count; ++i) {
-    const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
-    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[i]), g));
-  }
-  _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(acc));
-}
-
-}  // namespace
-
-// Each channel summed over the voices in pool order, exactly as the scalar
-// mix does.
-void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
-                  float* sum) {
-  switch (channels) {
-    case 2: return pan_sum_pairs(out, gains, count, sum);
-    case 8: return pan_sum_rows<1>(out, gains, count, sum);
-    case 16: return pan_sum_rows<2>(out, gains, count, sum);
-    case 24: return pan_sum_rows<3>(out, gains, count, sum);
-    case 32: return pan_sum_rows<4>(out, gains, count, sum);
-    case 40: return pan_sum_rows<5>(out, gains, count, sum);
-    case 48: return pan_sum_rows<6>(out, gains, count, sum);
-    case 56: return pan_sum_rows<7>(out, gains, count, sum);
-    case 64: return pan_sum_rows<8>(out, gains, count, sum);
-    default: break;
-  }
-  for (std::size_t c = 0; c < channels; c += 8) {
-    __m256 acc = _mm256_loadu_ps(sum + c);
-    for (std::size_t i = 0; i < count; ++i) {
-      acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_set1_ps(out[i]), _mm256_loadu_ps(gains + i * channels + c)));
-    }
-    _mm256_storeu_ps(sum + c, acc);
-  }
+  for (; i + 4 <= count; i += 4) acc = add_pairs_4(acc, out, gains, i);
+  for (; i < count; ++i) acc = add_pair(acc, out, gains, i);
+  store_pair(sum, acc);
 }
 
 }  // namespace morvane
