@@ -62,7 +62,8 @@ class GrainNode {
   RandomGenerator rng_;
   std::vector<SampleSlot> slots_;
   VoicePool voices_;
-  std::vector<float> voice_out_;  // each voice's output of this sample
+  std::vector<float> voice_out_;  // each voice's output of this sample, by lane
+  std::vector<float> pool_out_;   // the same in pool order
   QuantGridsHandle grids_;
   std::uint64_t dropped_grains_ = 0;
   float sample_rate_;
@@ -73,9 +74,11 @@ template <std::size_t N>
 void GrainNode::mix_voices(float* frame) {
   voices_.remove_inactive();
   const std::size_t count = voices_.size();
-  float* __restrict out = voice_out_.data();
-  // Summed in pool order, channel by channel.
-  voices_.render(out);
+  voices_.render(voice_out_.data());
+  // The outputs in pool order, in which they are summed.
+  float* __restrict out = pool_out_.data();
+  const std::uint16_t* __restrict order = voices_.order();
+  for (std::size_t i = 0; i < count; ++i) out[i] = voice_out_[order[i]];
   if constexpr (N == 2) {
     if (voices_.kernel().pan_sum_pairs) {
       frame[0] = frame[1] = 0.0f;

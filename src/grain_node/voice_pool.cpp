@@ -17,7 +17,11 @@ VoicePool::VoicePool(std::size_t channels)
 
 void VoicePool::push(const GrainVoice& v) {
   VoiceLanes& l = *lanes_;
-  const std::size_t i = count_++;
+  // NaN ratios freeze the read position: the slow region.
+  const std::size_t i = v.rate_ratio > 1.0f ? lane_capacity - ++high_count_ : low_count_++;
+  const std::size_t place = count_++;
+  order_[place] = static_cast<std::uint16_t>(i);
+  place_[i] = static_cast<std::uint16_t>(place);
   l.s0[i] = v.ladder.s0;
   l.s1[i] = v.ladder.s1;
   l.s2[i] = v.ladder.s2;
@@ -47,15 +51,15 @@ void VoicePool::push(const GrainVoice& v) {
   for (auto& h : l.history) h[i] = 0.0f;
   l.cutoff_hz[i] = v.cutoff_hz;
   l.sample[i] = v.player.sample;
-  std::copy_n(v.pan_gains.begin(), channels_, pan_gains(i));
+  std::copy_n(v.pan_gains.begin(), channels_, pan_gains(place));
   if (channels_ > 2) {
     // The pan law gives at most two neighbouring non-zero gains.
     std::size_t first = 0;
     while (first + 1 < channels_ && v.pan_gains[first] == 0.0f) ++first;
-    pan_channels_[2 * i] = static_cast<std::uint32_t>(first);
-    pan_channels_[2 * i + 1] = static_cast<std::uint32_t>(first + 1);
-    pan_pair_[2 * i] = v.pan_gains[first];
-    pan_pair_[2 * i + 1] = first + 1 < channels_ ? v.pan_gains[first + 1] : 0.0f;
+    pan_channels_[2 * place] = static_cast<std::uint32_t>(first);
+    pan_channels_[2 * place + 1] = static_cast<std::uint32_t>(first + 1);
+    pan_pair_[2 * place] = v.pan_gains[first];
+    pan_pair_[2 * place + 1] = first + 1 < channels_ ? v.pan_gains[first + 1] : 0.0f;
   }
 }
 
@@ -88,6 +92,11 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   for (auto& h : l.history) h[to] = h[from];
   l.cutoff_hz[to] = l.cutoff_hz[from];
   l.sample[to] = std::move(l.sample[from]);
+  place_[to] = place_[from];
+  order_[place_[to]] = static_cast<std::uint16_t>(to);
+}
+
+void VoicePool::move_pan(std::size_t from, std::size_t to) {
   std::copy_n(pan_gains(from), channels_, pan_gains(to));
   if (channels_ > 2) {
     pan_channels_[2 * to] = pan_channels_[2 * from];
@@ -108,12 +117,16 @@ bool eight_active(const std::uint8_t* flags) {
 
 }  // namespace
 
-void VoicePool::age(float period) {
+void VoicePool::age_lanes(std::size_t begin, std::size_t end, float period) {
   VoiceLanes& l = *lanes_;
-  std::size_t i = 0;
+  std::size_t i = begin;
+  for (; i < end && i % 4 != 0; ++i) {
+    l.elapsed[i] += period;
+    if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
+  }
   // Four voices at a time (SSE2 is always there); the same float additions.
   const __m128 step = _mm_set1_ps(period);
-  for (; i + 4 <= count_; i += 4) {
+  for (; i + 4 <= end; i += 4) {
     const __m128 elapsed = _mm_add_ps(_mm_load_ps(&l.elapsed[i]), step);
     _mm_store_ps(&l.elapsed[i], elapsed);
     const int ended = _mm_movemask_ps(_mm_cmpgt_ps(elapsed, _mm_load_ps(&l.duration[i])));
@@ -121,36 +134,63 @@ void VoicePool::age(float period) {
       if ((ended >> j) & 1) l.active[i + static_cast<std::size_t>(j)] = 0;
     }
   }
-  for (; i < count_; ++i) {
+  for (; i < end; ++i) {
     l.elapsed[i] += period;
     if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
   }
 }
 
+void VoicePool::age(float period) {
+  age_lanes(0, low_count_, period);
+  age_lanes(lane_capacity - high_count_, lane_capacity, period);
+}
+
+bool VoicePool::all_active(std::size_t begin, std::size_t end) const {
+  const std::uint8_t* flags = lanes_->active;
+  std::size_t i = begin;
+  for (; i + 8 <= end; i += 8) {
+    if (!eight_active(flags + i)) return false;
+  }
+  for (; i < end; ++i) {
+    if (!flags[i]) return false;
+  }
+  return true;
+}
+
 void VoicePool::remove_inactive() {
+  // Most samples end no voice.
+  if (all_active(0, low_count_) && all_active(lane_capacity - high_count_, lane_capacity)) return;
   VoiceLanes& l = *lanes_;
   std::size_t i = 0;
   while (i < count_) {
-    // Most voices play on: pass over them eight at a time.
-    while (i + 8 <= count_ && eight_active(&l.active[i])) i += 8;
-    if (i >= count_) break;
-    if (l.active[i]) {
+    const std::size_t lane = order_[i];
+    if (l.active[lane]) {
       ++i;
       continue;
     }
+    // The lane's region closes up: its outermost voice moves in.
+    const std::size_t outermost = lane < low_count_ ? --low_count_ : lane_capacity - high_count_--;
+    if (lane != outermost) {
+      move_voice(outermost, lane);
+    } else {
+      l.sample[lane].reset();
+    }
+    // The pool's last voice takes place i and is examined next.
     const std::size_t last = count_ - 1;
     if (i != last) {
-      move_voice(last, i);
-    } else {
-      l.sample[i].reset();
+      order_[i] = order_[last];
+      place_[order_[i]] = static_cast<std::uint16_t>(i);
+      move_pan(last, i);
     }
     --count_;
   }
 }
 
 void VoicePool::clear() {
-  for (std::size_t i = 0; i < count_; ++i) lanes_->sample[i].reset();
+  for (std::size_t i = 0; i < count_; ++i) lanes_->sample[order_[i]].reset();
   count_ = 0;
+  low_count_ = 0;
+  high_count_ = 0;
 }
 
 void next_envelope_segment_lane(VoiceLanes& l, std::size_t i) {

@@ -14,9 +14,15 @@
 namespace morvane {
 
 inline constexpr std::size_t voice_capacity = 500;
-// Arrays are padded to whole groups of 16 lanes so wide kernels may read past
-// the last voice without leaving the pool.
-inline constexpr std::size_t lane_capacity = 512;
+// Voices live in lanes (slots) in two regions: those that take at most one
+// ladder step per sample (rate ratio up to 1) from lane 0 up, the faster ones
+// from the last lane down, so that the SIMD kernels' groups of lanes mostly
+// need the same number of steps. The pool order, which decides the order of
+// the sums, is kept apart (VoicePool::slot). The gap between the regions is
+// at least 28 lanes, so a kernel may run whole groups of 16 lanes over either
+// region without touching the other.
+inline constexpr std::size_t lane_capacity = 528;
+static_assert(lane_capacity % 16 == 0 && lane_capacity - voice_capacity >= 16);
 // How many filtered source samples a voice keeps: the interpolation reads the
 // four newest, and after every output sample those are the four it needs.
 inline constexpr std::size_t history_size = 4;
@@ -68,13 +74,15 @@ struct VoiceLanes {
   alignas(64) float envelope_out[lane_capacity];
 };
 
-// A kernel runs voices 0..count-1 for one output sample into
-// out[0..count-1]. All kernels give identical bits.
+// A kernel runs the voices in lanes begin..end-1 for one output sample into
+// out[begin..end-1]; it may compute values for the other lanes of the first
+// and last groups of 16 but changes nothing of theirs that a voice keeps.
+// All kernels give identical bits.
 struct RenderKernel {
-  void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
+  void (*render)(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out);
   const char* name;  // "avx512", "avx2" or "scalar"
-  // Optional, for two channels: sum[c] += (over voices i, in pool order)
-  // out[i] * gains[2 * i + c].
+  // Optional, for two channels: sum[c] += (over i) out[i] * gains[2 * i + c],
+  // added in the order of i.
   void (*pan_sum_pairs)(const float* out, const float* gains, std::size_t count, float* sum) = nullptr;
 };
 
@@ -106,16 +114,26 @@ class VoicePool {
   // Drops every voice at once, releasing their samples.
   void clear();
 
-  // Runs the signal chain of every voice for one output sample into out[i].
-  void render(float* out) { kernel_.render(*lanes_, count_, out); }
+  // Runs the signal chain of every voice for one output sample into
+  // out[slot(i)] (out holds lane_capacity entries).
+  void render(float* out) {
+    kernel_.render(*lanes_, 0, low_count_, out);
+    kernel_.render(*lanes_, lane_capacity - high_count_, lane_capacity, out);
+  }
+
+  // The lane of the voice at place i of the pool.
+  std::size_t slot(std::size_t i) const { return order_[i]; }
+  const std::uint16_t* order() const { return order_; }
 
   // The SIMD kernel in use (the widest the processor has, unless replaced
   // to compare kernels).
   const RenderKernel& kernel() const { return kernel_; }
   void use_kernel(const RenderKernel& kernel) { kernel_ = kernel; }
 
+  // The voices' state by lane (see slot()).
   VoiceLanes& lanes() { return *lanes_; }
   const VoiceLanes& lanes() const { return *lanes_; }
+  // Pan gains by place in the pool.
   float* pan_gains(std::size_t i) { return pan_.data() + i * channels_; }
   const float* pan_gains(std::size_t i) const { return pan_.data() + i * channels_; }
   // Above two channels a voice sounds on at most two neighbouring channels:
@@ -126,6 +144,9 @@ class VoicePool {
 
  private:
   void move_voice(std::size_t from, std::size_t to);
+  void move_pan(std::size_t from, std::size_t to);
+  void age_lanes(std::size_t begin, std::size_t end, float period);
+  bool all_active(std::size_t begin, std::size_t end) const;
 
   std::unique_ptr<VoiceLanes> lanes_;
   std::vector<float> pan_;  // voice_capacity x channels
@@ -133,10 +154,14 @@ class VoicePool {
   std::vector<float> pan_pair_;           // two per voice, above two channels
   std::size_t channels_;
   std::size_t count_ = 0;
+  std::size_t low_count_ = 0;   // lanes 0 .. low_count_ - 1
+  std::size_t high_count_ = 0;  // the last high_count_ lanes
+  std::uint16_t order_[voice_capacity] = {};        // place in the pool -> lane
+  std::uint16_t place_[lane_capacity] = {};         // lane -> place in the pool
   RenderKernel kernel_ = best_render_kernel();
 };
 
-// One output sample of voice i (the signal chain, scalar).
+// One output sample of the voice in lane i (the signal chain, scalar).
 float tick_voice(VoiceLanes& lanes, std::size_t i);
 
 }  // namespace morvane

@@ -2,14 +2,14 @@
 
 namespace morvane {
 
-void render_voices_avx512(VoiceLanes& lanes, std::size_t count, float* out);
-void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out);
+void render_voices_avx512(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out);
+void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out);
 void pan_sum_pairs_avx2(const float* out, const float* gains, std::size_t count, float* sum);
 
 namespace {
 
-void render_voices_scalar(VoiceLanes& lanes, std::size_t count, float* out) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = tick_voice_scalar(lanes, i);
+void render_voices_scalar(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out) {
+  for (std::size_t i = begin; i < end; ++i) out[i] = tick_voice_scalar(lanes, i);
 }
 
 bool has_avx512() {

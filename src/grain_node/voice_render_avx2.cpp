@@ -39,15 +39,16 @@ inline __attribute__((always_inline)) __m128 add_pair(__m128 sum, const float* o
 inline __m128 load_pair(const float* sum) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum))); }
 inline void store_pair(float* sum, __m128 v) { _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(v)); }
 
-// Pass 3 over eight voices at a time (the scalar operations in the scalar
-// order).
-void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
-  std::size_t i0 = 0;
-  for (; i0 + 8 <= count; i0 += 8) {
-    tick_envelopes<4>(l, i0, 0xFFu);
-    read_lanes<Floats8>(l, i0, out);
+// Pass 3 over lanes begin .. end - 1, whole groups of eight in lanes (the
+// scalar operations in the scalar order), the rest voice by voice.
+void read_voices_8(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
+  std::size_t i = begin;
+  for (; i < end && i % 8 != 0; ++i) out[i] = read_voice(l, i, l.frac[i]);
+  for (; i + 8 <= end; i += 8) {
+    tick_envelopes<4>(l, i, 0xFFu);
+    read_lanes<Floats8>(l, i, out);
   }
-  for (std::size_t i = i0; i < count; ++i) out[i] = read_voice(l, i, l.frac[i]);
+  for (; i < end; ++i) out[i] = read_voice(l, i, l.frac[i]);
 }
 
 // prefetch_source for voices i0 .. i0 + 3, the addresses in lanes.
@@ -63,15 +64,13 @@ inline __attribute__((always_inline)) void prefetch_sources_4(const VoiceLanes& 
   __builtin_prefetch(reinterpret_cast<const void*>(at[3]));
 }
 
-// Pass 1 over four voices at a time while every read position stays below
-// 2^31 (hours of playing at the highest ratio); returns how many voices it
-// advanced, the rest go voice by voice. The truncation is the floor here, as
-// in filtered_target.
-// `most` becomes the most ladder steps any of those voices needs.
-std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
-  std::size_t i0 = 0;
+// Pass 1 over four lanes at a time from lane i0 (a multiple of 4) while
+// every read position stays below 2^31 (hours of playing at the highest
+// ratio); returns the lane where it stopped, the rest go voice by voice. The
+// truncation is the floor here, as in filtered_target.
+std::size_t advance_voices_4(VoiceLanes& l, std::size_t i0, std::size_t end) {
   const __m256d limit = _mm256_set1_pd(2147483647.0);
-  for (; i0 + 4 <= count; i0 += 4) {
+  for (; i0 + 4 <= end; i0 += 4) {
     const __m128 ratio = _mm_max_ps(_mm_loadu_ps(&l.rate_ratio[i0]), _mm_setzero_ps());  // NaN gives 0
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
     if (_mm256_movemask_pd(_mm256_cmp_pd(rp, limit, _CMP_LT_OQ)) != 0xF) break;
@@ -91,27 +90,33 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count) {
   return i0;
 }
 
-void render_all(VoiceLanes& l, std::size_t count, float* out) {
-  const std::size_t advanced = advance_voices_4(l, count);
-  for (std::size_t i = advanced; i < count; ++i) advance_voice(l, i);
-  // Lanes past the last voice take no step.
-  for (std::size_t i = count; i < (count + 3) / 4 * 4; ++i) l.pending_steps[i] = 0;
+void render_all(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
+  if (begin >= end) return;
+  const std::size_t first = begin / 4 * 4;
+  // Lanes of the first and last groups without a voice take no step.
+  for (std::size_t i = first; i < begin; ++i) l.pending_steps[i] = 0;
+  for (std::size_t i = end; i % 4 != 0; ++i) l.pending_steps[i] = 0;
+  std::size_t i = begin;
+  for (; i < end && i % 4 != 0; ++i) advance_voice(l, i);
+  for (i = advance_voices_4(l, i, end); i < end; ++i) advance_voice(l, i);
   // The first sources, and the groups of four in which a voice needs more
   // than one step.
   std::size_t busy = 0;
-  for (std::size_t i0 = 0; i0 < count; i0 += 4) {
+  for (std::size_t i0 = first; i0 < end; i0 += 4) {
     const __m256i steps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
     read_first_sources<4>(l, i0, (LaneTypes<4>::I)steps);
     l.busy_groups[busy] = static_cast<std::uint16_t>(i0 / 4);
     busy += _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(steps, _mm256_set1_epi64x(1)))) != 0;
   }
-  run_ladders<4>(l, count, l.busy_groups, busy);
-  read_voices_8(l, count, out);
+  run_ladders<4>(l, first, end, l.busy_groups, busy);
+  read_voices_8(l, begin, end, out);
 }
 
 }  // namespace
 
-void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) { render_all(lanes, count, out); }
+void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out) {
+  render_all(lanes, begin, end, out);
+}
 
 // The two channels' sums over the voices, each in pool order, four voices'
 // products at a time. (Overlapping them with pass 3 was tried: slower.)

@@ -20,9 +20,12 @@ namespace {
 
 typedef float Floats16 __attribute__((vector_size(64)));
 
-// Lanes 0 .. n - 1 of a group of eight (all eight from n = 8 on).
-inline __mmask8 first_lanes(std::size_t n) {
-  return n >= 8 ? __mmask8(0xFF) : static_cast<__mmask8>((1u << n) - 1);
+// Bit j set for each lane i0 + j of a group of `width` lanes that lies in
+// [begin, end).
+inline unsigned lanes_in(std::size_t i0, std::size_t width, std::size_t begin, std::size_t end) {
+  unsigned bits = 0;
+  for (std::size_t j = 0; j < width; ++j) bits |= (i0 + j >= begin && i0 + j < end ? 1u : 0u) << j;
+  return bits;
 }
 
 // Pass 1 for voices i0 .. i0 + 7 of which `lanes` are in use. The read
@@ -52,15 +55,18 @@ inline __attribute__((always_inline)) bool advance_8(VoiceLanes& l, std::size_t 
   return true;
 }
 
-// Pass 1 over all voices; lists the groups of eight with further steps and
-// returns how many. Lanes past the last voice get no steps.
-std::size_t advance_all(VoiceLanes& l, std::size_t count) {
+// Pass 1 over lanes begin .. end - 1, in groups of eight from lane `first`;
+// lists the groups with further steps and returns how many. Other lanes of
+// the groups get no steps.
+std::size_t advance_all(VoiceLanes& l, std::size_t first, std::size_t begin, std::size_t end) {
   std::size_t busy_count = 0;
-  for (std::size_t i0 = 0; i0 < count; i0 += 8) {
+  for (std::size_t i0 = first; i0 < end; i0 += 8) {
     bool busy = false;
-    if (!advance_8(l, i0, first_lanes(count - i0), busy)) {
-      for (std::size_t i = i0; i < i0 + 8; ++i) {
-        l.pending_steps[i] = i < count ? advance_voice(l, i) : 0;
+    const unsigned lanes = lanes_in(i0, 8, begin, end);
+    if (!advance_8(l, i0, static_cast<__mmask8>(lanes), busy)) {
+      for (std::size_t j = 0; j < 8; ++j) {
+        const std::size_t i = i0 + j;
+        l.pending_steps[i] = (lanes >> j) & 1 ? advance_voice(l, i) : 0;
         busy |= l.pending_steps[i] > 1;
       }
       read_first_sources<8>(l, i0, load_lanes<LaneTypes<8>::I>(&l.pending_steps[i0]));
@@ -71,22 +77,23 @@ std::size_t advance_all(VoiceLanes& l, std::size_t count) {
   return busy_count;
 }
 
-// Pass 3, sixteen voices at a time; lanes past the last voice compute
-// values nobody reads.
-void read_all(VoiceLanes& l, std::size_t count, float* out) {
-  for (std::size_t i0 = 0; i0 < count; i0 += 16) {
-    const std::size_t n = count - i0;
-    tick_envelopes<8>(l, i0, n >= 16 ? 0xFFFFu : (1u << n) - 1);
+// Pass 3, sixteen lanes at a time from lane `first`; lanes outside
+// [begin, end) compute values nobody reads.
+void read_all(VoiceLanes& l, std::size_t first, std::size_t begin, std::size_t end, float* out) {
+  for (std::size_t i0 = first; i0 < end; i0 += 16) {
+    tick_envelopes<8>(l, i0, lanes_in(i0, 16, begin, end));
     read_lanes<Floats16>(l, i0, out);
   }
 }
 
 }  // namespace
 
-void render_voices_avx512(VoiceLanes& l, std::size_t count, float* out) {
-  const std::size_t busy = advance_all(l, count);
-  run_ladders<8>(l, count, l.busy_groups, busy);
-  read_all(l, count, out);
+void render_voices_avx512(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
+  if (begin >= end) return;
+  const std::size_t first = begin / 16 * 16;
+  const std::size_t busy = advance_all(l, first, begin, end);
+  run_ladders<8>(l, first, end, l.busy_groups, busy);
+  read_all(l, first, begin, end, out);
 }
 
 }  // namespace morvane

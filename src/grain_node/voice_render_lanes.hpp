@@ -170,16 +170,16 @@ inline __attribute__((always_inline)) void read_first_sources(VoiceLanes& l, std
   store_lanes(&l.first_input[i0], read_sources<W>(l, i0, steps > 0));
 }
 
-// Pass 2 for voices 0 .. count - 1 (pending_steps holds each voice's steps,
-// first_input the source of the first; lanes past the last voice hold no
-// steps). `busy` lists the groups (voice i0 / W) in which a voice needs
-// more than one step.
+// Pass 2 for the groups of W lanes from lane `first` (a multiple of W) to
+// lane `end` (pending_steps holds each voice's steps, 0 in lanes without a
+// voice, first_input the source of the first step). `busy` lists the groups
+// (lane i0 / W) in which a voice needs more than one step.
 template <int W>
-inline __attribute__((always_inline)) void run_ladders(VoiceLanes& l, std::size_t count,
+inline __attribute__((always_inline)) void run_ladders(VoiceLanes& l, std::size_t first, std::size_t end,
                                                        const std::uint16_t* busy, std::size_t busy_count) {
   using I = typename LaneTypes<W>::I;
   using F = typename LaneTypes<W>::F;
-  for (std::size_t i0 = 0; i0 < count; i0 += W) {
+  for (std::size_t i0 = first; i0 < end; i0 += W) {
     const I live = load_lanes<I>(&l.pending_steps[i0]) > 0;
     if (!ladder_math::any_lane(live)) continue;
     LadderGroup<W> g;

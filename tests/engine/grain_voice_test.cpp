@@ -51,12 +51,13 @@ bool ladder_stays_finite(GrainVoice v, int ticks) {
   VoicePool pool(2);
   v.active = 1;
   pool.push(v);
+  const std::size_t lane = pool.slot(0);
   for (int i = 0; i < ticks; ++i) {
-    if (!std::isfinite(tick_voice(pool.lanes(), 0))) return false;
+    if (!std::isfinite(tick_voice(pool.lanes(), lane))) return false;
   }
   const VoiceLanes& l = pool.lanes();
-  return std::isfinite(l.s0[0]) && std::isfinite(l.s1[0]) && std::isfinite(l.s2[0]) &&
-         std::isfinite(l.s3[0]);
+  return std::isfinite(l.s0[lane]) && std::isfinite(l.s1[lane]) && std::isfinite(l.s2[lane]) &&
+         std::isfinite(l.s3[lane]);
 }
 
 // The ladder's pole -k stays inside the unit circle while the cutoff is at
