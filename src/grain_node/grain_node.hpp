@@ -74,7 +74,8 @@ template <std::size_t N>
 void GrainNode::mix_voices(float* frame) {
   voices_.remove_inactive();
   const std::size_t count = voices_.size();
-  voices_.render(voice_out_.data());
+  // A NaN never compares greater; add_event_to_play keeps durations numbers.
+  voices_.render(voice_out_.data(), sample_period_);
   // The outputs in pool order, in which they are summed.
   float* __restrict out = pool_out_.data();
   const std::uint16_t* __restrict order = voices_.order();
@@ -83,7 +84,6 @@ void GrainNode::mix_voices(float* frame) {
     if (voices_.kernel().pan_sum_pairs) {
       frame[0] = frame[1] = 0.0f;
       voices_.kernel().pan_sum_pairs(out, voices_.pan_gains(0), count, frame);
-      voices_.age(sample_period_);
       return;
     }
   }
@@ -112,8 +112,6 @@ void GrainNode::mix_voices(float* frame) {
     }
     for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   }
-  // A NaN never compares greater; add_event_to_play keeps durations numbers.
-  voices_.age(sample_period_);
 }
 
 }  // namespace morvane

@@ -1,7 +1,5 @@
 #include "grain_node/voice_pool.hpp"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -116,34 +114,6 @@ bool eight_active(const std::uint8_t* flags) {
 }
 
 }  // namespace
-
-void VoicePool::age_lanes(std::size_t begin, std::size_t end, float period) {
-  VoiceLanes& l = *lanes_;
-  std::size_t i = begin;
-  for (; i < end && i % 4 != 0; ++i) {
-    l.elapsed[i] += period;
-    if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
-  }
-  // Four voices at a time (SSE2 is always there); the same float additions.
-  const __m128 step = _mm_set1_ps(period);
-  for (; i + 4 <= end; i += 4) {
-    const __m128 elapsed = _mm_add_ps(_mm_load_ps(&l.elapsed[i]), step);
-    _mm_store_ps(&l.elapsed[i], elapsed);
-    const int ended = _mm_movemask_ps(_mm_cmpgt_ps(elapsed, _mm_load_ps(&l.duration[i])));
-    for (int j = 0; ended != 0 && j < 4; ++j) {
-      if ((ended >> j) & 1) l.active[i + static_cast<std::size_t>(j)] = 0;
-    }
-  }
-  for (; i < end; ++i) {
-    l.elapsed[i] += period;
-    if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
-  }
-}
-
-void VoicePool::age(float period) {
-  age_lanes(0, low_count_, period);
-  age_lanes(lane_capacity - high_count_, lane_capacity, period);
-}
 
 bool VoicePool::all_active(std::size_t begin, std::size_t end) const {
   const std::uint8_t* flags = lanes_->active;

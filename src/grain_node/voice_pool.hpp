@@ -75,11 +75,13 @@ struct VoiceLanes {
 };
 
 // A kernel runs the voices in lanes begin..end-1 for one output sample into
-// out[begin..end-1]; it may compute values for the other lanes of the first
-// and last groups of 16 but changes nothing of theirs that a voice keeps.
-// All kernels give identical bits.
+// out[begin..end-1], then ages them: `period` is added to their elapsed
+// time, and a voice whose elapsed time then exceeds its duration is no
+// longer active (the output does not depend on either). It may compute
+// values for the other lanes of the first and last groups of 16 but changes
+// nothing of theirs that a voice keeps. All kernels give identical bits.
 struct RenderKernel {
-  void (*render)(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out);
+  void (*render)(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
   const char* name;  // "avx512", "avx2" or "scalar"
   // Optional, for two channels: sum[c] += (over i) out[i] * gains[2 * i + c],
   // added in the order of i.
@@ -107,18 +109,16 @@ class VoicePool {
   // the last voice moves into the freed place and is examined next.
   void remove_inactive();
 
-  // Adds `period` to every voice's elapsed time; a voice whose elapsed time
-  // then exceeds its duration is no longer active.
-  void age(float period);
-
   // Drops every voice at once, releasing their samples.
   void clear();
 
   // Runs the signal chain of every voice for one output sample into
-  // out[slot(i)] (out holds lane_capacity entries).
-  void render(float* out) {
-    kernel_.render(*lanes_, 0, low_count_, out);
-    kernel_.render(*lanes_, lane_capacity - high_count_, lane_capacity, out);
+  // out[slot(i)] (out holds lane_capacity entries), then adds `period` to
+  // every voice's elapsed time: a voice whose elapsed time then exceeds its
+  // duration is no longer active.
+  void render(float* out, float period) {
+    kernel_.render(*lanes_, 0, low_count_, out, period);
+    kernel_.render(*lanes_, lane_capacity - high_count_, lane_capacity, out, period);
   }
 
   // The lane of the voice at place i of the pool.
@@ -145,7 +145,6 @@ class VoicePool {
  private:
   void move_voice(std::size_t from, std::size_t to);
   void move_pan(std::size_t from, std::size_t to);
-  void age_lanes(std::size_t begin, std::size_t end, float period);
   bool all_active(std::size_t begin, std::size_t end) const;
 
   std::unique_ptr<VoiceLanes> lanes_;

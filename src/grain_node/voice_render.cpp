@@ -2,14 +2,17 @@
 
 namespace morvane {
 
-void render_voices_avx512(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out);
-void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out);
+void render_voices_avx512(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
+void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
 void pan_sum_pairs_avx2(const float* out, const float* gains, std::size_t count, float* sum);
 
 namespace {
 
-void render_voices_scalar(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out) {
-  for (std::size_t i = begin; i < end; ++i) out[i] = tick_voice_scalar(lanes, i);
+void render_voices_scalar(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period) {
+  for (std::size_t i = begin; i < end; ++i) {
+    out[i] = tick_voice_scalar(lanes, i);
+    age_voice(lanes, i, period);
+  }
 }
 
 bool has_avx512() {

@@ -112,6 +112,13 @@ inline void prefetch_source(const VoiceLanes& l, std::size_t i) {
   __builtin_prefetch(reinterpret_cast<const void*>(ahead));
 }
 
+// Adds `period` to voice i's elapsed time; past its duration it is no
+// longer active (a NaN never compares greater).
+inline void age_voice(VoiceLanes& l, std::size_t i, float period) {
+  l.elapsed[i] += period;
+  if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
+}
+
 inline float tick_voice_scalar(VoiceLanes& l, std::size_t i) {
   prefetch_source(l, i);
   double frac;

@@ -39,16 +39,22 @@ inline __attribute__((always_inline)) __m128 add_pair(__m128 sum, const float* o
 inline __m128 load_pair(const float* sum) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum))); }
 inline void store_pair(float* sum, __m128 v) { _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(v)); }
 
-// Pass 3 over lanes begin .. end - 1, whole groups of eight in lanes (the
-// scalar operations in the scalar order), the rest voice by voice.
-void read_voices_8(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
+// Pass 3 and the ageing over lanes begin .. end - 1, whole groups of eight
+// in lanes (the scalar operations in the scalar order), the rest voice by
+// voice.
+void read_voices_8(VoiceLanes& l, std::size_t begin, std::size_t end, float* out, float period) {
+  const auto one = [&](std::size_t i) {
+    out[i] = read_voice(l, i, l.frac[i]);
+    age_voice(l, i, period);
+  };
   std::size_t i = begin;
-  for (; i < end && i % 8 != 0; ++i) out[i] = read_voice(l, i, l.frac[i]);
+  for (; i < end && i % 8 != 0; ++i) one(i);
   for (; i + 8 <= end; i += 8) {
     tick_envelopes<4>(l, i, 0xFFu);
     read_lanes<Floats8>(l, i, out);
+    age_lanes<Floats8>(l, i, period, 0xFFu);
   }
-  for (; i < end; ++i) out[i] = read_voice(l, i, l.frac[i]);
+  for (; i < end; ++i) one(i);
 }
 
 // prefetch_source for voices i0 .. i0 + 3, the addresses in lanes.
@@ -90,7 +96,7 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t i0, std::size_t end) {
   return i0;
 }
 
-void render_all(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
+void render_all(VoiceLanes& l, std::size_t begin, std::size_t end, float* out, float period) {
   if (begin >= end) return;
   const std::size_t first = begin / 4 * 4;
   // Lanes of the first and last groups without a voice take no step.
@@ -109,13 +115,13 @@ void render_all(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
     busy += _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(steps, _mm256_set1_epi64x(1)))) != 0;
   }
   run_ladders<4>(l, first, end, l.busy_groups, busy);
-  read_voices_8(l, begin, end, out);
+  read_voices_8(l, begin, end, out, period);
 }
 
 }  // namespace
 
-void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out) {
-  render_all(lanes, begin, end, out);
+void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period) {
+  render_all(lanes, begin, end, out, period);
 }
 
 // The two channels' sums over the voices, each in pool order, four voices'

@@ -77,23 +77,25 @@ std::size_t advance_all(VoiceLanes& l, std::size_t first, std::size_t begin, std
   return busy_count;
 }
 
-// Pass 3, sixteen lanes at a time from lane `first`; lanes outside
-// [begin, end) compute values nobody reads.
-void read_all(VoiceLanes& l, std::size_t first, std::size_t begin, std::size_t end, float* out) {
+// Pass 3 and the ageing, sixteen lanes at a time from lane `first`; lanes
+// outside [begin, end) compute values nobody reads.
+void read_all(VoiceLanes& l, std::size_t first, std::size_t begin, std::size_t end, float* out, float period) {
   for (std::size_t i0 = first; i0 < end; i0 += 16) {
-    tick_envelopes<8>(l, i0, lanes_in(i0, 16, begin, end));
+    const unsigned lanes = lanes_in(i0, 16, begin, end);
+    tick_envelopes<8>(l, i0, lanes);
     read_lanes<Floats16>(l, i0, out);
+    age_lanes<Floats16>(l, i0, period, lanes);
   }
 }
 
 }  // namespace
 
-void render_voices_avx512(VoiceLanes& l, std::size_t begin, std::size_t end, float* out) {
+void render_voices_avx512(VoiceLanes& l, std::size_t begin, std::size_t end, float* out, float period) {
   if (begin >= end) return;
   const std::size_t first = begin / 16 * 16;
   const std::size_t busy = advance_all(l, first, begin, end);
   run_ladders<8>(l, first, end, l.busy_groups, busy);
-  read_all(l, first, begin, end, out);
+  read_all(l, first, begin, end, out, period);
 }
 
 }  // namespace morvane

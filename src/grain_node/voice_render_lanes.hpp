@@ -254,6 +254,19 @@ inline __attribute__((always_inline)) void tick_envelopes(VoiceLanes& l, std::si
   store_lanes(&l.env_time[i0 + W], time_hi + load_lanes<D>(&l.env_time_step[i0 + W]));
 }
 
+// age_voice for the lanes i0 .. i0 + W - 1 whose bit is set in `lanes` (W
+// float lanes; the others' elapsed times move too, which no voice keeps).
+template <class F>
+inline __attribute__((always_inline)) void age_lanes(VoiceLanes& l, std::size_t i0, float period, unsigned lanes) {
+  using I32 = typename LaneTypes<sizeof(F) / 4>::I32;
+  const F elapsed = load_lanes<F>(&l.elapsed[i0]) + period;
+  store_lanes(&l.elapsed[i0], elapsed);
+  const I32 ended = elapsed > load_lanes<F>(&l.duration[i0]);
+  unsigned bits = 0;
+  for (std::size_t j = 0; j < sizeof(F) / 4; ++j) bits |= (ended[j] != 0 ? 1u : 0u) << j;
+  for (bits &= lanes; bits != 0; bits &= bits - 1) l.active[i0 + static_cast<std::size_t>(__builtin_ctz(bits))] = 0;
+}
+
 // Pass 3 for voices i0 .. i0 + lanes - 1, whose envelopes have been ticked
 // into envelope_out.
 template <class F>

@@ -254,7 +254,7 @@ TEST(Mix, EmptyPoolAndMonoGain) {
   std::vector<float> out(1), direct(lane_capacity);
   for (int i = 0; i < 300; ++i) {
     mono.mix_voices<1>(out.data());
-    twin.voices().render(direct.data());
+    twin.voices().render(direct.data(), 1.0f / 48000.0f);
     ASSERT_EQ(out[0], direct[twin.voices().slot(0)]) << i;
   }
   EXPECT_GT(out[0], 0.0f);
