@@ -76,17 +76,17 @@ void GrainNode::mix_voices(float* frame) {
   const std::size_t count = voices_.size();
   // A NaN never compares greater; add_event_to_play keeps durations numbers.
   voices_.render(voice_out_.data(), sample_period_);
-  // The outputs in pool order, in which they are summed.
-  float* __restrict out = pool_out_.data();
   const std::uint16_t* __restrict order = voices_.order();
-  for (std::size_t i = 0; i < count; ++i) out[i] = voice_out_[order[i]];
   if constexpr (N == 2) {
     if (voices_.kernel().pan_sum_pairs) {
       frame[0] = frame[1] = 0.0f;
-      voices_.kernel().pan_sum_pairs(out, voices_.pan_gains(0), count, frame);
+      voices_.kernel().pan_sum_pairs(voice_out_.data(), order, voices_.pan_gains(0), count, frame);
       return;
     }
   }
+  // The outputs in pool order, in which they are summed.
+  float* __restrict out = pool_out_.data();
+  for (std::size_t i = 0; i < count; ++i) out[i] = voice_out_[order[i]];
   if constexpr (N > 2) {
     // A voice sounds on at most two neighbouring channels; the products it
     // would add elsewhere are exact zeros, which leave a sum that starts at

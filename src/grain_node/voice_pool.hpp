@@ -83,9 +83,10 @@ struct VoiceLanes {
 struct RenderKernel {
   void (*render)(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
   const char* name;  // "avx512", "avx2" or "scalar"
-  // Optional, for two channels: sum[c] += (over i) out[i] * gains[2 * i + c],
-  // added in the order of i.
-  void (*pan_sum_pairs)(const float* out, const float* gains, std::size_t count, float* sum) = nullptr;
+  // Optional, for two channels: sum[c] += (over i) out[order[i]] *
+  // gains[2 * i + c], added in the order of i.
+  void (*pan_sum_pairs)(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
+                        float* sum) = nullptr;
 };
 
 // The kernels this processor can run, widest first; "scalar" is always last.

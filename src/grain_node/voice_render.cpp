@@ -4,7 +4,8 @@ namespace morvane {
 
 void render_voices_avx512(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
 void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
-void pan_sum_pairs_avx2(const float* out, const float* gains, std::size_t count, float* sum);
+void pan_sum_pairs_avx2(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
+                        float* sum);
 
 namespace {
 

@@ -13,12 +13,13 @@ namespace {
 
 typedef float Floats8 __attribute__((vector_size(32)));
 
-// Adds the two channels' products of voices i .. i + 3 (out[i..], gains
-// [2i..]) to lanes 0 and 1 of `sum`, voice after voice (the other lanes
-// collect what nobody reads).
-inline __attribute__((always_inline)) __m128 add_pairs_4(__m128 sum, const float* out, const float* gains,
-                                                         std::size_t i) {
-  const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_loadu_ps(out + i)),
+// Adds the two channels' products of the voices at places i .. i + 3 of
+// the pool (outputs out[order[i..]], gains[2i..]) to lanes 0 and 1 of `sum`,
+// voice after voice (the other lanes collect what nobody reads).
+inline __attribute__((always_inline)) __m128 add_pairs_4(__m128 sum, const float* out, const std::uint16_t* order,
+                                                         const float* gains, std::size_t i) {
+  const __m128i lanes = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(order + i)));
+  const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_i32gather_ps(out, lanes, 4)),
                                             _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
   const __m256 product = _mm256_mul_ps(s, _mm256_loadu_ps(gains + 2 * i));
   const __m128 lo = _mm256_castps256_ps128(product);
@@ -28,16 +29,6 @@ inline __attribute__((always_inline)) __m128 add_pairs_4(__m128 sum, const float
   sum = _mm_add_ps(sum, hi);
   return _mm_add_ps(sum, _mm_movehl_ps(hi, hi));
 }
-
-// The same for one voice.
-inline __attribute__((always_inline)) __m128 add_pair(__m128 sum, const float* out, const float* gains,
-                                                      std::size_t i) {
-  const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
-  return _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(out[i]), g));
-}
-
-inline __m128 load_pair(const float* sum) { return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum))); }
-inline void store_pair(float* sum, __m128 v) { _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(v)); }
 
 // Pass 3 and the ageing over lanes begin .. end - 1, whole groups of eight
 // in lanes (the scalar operations in the scalar order), the rest voice by
@@ -125,13 +116,18 @@ void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, f
 }
 
 // The two channels' sums over the voices, each in pool order, four voices'
-// products at a time. (Overlapping them with pass 3 was tried: slower.)
-void pan_sum_pairs_avx2(const float* out, const float* gains, std::size_t count, float* sum) {
-  __m128 acc = load_pair(sum);
+// products at a time, the outputs read in place. (Overlapping them with pass
+// 3 was tried: slower.)
+void pan_sum_pairs_avx2(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
+                        float* sum) {
+  __m128 acc = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum)));
   std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) acc = add_pairs_4(acc, out, gains, i);
-  for (; i < count; ++i) acc = add_pair(acc, out, gains, i);
-  store_pair(sum, acc);
+  for (; i + 4 <= count; i += 4) acc = add_pairs_4(acc, out, order, gains, i);
+  for (; i < count; ++i) {
+    const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
+    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[order[i]]), g));
+  }
+  _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(acc));
 }
 
 }  // namespace morvane
