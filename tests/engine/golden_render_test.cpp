@@ -137,7 +137,7 @@ TEST(GoldenRender, SeededScenariosMatchTheCheckedInOutput) {
   }
 }
 
-// Every kernel this processor runs (AVX2, SSE2, scalar) gives the same bits,
+// Every kernel this processor runs (AVX-512, AVX2, scalar) gives the same bits,
 // and two renders of one seeded scenario are identical.
 TEST(GoldenRender, AllKernelsRenderTheSameBits) {
   const auto kernels = available_render_kernels();
