@@ -20,7 +20,7 @@ constexpr float max_total_offset = 96.0f;
 
 GrainNode::GrainNode(float sample_rate, std::size_t channels, QuantGridsHandle grids,
                      RandomGenerator rng)
-    : rng_(rng), voices_(channels), voice_out_(lane_capacity, 0.0f), grids_(std::move(grids)),
+    : rng_(rng), voices_(channels), voice_out_(lane_capacity, 0.0f), pool_out_(voice_capacity, 0.0f), grids_(std::move(grids)),
       sample_rate_(sample_rate), sample_period_(1.0f / sample_rate) {
   slots_.reserve(2000);
 }

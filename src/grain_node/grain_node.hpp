@@ -62,7 +62,8 @@ class GrainNode {
   RandomGenerator rng_;
   std::vector<SampleSlot> slots_;
   VoicePool voices_;
-  std::vector<float> voice_out_;  // each voice's output of this sample
+  std::vector<float> voice_out_;  // each voice's output of this sample, by lane
+  std::vector<float> pool_out_;   // the same in pool order
   QuantGridsHandle grids_;
   std::uint64_t dropped_grains_ = 0;
   float sample_rate_;
@@ -73,15 +74,37 @@ template <std::size_t N>
 void GrainNode::mix_voices(float* frame) {
   voices_.remove_inactive();
   const std::size_t count = voices_.size();
-  const float* __restrict out = voice_out_.data();
-  voices_.render(voice_out_.data());
-  // Summed in pool order, channel by channel.
-  const float* __restrict gains = voices_.pan_gains(0);
-  if ((N == 2 || N % 8 == 0) && voices_.kernel().pan_sum) {
-    for (std::size_t c = 0; c < N; ++c) frame[c] = 0.0f;
-    voices_.kernel().pan_sum(out, gains, count, N, frame);
+  // A NaN never compares greater; add_event_to_play keeps durations numbers.
+  voices_.render(voice_out_.data(), sample_period_);
+  const std::uint16_t* __restrict order = voices_.order();
+  if constexpr (N == 2) {
+    if (voices_.kernel().pan_sum_pairs) {
+      frame[0] = frame[1] = 0.0f;
+      voices_.kernel().pan_sum_pairs(voice_out_.data(), order, voices_.pan_gains(0), count, frame);
+      return;
+    }
+  }
+  // The outputs in pool order, in which they are summed.
+  float* __restrict out = pool_out_.data();
+  for (std::size_t i = 0; i < count; ++i) out[i] = voice_out_[order[i]];
+  if constexpr (N > 2) {
+    // A voice sounds on at most two neighbouring channels; the products it
+    // would add elsewhere are exact zeros, which leave a sum that starts at
+    // +0 unchanged (voice outputs are finite). Entry N catches the second
+    // gain of voices on the last channel. The two channels come as two
+    // indices, so that each sum is updated on its own (a two-float update
+    // would stall on the next voice's overlapping one).
+    float sum[N + 1] = {};
+    const std::uint32_t* __restrict channel = voices_.pan_channels();
+    const float* __restrict pair = voices_.pan_pair();
+    for (std::size_t i = 0; i < count; ++i) {
+      const float s = out[i];
+      sum[channel[2 * i]] += s * pair[2 * i];
+      sum[channel[2 * i + 1]] += s * pair[2 * i + 1];
+    }
+    for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   } else {
-    // In a local frame that the compiler may keep in registers.
+    const float* __restrict gains = voices_.pan_gains(0);
     float sum[N] = {};
     for (std::size_t i = 0; i < count; ++i) {
       const float s = out[i];
@@ -89,8 +112,6 @@ void GrainNode::mix_voices(float* frame) {
     }
     for (std::size_t c = 0; c < N; ++c) frame[c] = sum[c];
   }
-  // A NaN never compares greater; add_event_to_play keeps durations numbers.
-  voices_.age(sample_period_);
 }
 
 }  // namespace morvane

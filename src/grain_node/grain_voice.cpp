@@ -96,10 +96,10 @@ GrainVoice make_voice(VoiceFactory& factory, const GrainSettings& settings, floa
 
   v.voice_gain = clamp_nan_low(1.0f / (dist * dist), 0.0f, 1.0f) * amp;
   v.cutoff_hz = clamp_nan_low(100000.0f / dist, 20.0f, 20000.0f);
-  // Above half the sample rate the ladder's coefficient leaves its stable
-  // range (below 20 kHz rates it blows up, at 22.05 and 24 kHz it boosts).
-  const float nyquist = 0.5f * factory.sample_rate;
-  if (nyquist < v.cutoff_hz) v.cutoff_hz = nyquist;
+  // Above the sample rate the ladder's pole -k leaves the unit circle and
+  // its state grows to inf and NaN within a grain (engine rates below
+  // 20 kHz); up to it the ladder stays finite and sounds as designed.
+  if (factory.sample_rate < v.cutoff_hz) v.cutoff_hz = factory.sample_rate;
   v.resonance = 0.0f;
   v.ladder.sample_rate = factory.sample_rate;
   set_ladder_coefficients(v.ladder, v.resonance, v.cutoff_hz);

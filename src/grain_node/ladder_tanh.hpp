@@ -9,6 +9,9 @@
 #include <cstring>
 
 namespace morvane::ladder_math {
+// Internal linkage: SIMD kernels built for wider instruction sets include
+// this header too.
+namespace {
 
 inline constexpr double small_limit = 0.625;
 inline constexpr double saturation = 22.0;  // tanh is 1 in double from here on
@@ -57,7 +60,7 @@ inline double exp_reduced(double y) {
 }
 
 inline double tanh(double x) {
-  const double ax = std::fabs(x);
+  const double ax = __builtin_fabs(x);
   if (!(ax > small_limit)) {  // NaN takes this way and stays NaN
     const double z = x * x;
     const double p = (tanh_p0 * z + tanh_p1) * z + tanh_p2;
@@ -66,7 +69,8 @@ inline double tanh(double x) {
   }
   const double y = ax < saturation ? ax : saturation;
   const double e = exp_reduced(y + y);
-  return std::copysign(1.0 - 2.0 / (e + 1.0), x);
+  return __builtin_copysign(1.0 - 2.0 / (e + 1.0), x);
 }
 
+}  // namespace
 }  // namespace morvane::ladder_math

@@ -11,12 +11,14 @@
 namespace morvane::ladder_math {
 namespace {
 
-// The same, lane by lane, for GCC vector types: VD holds doubles, VI 64-bit
-// integers of the same width. Every lane goes through both branches and the
-// mask picks, so the bits equal the scalar function's.
 // Whether any lane of a comparison mask is set.
 template <class VI>
 inline __attribute__((always_inline)) bool any_lane(VI mask) {
+#ifdef __AVX512F__
+  if constexpr (sizeof(VI) == 64) {
+    return _mm512_test_epi64_mask((__m512i)mask, (__m512i)mask) != 0;
+  } else
+#endif
   if constexpr (sizeof(VI) == 32) {
     return _mm256_movemask_pd((__m256d)mask) != 0;
   } else if constexpr (sizeof(VI) == 16) {
@@ -28,6 +30,9 @@ inline __attribute__((always_inline)) bool any_lane(VI mask) {
   }
 }
 
+// tanh lane by lane, for GCC vector types: VD holds doubles, VI 64-bit
+// integers of the same width. Every lane goes through both branches and the
+// mask picks, so the bits equal the scalar function's.
 template <class VD, class VI>
 inline __attribute__((always_inline)) VD tanh_lanes(VD x) {
   const VI sign_bit = ((VI){} + 1) << 63;

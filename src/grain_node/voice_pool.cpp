@@ -1,7 +1,5 @@
 #include "grain_node/voice_pool.hpp"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -12,19 +10,21 @@ namespace morvane {
 
 VoicePool::VoicePool(std::size_t channels)
     : lanes_(std::make_unique<VoiceLanes>()), pan_(voice_capacity * channels, 0.0f),
+      pan_channels_(channels > 2 ? 2 * voice_capacity : 0, 0), pan_pair_(channels > 2 ? 2 * voice_capacity : 0, 0.0f),
       channels_(channels) {}
 
 void VoicePool::push(const GrainVoice& v) {
   VoiceLanes& l = *lanes_;
-  const std::size_t i = count_++;
+  // NaN ratios freeze the read position: the slow region.
+  const std::size_t i = v.rate_ratio > 1.0f ? lane_capacity - ++high_count_ : low_count_++;
+  const std::size_t place = count_++;
+  order_[place] = static_cast<std::uint16_t>(i);
+  place_[i] = static_cast<std::uint16_t>(place);
   l.s0[i] = v.ladder.s0;
   l.s1[i] = v.ladder.s1;
   l.s2[i] = v.ladder.s2;
   l.s3[i] = v.ladder.s3;
   l.px[i] = v.ladder.px;
-  l.ps0[i] = v.ladder.ps0;
-  l.ps1[i] = v.ladder.ps1;
-  l.ps2[i] = v.ladder.ps2;
   l.p[i] = v.ladder.p;
   l.k[i] = v.ladder.k;
   l.feedback[i] = v.ladder.feedback;
@@ -45,10 +45,20 @@ void VoicePool::push(const GrainVoice& v) {
   l.env_time_step[i] = v.envelope.time_step;
   l.env_value[i] = v.envelope.value;
   l.env_slope[i] = v.envelope.slope;
-  std::fill(std::begin(l.ring[i]), std::end(l.ring[i]), 0.0f);
+  // A new voice has filtered nothing yet; its history reads as silence.
+  for (auto& h : l.history) h[i] = 0.0f;
   l.cutoff_hz[i] = v.cutoff_hz;
   l.sample[i] = v.player.sample;
-  std::copy_n(v.pan_gains.begin(), channels_, pan_gains(i));
+  std::copy_n(v.pan_gains.begin(), channels_, pan_gains(place));
+  if (channels_ > 2) {
+    // The pan law gives at most two neighbouring non-zero gains.
+    std::size_t first = 0;
+    while (first + 1 < channels_ && v.pan_gains[first] == 0.0f) ++first;
+    pan_channels_[2 * place] = static_cast<std::uint32_t>(first);
+    pan_channels_[2 * place + 1] = static_cast<std::uint32_t>(first + 1);
+    pan_pair_[2 * place] = v.pan_gains[first];
+    pan_pair_[2 * place + 1] = first + 1 < channels_ ? v.pan_gains[first + 1] : 0.0f;
+  }
 }
 
 void VoicePool::move_voice(std::size_t from, std::size_t to) {
@@ -58,9 +68,6 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   l.s2[to] = l.s2[from];
   l.s3[to] = l.s3[from];
   l.px[to] = l.px[from];
-  l.ps0[to] = l.ps0[from];
-  l.ps1[to] = l.ps1[from];
-  l.ps2[to] = l.ps2[from];
   l.p[to] = l.p[from];
   l.k[to] = l.k[from];
   l.feedback[to] = l.feedback[from];
@@ -80,10 +87,21 @@ void VoicePool::move_voice(std::size_t from, std::size_t to) {
   l.env_time_step[to] = l.env_time_step[from];
   l.env_value[to] = l.env_value[from];
   l.env_slope[to] = l.env_slope[from];
-  std::memcpy(l.ring[to], l.ring[from], sizeof(l.ring[from]));
+  for (auto& h : l.history) h[to] = h[from];
   l.cutoff_hz[to] = l.cutoff_hz[from];
   l.sample[to] = std::move(l.sample[from]);
+  place_[to] = place_[from];
+  order_[place_[to]] = static_cast<std::uint16_t>(to);
+}
+
+void VoicePool::move_pan(std::size_t from, std::size_t to) {
   std::copy_n(pan_gains(from), channels_, pan_gains(to));
+  if (channels_ > 2) {
+    pan_channels_[2 * to] = pan_channels_[2 * from];
+    pan_channels_[2 * to + 1] = pan_channels_[2 * from + 1];
+    pan_pair_[2 * to] = pan_pair_[2 * from];
+    pan_pair_[2 * to + 1] = pan_pair_[2 * from + 1];
+  }
 }
 
 namespace {
@@ -97,52 +115,53 @@ bool eight_active(const std::uint8_t* flags) {
 
 }  // namespace
 
-void VoicePool::age(float period) {
-  VoiceLanes& l = *lanes_;
-  std::size_t i = 0;
-  // Four voices at a time (SSE2 is always there); the same float additions.
-  const __m128 step = _mm_set1_ps(period);
-  for (; i + 4 <= count_; i += 4) {
-    const __m128 elapsed = _mm_add_ps(_mm_load_ps(&l.elapsed[i]), step);
-    _mm_store_ps(&l.elapsed[i], elapsed);
-    const int ended = _mm_movemask_ps(_mm_cmpgt_ps(elapsed, _mm_load_ps(&l.duration[i])));
-    for (int j = 0; ended != 0 && j < 4; ++j) {
-      if ((ended >> j) & 1) l.active[i + static_cast<std::size_t>(j)] = 0;
-    }
+bool VoicePool::all_active(std::size_t begin, std::size_t end) const {
+  const std::uint8_t* flags = lanes_->active;
+  std::size_t i = begin;
+  for (; i + 8 <= end; i += 8) {
+    if (!eight_active(flags + i)) return false;
   }
-  for (; i < count_; ++i) {
-    l.elapsed[i] += period;
-    if (l.elapsed[i] > l.duration[i]) l.active[i] = 0;
+  for (; i < end; ++i) {
+    if (!flags[i]) return false;
   }
+  return true;
 }
 
 void VoicePool::remove_inactive() {
+  // Most samples end no voice.
+  if (all_active(0, low_count_) && all_active(lane_capacity - high_count_, lane_capacity)) return;
   VoiceLanes& l = *lanes_;
   std::size_t i = 0;
   while (i < count_) {
-    // Most voices play on: pass over them eight at a time.
-    while (i + 8 <= count_ && eight_active(&l.active[i])) i += 8;
-    if (i >= count_) break;
-    if (l.active[i]) {
+    const std::size_t lane = order_[i];
+    if (l.active[lane]) {
       ++i;
       continue;
     }
+    // The lane's region closes up: its outermost voice moves in.
+    const std::size_t outermost = lane < low_count_ ? --low_count_ : lane_capacity - high_count_--;
+    if (lane != outermost) {
+      move_voice(outermost, lane);
+    } else {
+      l.sample[lane].reset();
+    }
+    // The pool's last voice takes place i and is examined next.
     const std::size_t last = count_ - 1;
     if (i != last) {
-      move_voice(last, i);
-    } else {
-      l.sample[i].reset();
+      order_[i] = order_[last];
+      place_[order_[i]] = static_cast<std::uint16_t>(i);
+      move_pan(last, i);
     }
     --count_;
   }
 }
 
 void VoicePool::clear() {
-  for (std::size_t i = 0; i < count_; ++i) lanes_->sample[i].reset();
+  for (std::size_t i = 0; i < count_; ++i) lanes_->sample[order_[i]].reset();
   count_ = 0;
+  low_count_ = 0;
+  high_count_ = 0;
 }
-
-float tick_voice(VoiceLanes& lanes, std::size_t i) { return tick_voice_scalar(lanes, i); }
 
 void next_envelope_segment_lane(VoiceLanes& l, std::size_t i) {
   GrainEnvelope& e = l.envelope[i];

@@ -14,32 +14,41 @@
 namespace morvane {
 
 inline constexpr std::size_t voice_capacity = 500;
-// Arrays are padded to whole groups of 8 lanes so wide kernels may read past
-// the last voice without leaving the pool.
-inline constexpr std::size_t lane_capacity = 504;
-inline constexpr std::size_t ring_size = 128;
+// Voices live in lanes (slots) in two regions: those that take at most one
+// ladder step per sample (rate ratio up to 1) from lane 0 up, the faster ones
+// from the last lane down, so that the SIMD kernels' groups of lanes mostly
+// need the same number of steps. The pool order, which decides the order of
+// the sums, is kept apart (VoicePool::slot). The gap between the regions is
+// at least 28 lanes, so a kernel may run whole groups of 16 lanes over either
+// region without touching the other.
+inline constexpr std::size_t lane_capacity = 528;
+static_assert(lane_capacity % 16 == 0 && lane_capacity - voice_capacity >= 16);
+// How many filtered source samples a voice keeps: the interpolation reads the
+// four newest, and after every output sample those are the four it needs.
+inline constexpr std::size_t history_size = 4;
 
 struct VoiceLanes {
-  // Ladder state and coefficients (64-bit).
+  // Ladder state and coefficients (64-bit). Each stage's previous output is
+  // its own state value, so it is not kept twice.
   alignas(64) double s0[lane_capacity];
   alignas(64) double s1[lane_capacity];
   alignas(64) double s2[lane_capacity];
   alignas(64) double s3[lane_capacity];
   alignas(64) double px[lane_capacity];
-  alignas(64) double ps0[lane_capacity];
-  alignas(64) double ps1[lane_capacity];
-  alignas(64) double ps2[lane_capacity];
   alignas(64) double p[lane_capacity];
   alignas(64) double k[lane_capacity];
   alignas(64) double feedback[lane_capacity];
   // Player and resampler.
   alignas(64) double read_position[lane_capacity];
-  alignas(64) std::uint64_t written[lane_capacity];
+  alignas(64) std::uint64_t written[lane_capacity];  // source samples filtered so far
   alignas(64) std::uint64_t position[lane_capacity];
   alignas(64) std::uint64_t end_frame[lane_capacity];
   alignas(64) const float* data[lane_capacity];
   alignas(64) float voice_gain[lane_capacity];
   alignas(64) float rate_ratio[lane_capacity];
+  // The newest filtered source samples, oldest first: history[3][i] is
+  // source sample written[i] - 1 of voice i.
+  alignas(64) float history[history_size][lane_capacity];
   // Lifetime.
   alignas(64) float duration[lane_capacity];
   alignas(64) float elapsed[lane_capacity];
@@ -54,27 +63,30 @@ struct VoiceLanes {
   alignas(64) float env_slope[lane_capacity];
   // Per-voice records that are touched rarely or whole.
   GrainEnvelope envelope[lane_capacity];
-  alignas(64) float ring[lane_capacity][ring_size];
   float cutoff_hz[lane_capacity];
   DecodedSampleHandle sample[lane_capacity];
   // Scratch of the SIMD kernels for one output sample.
   alignas(64) std::int64_t pending_steps[lane_capacity];
-  alignas(64) std::uint64_t whole[lane_capacity];
+  std::uint16_t busy_groups[lane_capacity / 4];  // groups with further steps
+  alignas(64) float first_input[lane_capacity];   // gained source of the first step
   alignas(64) double frac[lane_capacity];
-  alignas(64) std::int32_t ring_slot[lane_capacity];  // whole % ring_size
-  alignas(64) float frac32[lane_capacity];            // frac narrowed
+  alignas(64) float frac32[lane_capacity];  // frac narrowed
   alignas(64) float envelope_out[lane_capacity];
 };
 
-// A kernel runs voices 0..count-1 for one output sample into
-// out[0..count-1]. All kernels give identical bits.
+// A kernel runs the voices in lanes begin..end-1 for one output sample into
+// out[begin..end-1], then ages them: `period` is added to their elapsed
+// time, and a voice whose elapsed time then exceeds its duration is no
+// longer active (the output does not depend on either). It may compute
+// values for the other lanes of the first and last groups of 16 but changes
+// nothing of theirs that a voice keeps. All kernels give identical bits.
 struct RenderKernel {
-  void (*render)(VoiceLanes& lanes, std::size_t count, float* out);
-  const char* name;  // "avx2" or "scalar"
-  // Optional: sum[c] = sum over voices i, in pool order, of out[i] *
-  // gains[i * channels + c], for 2 channels and multiples of 8.
-  void (*pan_sum)(const float* out, const float* gains, std::size_t count, std::size_t channels,
-                  float* sum) = nullptr;
+  void (*render)(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period);
+  const char* name;  // "avx512", "avx2" or "scalar"
+  // Optional, for two channels: sum[c] += (over i) out[order[i]] *
+  // gains[2 * i + c], added in the order of i.
+  void (*pan_sum_pairs)(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
+                        float* sum) = nullptr;
 };
 
 // The kernels this processor can run, widest first; "scalar" is always last.
@@ -98,37 +110,58 @@ class VoicePool {
   // the last voice moves into the freed place and is examined next.
   void remove_inactive();
 
-  // Adds `period` to every voice's elapsed time; a voice whose elapsed time
-  // then exceeds its duration is no longer active.
-  void age(float period);
-
   // Drops every voice at once, releasing their samples.
   void clear();
 
-  // Runs the signal chain of every voice for one output sample into out[i].
-  void render(float* out) { kernel_.render(*lanes_, count_, out); }
+  // Runs the signal chain of every voice for one output sample into
+  // out[slot(i)] (out holds lane_capacity entries), then adds `period` to
+  // every voice's elapsed time: a voice whose elapsed time then exceeds its
+  // duration is no longer active.
+  void render(float* out, float period) {
+    kernel_.render(*lanes_, 0, low_count_, out, period);
+    kernel_.render(*lanes_, lane_capacity - high_count_, lane_capacity, out, period);
+  }
+
+  // The lane of the voice at place i of the pool.
+  std::size_t slot(std::size_t i) const { return order_[i]; }
+  const std::uint16_t* order() const { return order_; }
 
   // The SIMD kernel in use (the widest the processor has, unless replaced
   // to compare kernels).
   const RenderKernel& kernel() const { return kernel_; }
   void use_kernel(const RenderKernel& kernel) { kernel_ = kernel; }
 
+  // The voices' state by lane (see slot()).
   VoiceLanes& lanes() { return *lanes_; }
   const VoiceLanes& lanes() const { return *lanes_; }
+  // Pan gains by place in the pool.
   float* pan_gains(std::size_t i) { return pan_.data() + i * channels_; }
   const float* pan_gains(std::size_t i) const { return pan_.data() + i * channels_; }
+  // Above two channels a voice sounds on at most two neighbouring channels:
+  // the two channels (the second is N, a spare, for the last channel) and
+  // their gains, two per voice.
+  const std::uint32_t* pan_channels() const { return pan_channels_.data(); }
+  const float* pan_pair() const { return pan_pair_.data(); }
 
  private:
   void move_voice(std::size_t from, std::size_t to);
+  void move_pan(std::size_t from, std::size_t to);
+  bool all_active(std::size_t begin, std::size_t end) const;
 
   std::unique_ptr<VoiceLanes> lanes_;
   std::vector<float> pan_;  // voice_capacity x channels
+  std::vector<std::uint32_t> pan_channels_;  // two per voice, above two channels
+  std::vector<float> pan_pair_;           // two per voice, above two channels
   std::size_t channels_;
   std::size_t count_ = 0;
+  std::size_t low_count_ = 0;   // lanes 0 .. low_count_ - 1
+  std::size_t high_count_ = 0;  // the last high_count_ lanes
+  std::uint16_t order_[voice_capacity] = {};        // place in the pool -> lane
+  std::uint16_t place_[lane_capacity] = {};         // lane -> place in the pool
   RenderKernel kernel_ = best_render_kernel();
 };
 
-// One output sample of voice i (the signal chain, scalar).
+// One output sample of the voice in lane i (the signal chain, scalar).
 float tick_voice(VoiceLanes& lanes, std::size_t i);
 
 }  // namespace morvane

@@ -1,22 +1,11 @@
-// The four-lane kernel, built for AVX2 and run only where the processor has
-// it (chosen at run time). No FMA: contraction would change the bits.
-//
-// Every header with inline or template code is included before the target
-// switch, so no function with external linkage is ever compiled for AVX2
-// here and picked by the linker for code that runs on every processor.
+// The four-lane kernel, built for AVX2 (CMake sets the flags for this file
+// alone) and run only where the processor has it (chosen at run time). No
+// FMA: contraction would change the bits.
 #include <immintrin.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "grain_node/ladder_tanh.hpp"
-#include "grain_node/voice_pool.hpp"
-#include "grain_node/voice_render.hpp"
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
 #include "grain_node/voice_render_lanes.hpp"
 
 namespace morvane {
@@ -24,53 +13,39 @@ namespace {
 
 typedef float Floats8 __attribute__((vector_size(32)));
 
-// tick_envelope_lane for voices i0 .. i0 + 7 into envelope_out: the segment
-// test in lanes, the rare segment change voice by voice, then the steps.
-inline __attribute__((always_inline)) void tick_envelopes_8(VoiceLanes& l, std::size_t i0) {
-  const __m256d due_lo = _mm256_cmp_pd(_mm256_load_pd(&l.env_time[i0]),
-                                       _mm256_load_pd(&l.env_next_point_time[i0]), _CMP_GE_OQ);
-  const __m256d due_hi = _mm256_cmp_pd(_mm256_load_pd(&l.env_time[i0 + 4]),
-                                       _mm256_load_pd(&l.env_next_point_time[i0 + 4]), _CMP_GE_OQ);
-  unsigned due = static_cast<unsigned>(_mm256_movemask_pd(due_lo) | (_mm256_movemask_pd(due_hi) << 4));
-  while (due != 0) {
-    next_envelope_segment_lane(l, i0 + static_cast<std::size_t>(__builtin_ctz(due)));
-    due &= due - 1;
-  }
-  const __m256 value = _mm256_load_ps(&l.env_value[i0]);
-  _mm256_store_ps(&l.envelope_out[i0], value);
-  _mm256_store_ps(&l.env_value[i0], _mm256_add_ps(value, _mm256_load_ps(&l.env_slope[i0])));
-  _mm256_store_pd(&l.env_time[i0], _mm256_add_pd(_mm256_load_pd(&l.env_time[i0]),
-                                                 _mm256_load_pd(&l.env_time_step[i0])));
-  _mm256_store_pd(&l.env_time[i0 + 4], _mm256_add_pd(_mm256_load_pd(&l.env_time[i0 + 4]),
-                                                     _mm256_load_pd(&l.env_time_step[i0 + 4])));
+// Adds the two channels' products of the voices at places i .. i + 3 of
+// the pool (outputs out[order[i..]], gains[2i..]) to lanes 0 and 1 of `sum`,
+// voice after voice (the other lanes collect what nobody reads).
+inline __attribute__((always_inline)) __m128 add_pairs_4(__m128 sum, const float* out, const std::uint16_t* order,
+                                                         const float* gains, std::size_t i) {
+  const __m128i lanes = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(order + i)));
+  const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_i32gather_ps(out, lanes, 4)),
+                                            _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+  const __m256 product = _mm256_mul_ps(s, _mm256_loadu_ps(gains + 2 * i));
+  const __m128 lo = _mm256_castps256_ps128(product);
+  const __m128 hi = _mm256_extractf128_ps(product, 1);
+  sum = _mm_add_ps(sum, lo);
+  sum = _mm_add_ps(sum, _mm_movehl_ps(lo, lo));
+  sum = _mm_add_ps(sum, hi);
+  return _mm_add_ps(sum, _mm_movehl_ps(hi, hi));
 }
 
-// Pass 3 over eight voices at a time: the ring's four neighbours gathered,
-// the Catmull-Rom spline and the envelopes in eight float lanes (the scalar
-// operations in the scalar order).
-void read_voices_8(VoiceLanes& l, std::size_t count, float* out) {
-  std::size_t i0 = 0;
-  const __m256i lane_rows = _mm256_setr_epi32(0, 128, 256, 384, 512, 640, 768, 896);
-  const __m256i wrap = _mm256_set1_epi32(ring_size - 1);
-  const float* ring = &l.ring[0][0];
-  for (; i0 + 8 <= count; i0 += 8) {
-    tick_envelopes_8(l, i0);
-    const __m256i rows = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i0 * ring_size)), lane_rows);
-    const __m256i slot = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.ring_slot[i0]));
-    const auto at = [&](int offset) {
-      const __m256i s = _mm256_and_si256(_mm256_add_epi32(slot, _mm256_set1_epi32(offset)), wrap);
-      return (Floats8)_mm256_i32gather_ps(ring, _mm256_add_epi32(rows, s), 4);
-    };
-    const Floats8 ym1 = at(-1), y0 = at(0), y1 = at(1), y2 = at(2);
-    Floats8 d, env;
-    std::memcpy(&d, &l.frac32[i0], sizeof d);
-    std::memcpy(&env, &l.envelope_out[i0], sizeof env);
-    const Floats8 v = y0 + (0.5f * d) * ((y1 - ym1) + d * ((2.0f * ym1 - 5.0f * y0 + 4.0f * y1 - y2) +
-                                                         d * (3.0f * (y0 - y1) + y2 - ym1)));
-    const Floats8 result = v * env;
-    std::memcpy(&out[i0], &result, sizeof result);
+// Pass 3 and the ageing over lanes begin .. end - 1, whole groups of eight
+// in lanes (the scalar operations in the scalar order), the rest voice by
+// voice.
+void read_voices_8(VoiceLanes& l, std::size_t begin, std::size_t end, float* out, float period) {
+  const auto one = [&](std::size_t i) {
+    out[i] = read_voice(l, i, l.frac[i]);
+    age_voice(l, i, period);
+  };
+  std::size_t i = begin;
+  for (; i < end && i % 8 != 0; ++i) one(i);
+  for (; i + 8 <= end; i += 8) {
+    tick_envelopes<4>(l, i, 0xFFu);
+    read_lanes<Floats8>(l, i, out);
+    age_lanes<Floats8>(l, i, period, 0xFFu);
   }
-  for (std::size_t i = i0; i < count; ++i) out[i] = read_voice(l, i, l.whole[i], l.frac[i]);
+  for (; i < end; ++i) one(i);
 }
 
 // prefetch_source for voices i0 .. i0 + 3, the addresses in lanes.
@@ -86,16 +61,13 @@ inline __attribute__((always_inline)) void prefetch_sources_4(const VoiceLanes& 
   __builtin_prefetch(reinterpret_cast<const void*>(at[3]));
 }
 
-// Pass 1 over four voices at a time while every read position stays below
-// 2^31 (hours of playing at the highest ratio); returns how many voices it
-// advanced, the rest go voice by voice. The truncation is the floor here, as
-// in ring_target.
-// `most` becomes the most ladder steps any of those voices needs.
-std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& most) {
-  std::size_t i0 = 0;
+// Pass 1 over four lanes at a time from lane i0 (a multiple of 4) while
+// every read position stays below 2^31 (hours of playing at the highest
+// ratio); returns the lane where it stopped, the rest go voice by voice. The
+// truncation is the floor here, as in filtered_target.
+std::size_t advance_voices_4(VoiceLanes& l, std::size_t i0, std::size_t end) {
   const __m256d limit = _mm256_set1_pd(2147483647.0);
-  __m256i most_lanes = _mm256_setzero_si256();
-  for (; i0 + 4 <= count; i0 += 4) {
+  for (; i0 + 4 <= end; i0 += 4) {
     const __m128 ratio = _mm_max_ps(_mm_loadu_ps(&l.rate_ratio[i0]), _mm_setzero_ps());  // NaN gives 0
     const __m256d rp = _mm256_add_pd(_mm256_loadu_pd(&l.read_position[i0]), _mm256_cvtps_pd(ratio));
     if (_mm256_movemask_pd(_mm256_cmp_pd(rp, limit, _CMP_LT_OQ)) != 0xF) break;
@@ -105,133 +77,57 @@ std::size_t advance_voices_4(VoiceLanes& l, std::size_t count, std::int64_t& mos
     const __m256d frac = _mm256_sub_pd(rp, _mm256_cvtepi32_pd(whole32));
     _mm256_storeu_pd(&l.frac[i0], frac);
     _mm_storeu_ps(&l.frac32[i0], _mm256_cvtpd_ps(frac));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&l.ring_slot[i0]),
-                     _mm_and_si128(whole32, _mm_set1_epi32(ring_size - 1)));
     const __m256i whole = _mm256_cvtepi32_epi64(whole32);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.whole[i0]), whole);
     const __m256i target = _mm256_add_epi64(whole, _mm256_set1_epi64x(3));
     const __m256i written = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.written[i0]));
     const __m256i behind = _mm256_cmpgt_epi64(target, written);
     const __m256i steps = _mm256_and_si256(behind, _mm256_sub_epi64(target, written));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&l.pending_steps[i0]), steps);
-    most_lanes = _mm256_blendv_epi8(most_lanes, steps, _mm256_cmpgt_epi64(steps, most_lanes));
   }
-  alignas(32) std::int64_t lane_most[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lane_most), most_lanes);
-  for (const std::int64_t m : lane_most) most = m > most ? m : most;
   return i0;
 }
 
-template <int W>
-inline __attribute__((always_inline)) void render_all(VoiceLanes& l, std::size_t count, float* out) {
-  std::int64_t most = 0;
-  const std::size_t advanced = advance_voices_4(l, count, most);
-  for (std::size_t i = advanced; i < count; ++i) {
-    const std::int64_t steps = advance_voice(l, i);
-    most = steps > most ? steps : most;
+void render_all(VoiceLanes& l, std::size_t begin, std::size_t end, float* out, float period) {
+  if (begin >= end) return;
+  const std::size_t first = begin / 4 * 4;
+  // Lanes of the first and last groups without a voice take no step.
+  for (std::size_t i = first; i < begin; ++i) l.pending_steps[i] = 0;
+  for (std::size_t i = end; i % 4 != 0; ++i) l.pending_steps[i] = 0;
+  std::size_t i = begin;
+  for (; i < end && i % 4 != 0; ++i) advance_voice(l, i);
+  for (i = advance_voices_4(l, i, end); i < end; ++i) advance_voice(l, i);
+  // The first sources, and the groups of four in which a voice needs more
+  // than one step.
+  std::size_t busy = 0;
+  for (std::size_t i0 = first; i0 < end; i0 += 4) {
+    const __m256i steps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
+    read_first_sources<4>(l, i0, (LaneTypes<4>::I)steps);
+    l.busy_groups[busy] = static_cast<std::uint16_t>(i0 / 4);
+    busy += _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(steps, _mm256_set1_epi64x(1)))) != 0;
   }
-  // Lanes past the last voice take no step.
-  for (std::size_t i = count; i < (count + W - 1) / W * W; ++i) l.pending_steps[i] = 0;
-  // The first step in lanes; the few further steps (ratios above 1, a
-  // grain's first sample) voice by voice, which computes the same bits.
-  if (most > 0) {
-    for (std::size_t i0 = 0; i0 < count; i0 += W) ladder_group_step<W>(l, i0, 0);
-  }
-  if (most > 1) {
-    const __m256i one = _mm256_set1_epi64x(1);
-    for (std::size_t i0 = 0; i0 < count; i0 += 4) {
-      const __m256i pending = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&l.pending_steps[i0]));
-      unsigned more = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(pending, one))));
-      if (__builtin_popcount(more) > 1) {
-        // Two or more voices of the group: cheaper in lanes.
-        for (std::int64_t step = 1; step < most; ++step) {
-          if (!ladder_group_step<W>(l, i0, step)) break;
-        }
-        continue;
-      }
-      for (; more != 0; more &= more - 1) {
-        const std::size_t i = i0 + static_cast<std::size_t>(__builtin_ctz(more));
-        for (std::int64_t step = 1; step < l.pending_steps[i]; ++step) ladder_step_scalar(l, i);
-      }
-    }
-  }
-  read_voices_8(l, count, out);
+  run_ladders<4>(l, first, end, l.busy_groups, busy);
+  read_voices_8(l, begin, end, out, period);
 }
 
 }  // namespace
 
-void render_voices_avx2(VoiceLanes& lanes, std::size_t count, float* out) {
-  render_all<4>(lanes, count, out);
+void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, float* out, float period) {
+  render_all(lanes, begin, end, out, period);
 }
 
-namespace {
-
-// All C * 8 channels in one pass over the voices, the sums held in
-// registers; each channel still sums its voices in pool order.
-template <std::size_t C>
-void pan_sum_rows(const float* out, const float* gains, std::size_t count, float* sum) {
-  __m256 acc[C];
-#pragma GCC unroll 8
-  for (std::size_t k = 0; k < C; ++k) acc[k] = _mm256_loadu_ps(sum + 8 * k);
-  for (std::size_t i = 0; i < count; ++i) {
-    const __m256 s = _mm256_set1_ps(out[i]);
-    const float* row = gains + i * C * 8;
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < C; ++k) acc[k] = _mm256_add_ps(acc[k], _mm256_mul_ps(s, _mm256_loadu_ps(row + 8 * k)));
-  }
-#pragma GCC unroll 8
-  for (std::size_t k = 0; k < C; ++k) _mm256_storeu_ps(sum + 8 * k, acc[k]);
-}
-
-// Two channels, four voices at a time: the products in one vector, then
-// added pair by pair in voice order.
-void pan_sum_pairs(const float* out, const float* gains, std::size_t count, float* sum) {
+// The two channels' sums over the voices, each in pool order, four voices'
+// products at a time, the outputs read in place. (Overlapping them with pass
+// 3 was tried: slower.)
+void pan_sum_pairs_avx2(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
+                        float* sum) {
   __m128 acc = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum)));
-  const __m256i twice = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
   std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256 s = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_loadu_ps(out + i)), twice);
-    const __m256 product = _mm256_mul_ps(s, _mm256_loadu_ps(gains + 2 * i));
-    const __m128 lo = _mm256_castps256_ps128(product);
-    const __m128 hi = _mm256_extractf128_ps(product, 1);
-    acc = _mm_add_ps(acc, lo);
-    acc = _mm_add_ps(acc, _mm_movehl_ps(lo, lo));
-    acc = _mm_add_ps(acc, hi);
-    acc = _mm_add_ps(acc, _mm_movehl_ps(hi, hi));
-  }
+  for (; i + 4 <= count; i += 4) acc = add_pairs_4(acc, out, order, gains, i);
   for (; i < count; ++i) {
     const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
-    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[i]), g));
+    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[order[i]]), g));
   }
   _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(acc));
 }
 
-}  // namespace
-
-// Each channel summed over the voices in pool order, exactly as the scalar
-// mix does.
-void pan_sum_avx2(const float* out, const float* gains, std::size_t count, std::size_t channels,
-                  float* sum) {
-  switch (channels) {
-    case 2: return pan_sum_pairs(out, gains, count, sum);
-    case 8: return pan_sum_rows<1>(out, gains, count, sum);
-    case 16: return pan_sum_rows<2>(out, gains, count, sum);
-    case 24: return pan_sum_rows<3>(out, gains, count, sum);
-    case 32: return pan_sum_rows<4>(out, gains, count, sum);
-    case 40: return pan_sum_rows<5>(out, gains, count, sum);
-    case 48: return pan_sum_rows<6>(out, gains, count, sum);
-    case 56: return pan_sum_rows<7>(out, gains, count, sum);
-    case 64: return pan_sum_rows<8>(out, gains, count, sum);
-    default: break;
-  }
-  for (std::size_t c = 0; c < channels; c += 8) {
-    __m256 acc = _mm256_loadu_ps(sum + c);
-    for (std::size_t i = 0; i < count; ++i) {
-      acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_set1_ps(out[i]), _mm256_loadu_ps(gains + i * channels + c)));
-    }
-    _mm256_storeu_ps(sum + c, acc);
-  }
-}
-
 }  // namespace morvane
-#pragma GCC pop_options

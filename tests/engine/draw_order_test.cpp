@@ -125,8 +125,10 @@ TEST(DrawOrder, EveryGrainFollowsFromItsGeneratorsDraws) {
     }
     ++started;
     const ExpectedVoice want = expected_voice(r, file, s);
-    const VoiceLanes& l = engine->scheduler().node().voices().lanes();
-    const std::size_t i = after - 1;
+    const VoicePool& pool = engine->scheduler().node().voices();
+    const VoiceLanes& l = pool.lanes();
+    const std::size_t place = after - 1;
+    const std::size_t i = pool.slot(place);
     SCOPED_TRACE(::testing::Message() << "step " << step);
     EXPECT_EQ(l.sample[i], samples[want.file]);
     EXPECT_EQ(l.position[i] - l.written[i], want.position);  // it has sounded one sample
@@ -134,8 +136,8 @@ TEST(DrawOrder, EveryGrainFollowsFromItsGeneratorsDraws) {
     EXPECT_EQ(l.duration[i], want.duration);
     EXPECT_EQ(l.voice_gain[i], want.gain);
     EXPECT_EQ(l.cutoff_hz[i], want.cutoff);
-    EXPECT_EQ(engine->scheduler().node().voices().pan_gains(i)[0], want.pan0);
-    EXPECT_EQ(engine->scheduler().node().voices().pan_gains(i)[1], want.pan1);
+    EXPECT_EQ(pool.pan_gains(place)[0], want.pan0);
+    EXPECT_EQ(pool.pan_gains(place)[1], want.pan1);
   }
   EXPECT_GT(started, 50);
   EXPECT_GT(silent_due, 10);

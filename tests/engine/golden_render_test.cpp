@@ -85,6 +85,21 @@ const Scenario scenarios[] = {
        s.density = 600.0f;
        s.max_voices = 12;  // drops at the limit
      }},
+    // Near grains: cutoffs between half the rate and 20 kHz, played as set.
+    {"stereo_22k05_near", 22050.0f, 2, 4000, 5,
+     [](GrainSettings& s) {
+       s.distance_lo = 0.5f;
+       s.distance_hi = 9.0f;
+       s.rate_lo = -5.0f;
+       s.rate_hi = 7.0f;
+     }},
+    // Near grains at 16 kHz: cutoffs above the rate are capped at it.
+    {"stereo_16k_near", 16000.0f, 2, 3000, 6,
+     [](GrainSettings& s) {
+       s.distance_lo = 0.5f;
+       s.distance_hi = 8.0f;
+       s.density = 300.0f;
+     }},
 };
 
 std::string golden_path(const Scenario& sc) {
@@ -122,7 +137,7 @@ TEST(GoldenRender, SeededScenariosMatchTheCheckedInOutput) {
   }
 }
 
-// Every kernel this processor runs (AVX2, SSE2, scalar) gives the same bits,
+// Every kernel this processor runs (AVX-512, AVX2, scalar) gives the same bits,
 // and two renders of one seeded scenario are identical.
 TEST(GoldenRender, AllKernelsRenderTheSameBits) {
   const auto kernels = available_render_kernels();

@@ -43,7 +43,7 @@ void push_tagged(GrainNode& node, float tag, float duration) {
 
 std::vector<float> tags(GrainNode& node) {
   std::vector<float> out;
-  for (std::size_t i = 0; i < node.voice_count(); ++i) out.push_back(node.voices().lanes().rate_ratio[i]);
+  for (std::size_t i = 0; i < node.voice_count(); ++i) out.push_back(node.voices().lanes().rate_ratio[node.voices().slot(i)]);
   return out;
 }
 
@@ -120,9 +120,10 @@ TEST(GrainStart, PitchRatioDurationAndStart) {
     node.add_event_to_play(0, s);
     ASSERT_EQ(node.voice_count(), 1u);
     const VoiceLanes& l = node.voices().lanes();
-    EXPECT_FLOAT_EQ(l.rate_ratio[0], c.ratio);
-    EXPECT_FLOAT_EQ(l.duration[0], 1.0f / c.ratio);
-    EXPECT_EQ(l.position[0], c.start_frame);
+    const std::size_t lane = node.voices().slot(0);
+    EXPECT_FLOAT_EQ(l.rate_ratio[lane], c.ratio);
+    EXPECT_FLOAT_EQ(l.duration[lane], 1.0f / c.ratio);
+    EXPECT_EQ(l.position[lane], c.start_frame);
   }
 }
 
@@ -132,7 +133,7 @@ TEST(GrainStart, NaNDurationBecomesZeroAndTheVoiceEnds) {
   s.transpose = std::numeric_limits<float>::quiet_NaN();
   node.add_event_to_play(0, s);
   ASSERT_EQ(node.voice_count(), 1u);
-  EXPECT_EQ(node.voices().lanes().duration[0], 0.0f);
+  EXPECT_EQ(node.voices().lanes().duration[node.voices().slot(0)], 0.0f);
   std::vector<float> frame(2);
   node.mix_voices<2>(frame.data());
   node.mix_voices<2>(frame.data());
@@ -152,7 +153,7 @@ TEST(GrainStart, EmptyGridGivesOffsetZeroWithoutADraw) {
   expected.next_u64();
   expected.next_u64();
   EXPECT_EQ(node.rng().state(), expected.state());
-  EXPECT_FLOAT_EQ(node.voices().lanes().rate_ratio[0], std::exp2(5.0f / 12.0f));
+  EXPECT_FLOAT_EQ(node.voices().lanes().rate_ratio[node.voices().slot(0)], std::exp2(5.0f / 12.0f));
 }
 
 TEST(GrainStart, VoiceLimitDropsAndWarnsAtFirstAndEveryHundredth) {
@@ -208,7 +209,7 @@ TEST(Mix, VoiceLifetimeInSamples) {
     push_tagged(node, 1.0f, c.duration);
     std::vector<float> frame(2);
     int sounded = 0;
-    while (node.voices().lanes().active[0] && node.voice_count() == 1) {
+    while (node.voices().lanes().active[node.voices().slot(0)] && node.voice_count() == 1) {
       node.mix_voices<2>(frame.data());
       ++sounded;
     }
@@ -229,7 +230,7 @@ TEST(Mix, SwapRemovalKeepsThePoolOrderDefined) {
   for (const auto& c : cases) {
     GrainNode node = node_with(48000.0f, 2, {});
     for (float tag : {1.0f, 2.0f, 3.0f, 4.0f}) push_tagged(node, tag, 1.0f);
-    for (int i : c.ended) node.voices().lanes().active[i] = 0;
+    for (int i : c.ended) node.voices().lanes().active[node.voices().slot(static_cast<std::size_t>(i))] = 0;
     std::vector<float> frame(2);
     node.mix_voices<2>(frame.data());
     EXPECT_EQ(tags(node), c.order);
@@ -253,8 +254,8 @@ TEST(Mix, EmptyPoolAndMonoGain) {
   std::vector<float> out(1), direct(lane_capacity);
   for (int i = 0; i < 300; ++i) {
     mono.mix_voices<1>(out.data());
-    twin.voices().render(direct.data());
-    ASSERT_EQ(out[0], direct[0]) << i;
+    twin.voices().render(direct.data(), 1.0f / 48000.0f);
+    ASSERT_EQ(out[0], direct[twin.voices().slot(0)]) << i;
   }
   EXPECT_GT(out[0], 0.0f);
 }

@@ -45,18 +45,42 @@ TEST(MakeVoice, GainAndCutoffFollowDistance) {
   }
 }
 
-TEST(MakeVoice, CutoffIsCappedAtHalfTheSampleRate) {
+// Renders `ticks` samples of one voice playing loud broadband material at
+// unit gain; returns whether its output and ladder state stayed finite.
+bool ladder_stays_finite(GrainVoice v, int ticks) {
+  VoicePool pool(2);
+  v.active = 1;
+  pool.push(v);
+  const std::size_t lane = pool.slot(0);
+  for (int i = 0; i < ticks; ++i) {
+    if (!std::isfinite(tick_voice(pool.lanes(), lane))) return false;
+  }
+  const VoiceLanes& l = pool.lanes();
+  return std::isfinite(l.s0[lane]) && std::isfinite(l.s1[lane]) && std::isfinite(l.s2[lane]) &&
+         std::isfinite(l.s3[lane]);
+}
+
+// The ladder's pole -k stays inside the unit circle while the cutoff is at
+// most the sample rate; above it the state grows to inf and NaN. So the
+// cutoff is capped at the sample rate and nowhere else.
+TEST(MakeVoice, CutoffIsCappedWhereTheLadderWouldDiverge) {
   struct Case {
     float rate;
     float cutoff;
   };
-  const Case cases[] = {{8000.0f, 4000.0f},   {16000.0f, 8000.0f}, {22050.0f, 11025.0f},
-                        {24000.0f, 12000.0f}, {44100.0f, 20000.0f}, {96000.0f, 20000.0f}};
+  const Case cases[] = {{8000.0f, 8000.0f},   {11025.0f, 11025.0f}, {16000.0f, 16000.0f},
+                        {20000.0f, 20000.0f}, {22050.0f, 20000.0f}, {32000.0f, 20000.0f},
+                        {44100.0f, 20000.0f}, {96000.0f, 20000.0f}};
   for (const auto& c : cases) {
-    auto factory = factory_for(c.rate);
-    const auto v = make_voice(factory, fixed_settings(1.0f, 0.0f, 0.1f), 0.0f, 1.0f, 1.0f, 2);
-    EXPECT_EQ(v.cutoff_hz, c.cutoff) << c.rate;
-    EXPECT_LE(v.ladder.p, 1.0) << c.rate;
+    SCOPED_TRACE(c.rate);
+    auto factory = factory_for(c.rate, testing::synth_sample(200000, c.rate, 5));
+    const auto v = make_voice(factory, fixed_settings(1.0f, 0.0f, 0.1f), 0.0f, 10.0f, 1.0f, 2);
+    EXPECT_EQ(v.cutoff_hz, c.cutoff);
+    EXPECT_TRUE(ladder_stays_finite(v, 200000));
+    // A cutoff 0.2 % above the rate diverges within the same time.
+    GrainVoice above = v;
+    set_ladder_coefficients(above.ladder, 0.0f, c.rate * 1.002f);
+    EXPECT_FALSE(ladder_stays_finite(above, 200000));
   }
 }
 

@@ -48,7 +48,8 @@ struct Rig {
   }
 
   std::size_t file_of_voice(std::size_t i) {
-    const auto* sample = engine->scheduler().node().voices().lanes().sample[i].get();
+    const VoicePool& pool = engine->scheduler().node().voices();
+    const auto* sample = pool.lanes().sample[pool.slot(i)].get();
     for (std::size_t f = 0; f < samples.size(); ++f)
       if (samples[f].get() == sample) return f;
     return samples.size();

@@ -27,8 +27,10 @@ struct OneVoice {
     v.active = 1;
     pool.push(v);
   }
-  float tick() { return tick_voice(pool.lanes(), 0); }
-  const float* ring() { return pool.lanes().ring[0]; }
+  std::size_t lane() const { return pool.slot(0); }
+  float tick() { return tick_voice(pool.lanes(), lane()); }
+  // The four newest filtered source samples, oldest (j = 0) first.
+  float history(std::size_t j) { return pool.lanes().history[j][lane()]; }
 };
 
 TEST(VoiceChain, LadderSettlesOnAConstantInput) {
@@ -42,10 +44,10 @@ TEST(VoiceChain, LadderSettlesOnAConstantInput) {
     OneVoice v(testing::constant_sample(5000, 0.1f, 48000.0), 1.0f, c.cutoff);
     for (int i = 0; i < 2000; ++i) v.tick();
     const VoiceLanes& l = v.pool.lanes();
-    EXPECT_NEAR(l.s0[0], c.stages[0], 1e-6) << c.cutoff;
-    EXPECT_NEAR(l.s1[0], c.stages[1], 1e-6) << c.cutoff;
-    EXPECT_NEAR(l.s2[0], c.stages[2], 1e-6) << c.cutoff;
-    EXPECT_NEAR(l.s3[0], c.stages[3], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s0[v.lane()], c.stages[0], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s1[v.lane()], c.stages[1], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s2[v.lane()], c.stages[2], 1e-6) << c.cutoff;
+    EXPECT_NEAR(l.s3[v.lane()], c.stages[3], 1e-6) << c.cutoff;
   }
 }
 
@@ -53,8 +55,9 @@ TEST(VoiceChain, UnitRatioOutputsTheFilteredSamplesOneForOne) {
   OneVoice v(testing::synth_sample(3000, 48000.0, 7), 1.0f);
   for (std::uint64_t n = 0; n < 500; ++n) {
     const float out = v.tick();
-    EXPECT_EQ(v.pool.lanes().written[0], n + 5);
-    EXPECT_EQ(out, v.ring()[(n + 2) % 128]) << n;
+    EXPECT_EQ(v.pool.lanes().written[v.lane()], n + 5);
+    // Source sample n + 2, the newest but two.
+    EXPECT_EQ(out, v.history(1)) << n;
   }
 }
 
@@ -62,10 +65,10 @@ TEST(VoiceChain, HalfRatioAlternatesSamplesAndCatmullRomMidpoints) {
   OneVoice v(testing::synth_sample(3000, 48000.0, 9), 0.5f);
   for (int n = 0; n < 400; ++n) {
     const float out = v.tick();
-    const double rp = v.pool.lanes().read_position[0];
-    const auto e = static_cast<std::uint64_t>(std::floor(rp));
-    const float* r = v.ring();
-    const float ym1 = r[(e - 1) % 128], y0 = r[e % 128], y1 = r[(e + 1) % 128], y2 = r[(e + 2) % 128];
+    const double rp = v.pool.lanes().read_position[v.lane()];
+    // The history holds source samples floor(rp) - 1 .. floor(rp) + 2.
+    EXPECT_EQ(v.pool.lanes().written[v.lane()], static_cast<std::uint64_t>(std::floor(rp)) + 3);
+    const float ym1 = v.history(0), y0 = v.history(1), y1 = v.history(2), y2 = v.history(3);
     if (n % 2 == 0) {
       EXPECT_EQ(rp - std::floor(rp), 0.5);
       EXPECT_NEAR(out, (9.0f * (y0 + y1) - (ym1 + y2)) / 16.0f, 1e-6) << n;
@@ -79,18 +82,18 @@ TEST(VoiceChain, FrozenReadPositionRepeatsSourceSampleOne) {
   for (float ratio : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
     OneVoice v(testing::synth_sample(3000, 48000.0, 11), ratio);
     const float first = v.tick();
-    EXPECT_EQ(first, v.ring()[1]);
+    EXPECT_EQ(first, v.history(1));  // source sample 1 of 0 .. 3
     for (int n = 0; n < 100; ++n) EXPECT_EQ(v.tick(), first) << ratio;
-    EXPECT_EQ(v.pool.lanes().read_position[0], 1.0);
+    EXPECT_EQ(v.pool.lanes().read_position[v.lane()], 1.0);
   }
 }
 
 TEST(VoiceChain, HighRatioFiltersOneSourceSamplePerUnitOfRatio) {
   OneVoice v(testing::synth_sample(3000, 48000.0, 13), 8.0f);
   v.tick();
-  EXPECT_EQ(v.pool.lanes().written[0], 12u);  // floor(1 + 8) + 3
+  EXPECT_EQ(v.pool.lanes().written[v.lane()], 12u);  // floor(1 + 8) + 3
   v.tick();
-  EXPECT_EQ(v.pool.lanes().written[0], 20u);
+  EXPECT_EQ(v.pool.lanes().written[v.lane()], 20u);
 }
 
 TEST(VoiceChain, SilentPastTheEndAndFiniteOnBrokenData) {
