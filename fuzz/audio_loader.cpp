@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +19,12 @@ namespace {
 const std::filesystem::path& folder() {
   static const std::filesystem::path made = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "mv_fuzz_audio_XXXXXX").string();
-    return std::filesystem::path(mkdtemp(pattern.data()));
+    FUZZ_CHECK(mkdtemp(pattern.data()), "a temporary folder");
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder(), ignored);
+    });
+    return std::filesystem::path(pattern);
   }();
   return made;
 }

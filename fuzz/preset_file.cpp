@@ -8,7 +8,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace morvane;
+  using namespace morvane::preset;
   auto file = parse_preset_text(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!file) return 0;
   (void)preset_to_host_state(file.value());

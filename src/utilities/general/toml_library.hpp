@@ -1,7 +1,7 @@
 #pragma once
-// The one way into toml++: compiled here from the system's headers (header
-// only) instead of linked from its shared build, so that two faults of its
-// 3.3.0 parser can be mended:
+// The one way into toml++: compiled here from the system's headers (its
+// implementation in toml_library.cpp) instead of linked from its shared
+// build, so that two faults of its 3.3.0 parser can be mended:
 // - Its test for non-ASCII horizontal whitespace reaches "unreachable" for
 //   U+00A1-U+0499, U+2C5E-U+3057 (but U+3000) and U+FB26-U+FEFE, which the
 //   parser asks about wherever a blank may follow: "a" followed by "é" or by
@@ -11,7 +11,7 @@
 //   only noted, the parse goes on as in the shipped release build, and
 //   parse_toml turns it into a syntax error.
 // Any unreachable point that is reached ends the parse with an exception.
-#define TOML_HEADER_ONLY 1
+#define TOML_HEADER_ONLY 0
 #define TOML_SHARED_LIB 0
 #define TOML_EXCEPTIONS 1
 #define TOML_ENABLE_UNRELEASED_FEATURES 0
