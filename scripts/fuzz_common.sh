@@ -5,6 +5,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fuzz_dir="$root/build-fuzz"
 fuzz_targets=(preset_file pool_list quant_toml config_file host_state_json clap_state wav_reader audio_loader)
 jobs=${JOBS:-$(nproc)}
+# Stack traces with names, when a symbolizer is installed.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer >/dev/null; then
+  export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
+fi
 
 build_fuzz() {
   cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -200,6 +200,17 @@ TEST(WavBranch, SampleRatesBelow1000HzAreRefused) {
   EXPECT_EQ(dialogs.shown().at(0).text, "👉 " + (dir / "one.wav").string() + " (Unsupported sample rate: 1 Hz). \n");
 }
 
+TEST(WavBranch, FloatDataAtTheTypesLimitResamplesToFiniteFrames) {
+  TempFolder dir;
+  std::vector<std::int64_t> raw;
+  for (int i = 0; i < 400; ++i) raw.push_back(testing::float_bits(i % 2 ? 3.0e38f : -3.0e38f));
+  write_bytes(dir / "loud.wav", testing::wav_bytes({3, 1, 8000, 32}, raw));
+  auto loaded = load_audio_file(dir / "loud.wav", 48000.0);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  EXPECT_EQ(loaded.value().length, 2400u);
+  for (float v : loaded.value().channels[0]) ASSERT_TRUE(std::isfinite(v));
+}
+
 TEST(WavBranch, ResamplesFromTheHeaderRate) {
   TempFolder dir;
   std::vector<std::int64_t> raw(22050, 1000);

@@ -96,6 +96,9 @@ AudioResult load_wav_file(const std::filesystem::path& path, double rate) {
   }
   auto resampled = resample_mono(samples, file_rate, rate);
   if (!resampled) return AudioError{resampled.error()};
+  // Float data near the type's limit overflows in the filter's sums; one
+  // infinity would silence every grain cut from the file with NaN.
+  zero_non_finite(resampled.value());
   return make_decoded_sample(std::move(resampled).value(), rate);
 }
 
