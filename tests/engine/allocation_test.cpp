@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine_test_support.hpp"
+#include "support/sanitizer_build.hpp"
 
 namespace {
 std::atomic<std::size_t> allocation_count{0};
@@ -39,6 +40,7 @@ namespace morvane {
 namespace {
 
 TEST(AudioPath, LongRenderAllocatesNothing) {
+  MORVANE_SKIP_COUNTING_UNDER_SANITIZER();
   for (std::size_t channels : {2u, 5u, 64u}) {
     auto engine = build_sound_engine(
         48000.0f, {testing::synth_sample(48000, 48000.0, 1), testing::synth_sample(7000, 44100.0, 2)},

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "plugin_fixture.hpp"
+#include "support/sanitizer_build.hpp"
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -31,6 +32,7 @@ MutexLock real_mutex_lock() {
 const MutexLock resolved_at_start = real_mutex_lock();
 }  // namespace
 
+#if !MORVANE_SANITIZER_BUILD
 extern "C" {
 void* malloc(std::size_t n) {
   if (counting) ++allocations;
@@ -66,6 +68,7 @@ int pthread_mutex_lock(pthread_mutex_t* m) {
   return real_mutex_lock()(m);
 }
 }
+#endif
 
 namespace morvane::testing {
 namespace {
@@ -76,6 +79,7 @@ struct Counter final : mvhost::ProcessObserver {
 };
 
 TEST(RealtimeProbe, CountsWhatItShould) {
+  MORVANE_SKIP_COUNTING_UNDER_SANITIZER();
   Counter counter;
   counter.enter();
   void* p = std::malloc(16);
@@ -99,6 +103,7 @@ TEST(RealtimeProbe, CountsWhatItShould) {
 }
 
 TEST_P(BothFormats, ProcessingAllocatesNothingAndTakesNoLocks) {
+  MORVANE_SKIP_COUNTING_UNDER_SANITIZER();
   RunningPlugin running(GetParam(), 2, 256);
   ASSERT_TRUE(running.plugin);
   const std::uint32_t density = running.param_id("Density");
@@ -130,6 +135,7 @@ TEST_P(BothFormats, ProcessingAllocatesNothingAndTakesNoLocks) {
 }
 
 TEST_P(BothFormats, ARestoreDuringProcessingIsSwappedInWithoutAllocating) {
+  MORVANE_SKIP_COUNTING_UNDER_SANITIZER();
   RunningPlugin running(GetParam(), 2, 256);
   ASSERT_TRUE(running.plugin);
   running.run({param_change(0, running.param_id("Density"), 0.4), note_on(0, 60)});

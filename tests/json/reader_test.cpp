@@ -95,8 +95,8 @@ TEST(JsonReader, ReadsValuesKeepingMemberOrderAndDuplicates) {
 }
 
 TEST(JsonReader, SkipValueChecksSyntaxWithoutANestingLimit) {
-  std::string deep = std::string(1000, '[') + std::string(1000, ']');
-  Reader r(deep + " 5");
+  const std::string deep = std::string(1000, '[') + std::string(1000, ']') + " 5";
+  Reader r(deep);
   ASSERT_TRUE(r.skip_value());
   auto five = r.read_value();
   ASSERT_TRUE(five);

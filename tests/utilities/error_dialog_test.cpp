@@ -63,6 +63,9 @@ TEST(ErrorDialog, NativeBoxRunsOnItsOwnThreadWithoutAShell) {
   ScopedEnv out("MV_ARGS_OUT", record.c_str());
   show_error_dialog("Title", "a; $(touch pwned)");
   ASSERT_TRUE(eventually([&] { return fs::exists(record); }));
+  // The box's thread runs on after the record appears; it must be done
+  // before PATH is put back (and before the next test sets it).
+  ASSERT_TRUE(eventually([] { return open_error_dialogs() == 0; }));
   EXPECT_EQ(testing::read_bytes(record), "--error\n--no-markup\n--title=Title\n--text=a; $(touch pwned)\n");
   EXPECT_FALSE(fs::exists("pwned"));
 }
@@ -76,6 +79,7 @@ TEST(ErrorDialog, BoxThatCannotBeShownIsLogged) {
     return logs.contains("morvane::utilities::crash_log",
                          "Could not show an error dialog: No such file or directory (os error 2)");
   }));
+  EXPECT_TRUE(eventually([] { return open_error_dialogs() == 0; }));
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ TEST(WavBranch, IntegerAndFloatSamplesAsTheTableSays) {
         testing::float_bits(-std::numeric_limits<float>::infinity()), testing::float_bits(-0.25f)},
        {1.5f, 0.0f, 0.0f, -0.25f}},
       {{1, 1, 48000, 16}, {}, {}},
+      {{3, 2, 48000, 32}, {}, {}},
   };
   for (const auto& c : cases) {
     write_bytes(dir / "SOUND.WAV", testing::wav_bytes(c.spec, c.raw));
@@ -152,6 +153,62 @@ TEST(WavBranch, IntegerAndFloatSamplesAsTheTableSays) {
     EXPECT_EQ(loaded.value().channels[0], c.expected) << c.spec.bits << " bits";
     EXPECT_EQ(loaded.value().length, c.expected.size());
   }
+}
+
+TEST(WavReader, AnEmptyDataChunkGivesNoSamples) {
+  for (WavSpec spec : {WavSpec{3, 1, 48000, 32}, WavSpec{1, 2, 44100, 24}}) {
+    const std::string bytes = testing::wav_bytes(spec, {});
+    auto reader = WavReader::open({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(reader) << reader.error();
+    auto samples = spec.format == 3 ? reader.value().read_float_samples().value().size()
+                                    : reader.value().read_int_samples().value().size();
+    EXPECT_EQ(samples, 0u);
+  }
+}
+
+// A file at a few hertz would be stretched thousands of times over on the
+// host's thread: it fails alone, before its samples are read or decoded.
+TEST(WavBranch, SampleRatesBelow1000HzAreRefused) {
+  TempFolder dir;
+  struct Case {
+    WavSpec spec;
+    const char* error;  // empty: loads
+  } cases[] = {{{1, 1, 1, 16}, "Unsupported sample rate: 1 Hz"},
+               {{3, 2, 8, 32}, "Unsupported sample rate: 8 Hz"},
+               {{1, 1, 999, 24}, "Unsupported sample rate: 999 Hz"},
+               {{1, 1, 0, 16}, "Unsupported sample rate: 0 Hz"},
+               {{1, 1, 1000, 16}, ""},
+               // 8-bit data goes to the decoder, which refuses the rate too.
+               {{1, 1, 5, 8}, "Unsupported sample rate: 5 Hz"}};
+  for (const auto& c : cases) {
+    write_bytes(dir / "low.wav", testing::wav_bytes(c.spec, std::vector<std::int64_t>(4000, 0)));
+    auto loaded = load_audio_file(dir / "low.wav", 48000.0);
+    if (*c.error) {
+      ASSERT_FALSE(loaded) << c.spec.rate;
+      EXPECT_EQ(loaded.error().message, c.error);
+    } else {
+      ASSERT_TRUE(loaded) << loaded.error().message;
+      EXPECT_EQ(loaded.value().length, 4000u * 48);
+    }
+  }
+  testing::DialogCapture dialogs;
+  write_bytes(dir / "one.wav", testing::wav_bytes({1, 1, 1, 16}, std::vector<std::int64_t>(4000, 0)));
+  write_bytes(dir / "good.wav", testing::wav_bytes({1, 1, 48000, 16}, {1, 2, 3}));
+  auto samples = load_pool_samples({dir / "one.wav", dir / "good.wav"}, 48000.0);
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(samples[0]->length, 3u);
+  EXPECT_EQ(dialogs.shown().at(0).text, "👉 " + (dir / "one.wav").string() + " (Unsupported sample rate: 1 Hz). \n");
+}
+
+TEST(WavBranch, FloatDataAtTheTypesLimitResamplesToFiniteFrames) {
+  TempFolder dir;
+  std::vector<std::int64_t> raw;
+  for (int i = 0; i < 400; ++i) raw.push_back(testing::float_bits(i % 2 ? 3.0e38f : -3.0e38f));
+  write_bytes(dir / "loud.wav", testing::wav_bytes({3, 1, 8000, 32}, raw));
+  auto loaded = load_audio_file(dir / "loud.wav", 48000.0);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  EXPECT_EQ(loaded.value().length, 2400u);
+  for (float v : loaded.value().channels[0]) ASSERT_TRUE(std::isfinite(v));
 }
 
 TEST(WavBranch, ResamplesFromTheHeaderRate) {
@@ -195,14 +252,14 @@ TEST(PoolSamples, BadFilesGiveTheirErrorLinesInOneDialog) {
 }
 
 TEST(PoolSamples, FileNeedingMoreMemoryThanThereIsFailsAlone) {
-  // A header rate of 1 Hz asks for 2,000,000 frames to become 96,000,000,000.
+  // 1 kHz to 48 MHz asks for 2,000,000 frames to become 96,000,000,000.
   const double physical = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE));
   if (physical >= 96e9 * sizeof(float)) GTEST_SKIP() << "this machine could hold it";
   TempFolder dir;
-  write_bytes(dir / "slow.wav", testing::wav_bytes({1, 1, 1, 16}, std::vector<std::int64_t>(2000000, 0)));
-  write_bytes(dir / "good.wav", testing::wav_bytes({1, 1, 48000, 16}, {1, 2, 3}));
+  write_bytes(dir / "slow.wav", testing::wav_bytes({1, 1, 1000, 16}, std::vector<std::int64_t>(2000000, 0)));
+  write_bytes(dir / "good.wav", testing::wav_bytes({1, 1, 48000000, 16}, {1, 2, 3}));
   testing::DialogCapture dialogs;
-  auto samples = load_pool_samples({dir / "slow.wav", dir / "good.wav"}, 48000.0);
+  auto samples = load_pool_samples({dir / "slow.wav", dir / "good.wav"}, 48000000.0);
   ASSERT_EQ(samples.size(), 1u);
   EXPECT_EQ(samples[0]->length, 3u);
   EXPECT_EQ(dialogs.shown().at(0).text,

@@ -1,5 +1,7 @@
 #include "utilities/audio_loading/resampler.hpp"
 
+#include "utilities/audio_loading/memory_budget.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +79,30 @@ TEST(Resampler, KeepsLevelAndRemovesWhatTheLowerRateCannotHold) {
   double peak = 0.0;
   for (std::size_t j = 300; j + 300 < high.size(); ++j) peak = std::max(peak, std::fabs(double(high[j])));
   EXPECT_LT(peak, 1e-3);
+}
+
+// The check counts everything resampling holds at once, not the output alone.
+TEST(Resampler, MemoryCheckCountsInputCopiesAndTables) {
+  const std::uint64_t physical = 64ull << 20;
+  struct Case {
+    std::size_t in, out;
+    bool fits;
+  } cases[] = {
+      {1000, 48000, true},
+      {0, 0, true},
+      {4u << 20, 8u << 20, false},  // the output alone takes half of it, but twice the input as well
+      {1u << 20, 12u << 20, true},
+      {1u << 20, 14u << 20, false},  // the output and input fit, not with the padded copy and tables
+      {std::size_t(-1), 1, false},   // saturates instead of wrapping
+  };
+  for (const auto& c : cases) {
+    auto checked = check_memory_for_resampling(c.in, c.out, physical);
+    EXPECT_EQ(static_cast<bool>(checked), c.fits) << c.in << " -> " << c.out;
+    if (!c.fits) {
+      EXPECT_EQ(checked.error(), "Not enough memory for " + std::to_string(c.out) + " frames");
+    }
+  }
+  EXPECT_GE(resampling_bytes(1000, 48000), (2 * 1000 + 48000) * sizeof(float));
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ class ClapPlugin final : public HostedPlugin {
                             auto* r = static_cast<ByteReader*>(s->ctx);
                             const std::size_t left = r->bytes->size() - r->pos;
                             const std::size_t n = std::min<std::size_t>({left, static_cast<std::size_t>(size), std::size_t{777}});
-                            std::memcpy(buf, r->bytes->data() + r->pos, n);
+                            if (n > 0) std::memcpy(buf, r->bytes->data() + r->pos, n);  // empty state: null data
                             r->pos += n;
                             return static_cast<std::int64_t>(n);
                           }};

@@ -57,7 +57,7 @@ class MemoryStream final : public IBStream {
   tresult read(void* buffer, std::int32_t n, std::int32_t* got) override {
     const std::size_t k = std::min<std::size_t>({static_cast<std::size_t>(std::max(0, n)),
                                                  bytes.size() - pos, max_chunk});
-    std::memcpy(buffer, bytes.data() + pos, k);
+    if (k > 0) std::memcpy(buffer, bytes.data() + pos, k);  // empty state: no pointer to copy from
     pos += k;
     if (got) *got = static_cast<std::int32_t>(k);
     return kResultOk;

@@ -63,12 +63,17 @@ Status swap_files_by_renames(const fs::path& a, const fs::path& b) {
       return failure("A swap file from an earlier revert is in the way: " + path_text(swap));
     if (error != 0) return failure(platform::os_error_text(error));
   }
+  // Once the preset has gone to the swap file, a failure that leaves it there
+  // says where it is, so that the user can get it back.
+  auto kept_in_swap = [&](int error) {
+    return failure(platform::os_error_text(error) + "; the preset is kept in " + path_text(swap));
+  };
   if (std::rename(b.c_str(), a.c_str()) != 0) {
     int error = errno;
-    std::rename(swap.c_str(), a.c_str());
+    if (std::rename(swap.c_str(), a.c_str()) != 0) return kept_in_swap(error);
     return failure(platform::os_error_text(error));
   }
-  if (std::rename(swap.c_str(), b.c_str()) != 0) return failure(platform::os_error_text(errno));
+  if (std::rename(swap.c_str(), b.c_str()) != 0) return kept_in_swap(errno);
   return success();
 }
 

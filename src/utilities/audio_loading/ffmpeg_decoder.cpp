@@ -3,6 +3,7 @@
 #include "platform/os_error.hpp"
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
+#include "utilities/audio_loading/source_rate.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
 
@@ -172,6 +173,7 @@ AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
   const double source_rate = params->sample_rate > 0 ? params->sample_rate : 44100.0;
   const int channels = params->ch_layout.nb_channels > 0 ? params->ch_layout.nb_channels : 1;
   if (channels > 2) return AudioError{"Unsupported number of channels: " + std::to_string(channels)};
+  if (auto refused = unsupported_source_rate(static_cast<std::int64_t>(source_rate))) return *refused;
 
   std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
   std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());

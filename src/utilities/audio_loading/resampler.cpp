@@ -17,16 +17,9 @@ namespace morvane {
 
 namespace {
 
-constexpr int kSincLength = 256;
-constexpr int kPhases = 256;  // table points per input frame
-constexpr int kPadding = 144; // zero frames after the input
+using namespace resampler_shape;
 constexpr double kCutoff = 0.95;
-// A kernel built for one output position spans the taps of its four table
-// points: 256 taps plus one on either side, rounded up for eight-wide sums.
-constexpr int kKernelTaps = 264;
 constexpr int kKernelStart = -128;  // first tap relative to floor(position)
-// Distinct output phases up to which kernels are built once and reused.
-constexpr std::int64_t kMaxCachedPhases = 4096;
 
 template <int Taps>
 float dot(const float* x, const float* k) {
@@ -132,7 +125,7 @@ Result<std::vector<float>> resample_mono(std::span<const float> frames, double f
 
   const std::size_t n = frames.size();
   const std::size_t expected = expected_length(n, ratio);
-  if (auto room = check_memory_for_frames(expected); !room) return failure(room.error());
+  if (auto room = check_memory_for_resampling(n, expected); !room) return failure(room.error());
   const auto delay = static_cast<std::size_t>(std::floor(kSincLength * ratio * 0.5));
 
   // Input padded with zeros: the filter's history before the first frame, the

@@ -3,6 +3,7 @@
 #include "utilities/audio_loading/ffmpeg_decoder.hpp"
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
+#include "utilities/audio_loading/source_rate.hpp"
 #include "utilities/audio_loading/wav_reader.hpp"
 #include "utilities/general/text_file.hpp"
 
@@ -80,25 +81,24 @@ AudioResult load_wav_file(const std::filesystem::path& path, double rate) {
     const WavHeader& header = reader.value().header();
     const int channels = header.channels;
     const int bits = header.bits_per_sample;
-    Result<std::vector<float>> converted = failure("");
-    if (channels > 2)
-      return decode_audio_file(path, rate);
-    else if (header.format == WavSampleFormat::Int && bits == 16)
-      converted = wav16_samples_to_f32(reader.value(), channels);
-    else if (header.format == WavSampleFormat::Int && bits == 24)
-      converted = wav_samples_to_f32(reader.value(), channels, 8388608.0f);
-    else if (header.format == WavSampleFormat::Int && bits == 32)
-      converted = wav_samples_to_f32(reader.value(), channels, 2147483648.0f);
-    else if (header.format == WavSampleFormat::Float && bits == 32)
-      converted = wav_float_samples_to_f32(reader.value(), channels);
-    else
-      return decode_audio_file(path, rate);
+    const bool integer = header.format == WavSampleFormat::Int;
+    const bool ours = channels <= 2 && (integer ? bits == 16 || bits == 24 || bits == 32 : bits == 32);
+    if (!ours) return decode_audio_file(path, rate);
+    if (auto refused = unsupported_source_rate(header.sample_rate)) return *refused;
+    Result<std::vector<float>> converted =
+        !integer     ? wav_float_samples_to_f32(reader.value(), channels)
+        : bits == 16 ? wav16_samples_to_f32(reader.value(), channels)
+        : bits == 24 ? wav_samples_to_f32(reader.value(), channels, 8388608.0f)
+                     : wav_samples_to_f32(reader.value(), channels, 2147483648.0f);
     if (!converted) return AudioError{converted.error()};
     samples = std::move(converted).value();
     file_rate = header.sample_rate;
   }
   auto resampled = resample_mono(samples, file_rate, rate);
   if (!resampled) return AudioError{resampled.error()};
+  // Float data near the type's limit overflows in the filter's sums; one
+  // infinity would silence every grain cut from the file with NaN.
+  zero_non_finite(resampled.value());
   return make_decoded_sample(std::move(resampled).value(), rate);
 }
 

@@ -101,7 +101,8 @@ Result<std::vector<float>> WavReader::read_float_samples() const {
   if (header_.format != WavSampleFormat::Float) return failure("the file holds integer samples");
   if (data_.size() < declared_ || data_.size() % 4 != 0) return failure(kTruncated);
   std::vector<float> samples(data_.size() / 4);
-  std::memcpy(samples.data(), data_.data(), samples.size() * 4);
+  // An empty data chunk leaves both pointers null, which memcpy may not be given.
+  if (!samples.empty()) std::memcpy(samples.data(), data_.data(), samples.size() * 4);
   return samples;
 }
 

@@ -18,18 +18,6 @@ namespace {
 
 constexpr char kTarget[] = "morvane::utilities::configuration";
 
-std::optional<ConfigMap> parse_config(const std::string& text) {
-  auto table = parse_toml(text);
-  if (!table) return std::nullopt;
-  ConfigMap map;
-  for (const auto& [key, node] : table.value()) {
-    const auto* value = node.as_string();
-    if (!value) return std::nullopt;
-    map.emplace(std::string(key.str()), value->get());
-  }
-  return map;
-}
-
 bool is_bare_key(const std::string& key) {
   if (key.empty()) return false;
   for (unsigned char c : key)
@@ -82,6 +70,18 @@ Status rewrite(const fs::path& path, const std::function<void(ConfigMap&)>& chan
 }
 
 }  // namespace
+
+std::optional<ConfigMap> parse_config(const std::string& text) {
+  auto table = parse_toml(text);
+  if (!table) return std::nullopt;
+  ConfigMap map;
+  for (const auto& [key, node] : table.value()) {
+    const auto* value = node.as_string();
+    if (!value) return std::nullopt;
+    map.emplace(std::string(key.str()), value->get());
+  }
+  return map;
+}
 
 std::optional<ConfigMap> read_config_map(const fs::path& path) {
   auto text = read_text_file(path);

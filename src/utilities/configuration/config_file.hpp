@@ -16,6 +16,9 @@ using ConfigMap = std::map<std::string, std::string>;
 // or holds anything but text values at the top level.
 std::optional<ConfigMap> read_config_map(const std::filesystem::path& path);
 
+// The same for the file's text (already read as UTF-8).
+std::optional<ConfigMap> parse_config(const std::string& text);
+
 // The TOML text of a map: one `key = "value"` line per key.
 std::string config_map_text(const ConfigMap& map);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The eight custom pitch grids (Cstm 1 to Cstm 8) read from the user's TOML
 // file: keys custom1 to custom8, each an array of semitone offsets.
-#include <toml++/toml.h>
+#include "utilities/general/toml_library.hpp"
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "utilities/general/message_box.hpp"
 #include "utilities/logging.hpp"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,8 @@ ErrorDialogSink& sink() {
   static ErrorDialogSink installed;
   return installed;
 }
+
+std::atomic<int> open_boxes{0};
 
 void message_box_thread(const std::string& title, const std::string& text) {
   // A box the system refuses is a failure of this thread: it leaves the
@@ -49,11 +52,18 @@ void show_error_dialog(std::string title, std::string text) {
     test_sink(title, text);
     return;
   }
-  auto started = platform::try_spawn_detached(
-      "mv-dialog", [title = std::move(title), text = std::move(text)] { message_box_thread(title, text); });
-  if (!started)
+  open_boxes.fetch_add(1);
+  auto started = platform::try_spawn_detached("mv-dialog", [title = std::move(title), text = std::move(text)] {
+    message_box_thread(title, text);
+    open_boxes.fetch_sub(1);
+  });
+  if (!started) {
+    open_boxes.fetch_sub(1);
     MV_LOG_WARN("morvane::utilities::general", "Could not spawn the dialog thread: {}", started.error());
+  }
 }
+
+int open_error_dialogs() { return open_boxes.load(); }
 
 void show_support_error(const std::string& detail) {
   show_error_dialog("Error", std::string("There was an issue. Please contact support at ") +

@@ -3,7 +3,7 @@
 // the line and column.
 #include "utilities/result.hpp"
 
-#include <toml++/toml.h>
+#include "utilities/general/toml_library.hpp"
 
 #include <string_view>
 

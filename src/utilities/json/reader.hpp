@@ -35,7 +35,11 @@ class Reader {
  public:
   static constexpr int kDepthLimit = 128;
 
+  // The reader keeps a view of the text: it must outlive the reader, which a
+  // temporary string never does.
   explicit Reader(std::string_view text);
+  explicit Reader(const char* text) : Reader(std::string_view(text)) {}
+  explicit Reader(std::string&&) = delete;
 
   // Skips white space (space, tab, line feed, carriage return) and shows the
   // next byte without taking it; none at the end of the text.

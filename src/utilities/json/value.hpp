@@ -38,14 +38,16 @@ struct Value {
   using Object = std::vector<Member>;
   std::variant<std::nullptr_t, bool, Number, std::string, Array, Object> data;
 
-  Value() : data(nullptr) {}
-  Value(std::nullptr_t) : data(nullptr) {}
-  Value(bool b) : data(b) {}
-  Value(Number n) : data(n) {}
-  Value(std::string s) : data(std::move(s)) {}
-  Value(const char* s) : data(std::string(s)) {}
-  Value(Array a) : data(std::move(a)) {}
-  Value(Object o) : data(std::move(o)) {}
+  // Defined below Member: building the variant needs every alternative
+  // complete (clang checks that where the constructor is written).
+  Value();
+  Value(std::nullptr_t);
+  Value(bool b);
+  Value(Number n);
+  Value(std::string s);
+  Value(const char* s);
+  Value(Array a);
+  Value(Object o);
 
   bool is_null() const { return std::holds_alternative<std::nullptr_t>(data); }
   const bool* as_bool() const { return std::get_if<bool>(&data); }
@@ -66,6 +68,15 @@ struct Member {
   Value value;
   bool operator==(const Member& o) const { return key == o.key && value == o.value; }
 };
+
+inline Value::Value() : data(nullptr) {}
+inline Value::Value(std::nullptr_t) : data(nullptr) {}
+inline Value::Value(bool b) : data(b) {}
+inline Value::Value(Number n) : data(n) {}
+inline Value::Value(std::string s) : data(std::move(s)) {}
+inline Value::Value(const char* s) : data(std::string(s)) {}
+inline Value::Value(Array a) : data(std::move(a)) {}
+inline Value::Value(Object o) : data(std::move(o)) {}
 
 // How a type error names what it found: "integer `5`", "floating point `1.5`",
 // "string \"x\"", "boolean `true`", "null", "sequence", "map".
