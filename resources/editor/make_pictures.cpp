@@ -171,7 +171,8 @@ Image background(const std::vector<unsigned char>& font_file) {
         blend(image, int(x) + dx, int(y) + dy, Rgb{232, 180, 100}, strength * std::clamp(radius - d, 0.0, 1.0));
       }
   }
-  draw_wordmark(image, font_file, "MORVANE", 100, 150, 84.0f, Rgb{232, 180, 100});
+  // Left of the power button (x 258 points and on, that is 516 pixels).
+  draw_wordmark(image, font_file, "MORVANE", 70, 140, 60.0f, Rgb{232, 180, 100});
   return image;
 }
 

@@ -3,12 +3,13 @@
 # Mesa's software OpenGL), driven through mvhost --editor and xdotool.
 #
 #   editor_x11_test.sh MVHOST PLUGIN FORMAT [VARIANT]
-#   FORMAT: clap | vst3     VARIANT: plain | no-timer | gl21
+#   FORMAT: clap | vst3     VARIANT: plain | no-timer | gl21 | destroy-open
 #
 # Checks: the window opens at 840x700; a click on the power button reaches
 # the host as begin / value / end for On/Off and its pixels turn to the off
 # colour; the hints state survives closing and reopening; closing and
-# reopening works; the library unloads with none of our threads left.
+# reopening works; the library unloads with none of our threads left, also
+# when the host destroys the instance with its window open (destroy-open).
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 
@@ -59,6 +60,7 @@ case "$variant" in
   plain) ;;
   no-timer) extra+=(--no-timer-support) ;;
   gl21) export MESA_GL_VERSION_OVERRIDE=2.1 ;;  # 3.3 core is refused: the 2.1 fallback
+  destroy-open) ;;
   *) fail "unknown variant $variant" ;;
 esac
 
@@ -137,12 +139,26 @@ fi
 click $POWER_X $POWER_Y
 wait_count "^edit end [0-9]+ $POWER_PARAM\$" 2
 
-# 5. Closing, destroying and unloading leave none of our threads behind.
-send quit
+# 5. Closing, destroying and unloading leave none of our threads behind;
+# a host may also destroy the instance with the window open (no gui destroy,
+# no removed()), here with a press still held on the power button.
+if [ "$variant" = destroy-open ]; then
+  xdotool mousemove --window "$host_window" $POWER_X $POWER_Y mousedown 1
+  frames
+  send destroy
+else
+  send quit
+fi
 exec 7>&-
 for _ in $(seq 200); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.05; done
 wait "$host_pid" || fail "mvhost exited with status $?"
 host_pid=""
+if [ "$variant" = destroy-open ]; then
+  grep -qE "^destroying with the editor open$" "$work/out" || fail "the window was not left open"
+fi
+grep -qE "^destroyed$" "$work/out" || fail "the instance was not destroyed"
+[ "$(grep -cE '^edit begin ' "$work/out")" = "$(grep -cE '^edit end ' "$work/out")" ] ||
+  fail "a gesture was begun and never ended"
 grep -qE "^unloaded threads=0$" "$work/out" || fail "the plug-in left threads running"
 if grep -qiE "error|assert" "$work/err"; then fail "errors were logged"; fi
 echo "PASS: $format ($variant)"

@@ -75,6 +75,14 @@ TEST_F(ViewFixture, ScaleIsTakenOnlyWhileClosedAndSizesTheWindow) {
   EXPECT_TRUE(view->set_scale(1.0));
 }
 
+// Repaint requests need no handling: every timer tick draws, idle or not.
+TEST_F(ViewFixture, EveryTickDrawsAFrameWithoutInputOrRepaintRequests) {
+  ASSERT_TRUE(view->open(7));
+  tick(5);
+  EXPECT_EQ(gpu.frames, 5);
+  EXPECT_EQ(content->count("update"), 5);
+}
+
 TEST_F(ViewFixture, ClosingEndsTheContentsGesturesBeforeItsContextGoes) {
   ASSERT_TRUE(view->open(7));
   tick(2);

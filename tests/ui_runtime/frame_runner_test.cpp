@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime_fakes.hpp"
+#include "ui/toolkit/guards.hpp"
 
 // As the C library declares it (assert.h leaves it out under NDEBUG).
 extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file, unsigned int line,
@@ -51,7 +52,7 @@ TEST_F(RunnerFixture, BuildsTheContextBeforeTheFirstFrameAndTimesFramesByTheCloc
   EXPECT_NEAR(content.delta_times[1], 0.115f, 1e-4f);
   EXPECT_EQ(gpu.inits, 1);
   EXPECT_EQ(gpu.frames, 2);
-  ImGuiContextScope scope(runner.context()->imgui());
+  ContextScope scope(runner.context()->imgui());
   EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
 }
 
@@ -71,6 +72,34 @@ TEST_F(RunnerFixture, AFailedFrameIsCaughtTheContextRebuiltAndTheContentKept) {
       // What a check of ours does when it fails (NDEBUG builds drop assert()).
       {"a check of ours", [] { __assert_fail("deliberate", __FILE__, __LINE__, __func__); }},
       {"an exception", [] { throw std::runtime_error("deliberate"); }},
+      // A guard's closing call would fail while the exception unwinds it:
+      // skipped, or the process would end.
+      {"an exception in a scope whose window was ended inside",
+       [] {
+         WindowScope inner("inner", 0);
+         ImGui::End();
+         ImGui::End();
+         throw std::runtime_error("deliberate");
+       }},
+      {"an exception in a scope whose style was popped inside",
+       [] {
+         StyleVarScope vars;
+         vars.push(ImGuiStyleVar_Alpha, 0.5f);
+         ImGui::PopStyleVar();
+         throw std::runtime_error("deliberate");
+       }},
+      // A guard's closing call fails on a normal exit: noted, the frame fails.
+      {"a scope whose style was popped inside",
+       [] {
+         StyleVarScope vars;
+         vars.push(ImGuiStyleVar_Alpha, 0.5f);
+         ImGui::PopStyleVar();
+       }},
+      {"a scope whose colour was popped inside",
+       [] {
+         StyleColourScope colour(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
+         ImGui::PopStyleColor();
+       }},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.what);
@@ -96,6 +125,81 @@ TEST_F(RunnerFixture, AFailedFrameIsCaughtTheContextRebuiltAndTheContentKept) {
     content.on_update = nullptr;
   }
   EXPECT_FALSE(runner.gave_up());
+}
+
+TEST_F(RunnerFixture, BalancedScopesLeaveTheFrameDrawn) {
+  content.on_update = [](DrawingContext&, WindowControls&) {
+    StyleVarScope vars;
+    vars.push(ImGuiStyleVar_Alpha, 0.5f).push(ImGuiStyleVar_ItemSpacing, ImVec2(1, 1));
+    StyleColourScope colour(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
+    WindowScope inner("inner", 0);
+    ChannelSplit channels(ImGui::GetWindowDrawList());
+    channels.background();
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame().drawn);
+  EXPECT_EQ(content.count("failed:"), 0);
+}
+
+TEST_F(RunnerFixture, TheFontAtlasIsBuiltAfterTheContentsFontsAndBeforeTheFirstFrame) {
+  bool built_while_installing = true;
+  content.on_build = [&](DrawingContext&) {
+    ImGuiIO& io = ImGui::GetIO();
+    built_while_installing = io.Fonts->IsBuilt();
+    io.Fonts->AddFontDefault();
+  };
+  content.on_update = [](DrawingContext&, WindowControls&) {
+    // Locked for the frame: nothing may change it now.
+    EXPECT_TRUE(ImGui::GetIO().Fonts->Locked);
+    EXPECT_TRUE(ImGui::GetFont()->IsLoaded());
+  };
+  ASSERT_TRUE(frame().drawn);
+  ASSERT_TRUE(frame().drawn);
+  EXPECT_FALSE(built_while_installing);
+  EXPECT_EQ(gpu.atlas_built_at_frame, (std::vector<bool>{true, true}));
+  ContextScope scope(runner.context()->imgui());
+  EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1);
+}
+
+// The keys the editor's widgets ask the toolkit about, fed as window events.
+TEST_F(RunnerFixture, NamedKeysAndShortcutLettersReachTheToolkitsKeyMap) {
+  struct KeyCase {
+    platform::NamedKey named;
+    char letter;
+    ImGuiKey toolkit_key;
+  };
+  const KeyCase cases[] = {
+      {platform::NamedKey::Escape, 0, ImGuiKey_Escape},       {platform::NamedKey::Enter, 0, ImGuiKey_Enter},
+      {platform::NamedKey::KeypadEnter, 0, ImGuiKey_KeyPadEnter}, {platform::NamedKey::Backspace, 0, ImGuiKey_Backspace},
+      {platform::NamedKey::Delete, 0, ImGuiKey_Delete},       {platform::NamedKey::Tab, 0, ImGuiKey_Tab},
+      {platform::NamedKey::Left, 0, ImGuiKey_LeftArrow},      {platform::NamedKey::Right, 0, ImGuiKey_RightArrow},
+      {platform::NamedKey::Up, 0, ImGuiKey_UpArrow},          {platform::NamedKey::Down, 0, ImGuiKey_DownArrow},
+      {platform::NamedKey::Home, 0, ImGuiKey_Home},           {platform::NamedKey::End, 0, ImGuiKey_End},
+      {platform::NamedKey::PageUp, 0, ImGuiKey_PageUp},       {platform::NamedKey::PageDown, 0, ImGuiKey_PageDown},
+      {platform::NamedKey::Space, 0, ImGuiKey_Space},         {platform::NamedKey::Unnamed, 'C', ImGuiKey_C},
+      {platform::NamedKey::Unnamed, 'V', ImGuiKey_V},         {platform::NamedKey::Unnamed, 'X', ImGuiKey_X},
+      {platform::NamedKey::Unnamed, 'Z', ImGuiKey_Z},         {platform::NamedKey::Unnamed, 'A', ImGuiKey_A},
+  };
+  ImGuiKey checked = ImGuiKey_COUNT;
+  bool pressed = false;
+  content.on_update = [&](DrawingContext&, WindowControls&) {
+    if (checked != ImGuiKey_COUNT) pressed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(checked), false);
+  };
+  ASSERT_TRUE(frame().drawn);
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.toolkit_key));
+    platform::WindowEvent down;
+    down.type = platform::WindowEvent::Type::KeyDown;
+    down.key.key = c.named;
+    down.key.letter = c.letter;
+    down.mods.ctrl = down.key.mods.ctrl = c.letter != 0;
+    platform::WindowEvent up = down;
+    up.type = platform::WindowEvent::Type::KeyUp;
+    checked = c.toolkit_key;
+    ASSERT_TRUE(frame({down}).drawn);
+    EXPECT_TRUE(pressed);
+    ASSERT_TRUE(frame({up}).drawn);
+    EXPECT_FALSE(pressed);
+  }
 }
 
 TEST_F(RunnerFixture, StopsAfterFramesFailInARow) {

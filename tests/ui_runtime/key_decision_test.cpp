@@ -65,7 +65,8 @@ TEST(KeyDecision, TakesTheCaptureListTextKeysAndEscapeOnlyAsAsked) {
       {"Alt+A is the host's", alt_a, false, false, false},
       {"Escape without a modal", named(NamedKey::Escape), false, false, false},
       {"Escape with a modal", named(NamedKey::Escape), false, true, true},
-      {"Escape in text without a modal", named(NamedKey::Escape), true, false, false},
+      // Escape cancels an edit in a text field, a modal or not.
+      {"Escape in text without a modal", named(NamedKey::Escape), true, false, true},
       {"bracket in text", chr(U'['), true, false, true},
       {"space in text", space, true, false, true},
       {"umlaut in text", chr(U'\u00fc'), true, false, true},

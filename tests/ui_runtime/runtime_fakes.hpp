@@ -24,6 +24,7 @@ struct GpuLog {
   int inits = 0, shutdowns = 0, frames = 0;
   std::vector<std::uintptr_t> created, deleted;
   std::vector<const void*> deleted_in;  // the context current at each deletion
+  std::vector<bool> atlas_built_at_frame;
 };
 
 class CountingBackend final : public GpuBackend {
@@ -39,10 +40,9 @@ class CountingBackend final : public GpuBackend {
     ImGui::GetIO().BackendRendererName = nullptr;
   }
   void new_frame() override {
-    // The toolkit wants its font atlas built before a frame.
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    // As the GL renderers do: the atlas's pixels become a texture (the
+    // runtime has built the atlas by now).
+    log_.atlas_built_at_frame.push_back(ImGui::GetIO().Fonts->IsBuilt());
     ImGui::GetIO().Fonts->SetTexID(reinterpret_cast<ImTextureID>(std::uintptr_t{1}));
   }
   void render(ImDrawData*) override { ++log_.frames; }

@@ -380,6 +380,8 @@ class ClapPlugin final : public HostedPlugin {
     return true;
   }
 
+  void keep_editor_open_until_destroyed() override { gui_created_ = false; }
+
   void close_editor() override {
     if (!gui_created_) return;
     gui_created_ = false;

@@ -156,6 +156,10 @@ class EditorSession {
     std::string word;
     in >> word;
     if (word == "quit") return false;
+    if (word == "destroy") {
+      destroy_open_ = open_;
+      return false;
+    }
     if (word == "close") {
       if (open_) close();
     } else if (word == "open") {
@@ -221,6 +225,7 @@ class EditorSession {
   }
 
   bool is_open() const { return open_; }
+  bool destroy_open() const { return destroy_open_; }
 
  private:
   HostedPlugin& plugin_;
@@ -229,6 +234,7 @@ class EditorSession {
   std::map<std::uint32_t, std::string> names_;
   std::uint32_t width_ = 840, height_ = 700;
   bool open_ = false;
+  bool destroy_open_ = false;
 };
 
 }  // namespace
@@ -267,7 +273,12 @@ int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, con
       EditorSession session(*plugin, window, run);
       if (!session.open()) return 1;
       status = session.loop();
-      if (session.is_open()) session.close();
+      if (session.destroy_open()) {
+        plugin->keep_editor_open_until_destroyed();
+        std::printf("destroying with the editor open\n");
+      } else if (session.is_open()) {
+        session.close();
+      }
     }
     plugin.reset();
     std::printf("destroyed\n");

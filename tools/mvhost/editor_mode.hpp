@@ -9,7 +9,8 @@
 //   closed
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
-// screenshot FILE, quit.
+// screenshot FILE, quit, destroy (the instance goes with its window still
+// open, as some hosts do).
 #include <memory>
 #include <string>
 

@@ -128,6 +128,10 @@ class HostedPlugin {
   virtual bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
                            std::uint32_t& height, std::string& error) = 0;
   virtual void close_editor() = 0;
+  // As hosts that destroy an instance with its window open: the editor is
+  // not closed first (CLAP: no gui destroy; VST3: the component goes first,
+  // the view is released last without removed()).
+  virtual void keep_editor_open_until_destroyed() = 0;
   // One turn of the host's UI loop (timers, descriptors, callbacks, flushes).
   virtual void run_ui_loop(int max_wait_ms, int extra_fd = -1) = 0;
   void on_edit(std::function<void(const EditReport&)> listener) { edit_listener_ = std::move(listener); }

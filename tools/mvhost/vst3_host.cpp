@@ -280,7 +280,7 @@ class Vst3Plugin final : public HostedPlugin {
     factory_->addRef();
   }
   ~Vst3Plugin() override {
-    close_editor();
+    if (!keep_view_) close_editor();
     if (processor_) {
       if (processing_) processor_->setProcessing(0);
       processor_->release();
@@ -294,6 +294,7 @@ class Vst3Plugin final : public HostedPlugin {
       component_->terminate();
       component_->release();
     }
+    if (view_) view_->release();  // the view keeps the component until now
     factory_->release();
   }
 
@@ -520,6 +521,8 @@ class Vst3Plugin final : public HostedPlugin {
     return true;
   }
 
+  void keep_editor_open_until_destroyed() override { keep_view_ = true; }
+
   void close_editor() override {
     if (!view_) return;
     if (attached_) view_->removed();
@@ -542,6 +545,7 @@ class Vst3Plugin final : public HostedPlugin {
   PlugFrame frame_;
   IPlugView* view_ = nullptr;
   bool attached_ = false;
+  bool keep_view_ = false;
   bool active_ = false;
   bool processing_ = false;
 };

@@ -154,7 +154,10 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
 
   // WindowControls
   void set_key_capture(KeyCapture capture) override { capture_ = std::move(capture); }
-  // Frames come every 15 ms while the window is open; nothing more to ask.
+  // Nothing to do: every tick of the window timer (15 ms) draws a frame,
+  // input or not, and frames can come from no other source (they run on
+  // the host's UI thread, in its timer callbacks). No request could bring
+  // a frame sooner, and none is ever left waiting.
   void request_repaint_after(double) override {}
 
   // ClipboardAccess

@@ -5,11 +5,22 @@
 
 #include "imgui.h"
 #include "ui/runtime/toolkit_assertion.hpp"
+#include "ui/toolkit/guards.hpp"
 #include "utilities/logging.hpp"
 
 // The toolkit checks itself with assert(); the plug-in (and the tests of
 // this runtime) are linked with --wrap=__assert_fail so that a failed check
 // becomes an exception the frame catches instead of an abort of the host.
+// The C library declares __assert_fail noreturn: the code after a call to it
+// is padding or another function, so this wrapper must never return. A
+// throw unwinds through the toolkit's frames (they have unwind tables; most
+// have no cleanups). It cannot leave a few of the toolkit's functions whose
+// cleanup tables leave the call out (the throw would end in
+// std::terminate): text input (InputTextEx), tables, columns, list
+// clippers, font atlas building and the toolkit's destructors. The editor
+// keeps those checks unreachable: fonts are fixed data built before the
+// first frame and tested headless, and it uses no tables, columns or
+// clippers; a text field must pass InputTextEx valid arguments.
 extern "C" [[noreturn]] void __wrap___assert_fail(const char* assertion, const char* file,
                                                   unsigned int line, const char* function) {
   throw morvane::ui::ToolkitAssertion(std::string(file ? file : "?") + ":" + std::to_string(line) +
@@ -60,7 +71,7 @@ FrameRunner::~FrameRunner() { drop_context(); }
 void FrameRunner::drop_context() {
   if (!context_) return;
   try {
-    ImGuiContextScope scope(context_->imgui());
+    ContextScope scope(context_->imgui());
     context_->release_gpu();
   } catch (const std::exception& e) {
     MV_LOG_ERROR("morvane::ui::runtime", "Freeing the drawing context's GPU objects failed: {}", e.what());
@@ -72,7 +83,7 @@ bool FrameRunner::build_context() {
   std::unique_ptr<GpuBackend> gpu = make_backend_ ? make_backend_() : nullptr;
   if (!gpu) throw std::runtime_error("no renderer for the window's GL context");
   context_ = std::make_unique<RuntimeDrawingContext>(std::move(gpu));
-  ImGuiContextScope scope(context_->imgui());
+  ContextScope scope(context_->imgui());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
@@ -92,6 +103,12 @@ bool FrameRunner::build_context() {
     if (self->clipboard_ && text) self->clipboard_->set(text);
   };
   content_.build_context(*context_);
+  // The font atlas is built now, with the content's fonts and before any
+  // frame (the toolkit locks it while a frame runs).
+  unsigned char* pixels = nullptr;
+  int atlas_width = 0, atlas_height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &atlas_width, &atlas_height);
+  if (!pixels || !io.Fonts->IsBuilt()) throw std::runtime_error("the font atlas could not be built");
   if (!context_->start_gpu()) throw std::runtime_error("the renderer could not start");
   last_time_ = -1.0;
   return true;
@@ -101,9 +118,10 @@ FrameOutcome FrameRunner::run_frame(const std::vector<platform::WindowEvent>& ev
                                     WindowControls& controls) {
   FrameOutcome outcome;
   if (gave_up_) return outcome;
+  (void)take_failed_close();  // a note from outside our frames
   try {
     if (!context_) build_context();
-    ImGuiContextScope scope(context_->imgui());
+    ContextScope scope(context_->imgui());
     ImGuiIO& io = ImGui::GetIO();
     const double now = clock_.seconds();
     // The toolkit needs a positive step; the first frame of a context
@@ -116,6 +134,9 @@ FrameOutcome FrameRunner::run_frame(const std::vector<platform::WindowEvent>& ev
     context_->gpu().new_frame();
     ImGui::NewFrame();
     content_.update(*context_, controls);
+    // A scope's closing call failed inside a destructor: the toolkit's
+    // stacks are off, so this frame is not drawn.
+    if (auto what = take_failed_close()) throw ToolkitAssertion(*what);
     ImGui::Render();
     context_->gpu().render(ImGui::GetDrawData());
     outcome.drawn = true;

@@ -35,7 +35,8 @@ bool printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <
 }  // namespace
 
 bool editor_takes_key(const KeyCapture& capture, bool text_input_active, const KeyStroke& k) {
-  if (k.key == NamedKey::Escape) return capture.escape;
+  // Escape ends an edit in a text field (without applying it).
+  if (k.key == NamedKey::Escape) return capture.escape || text_input_active;
   const bool shortcut = k.mods.ctrl || k.mods.alt || k.mods.super;
   if (text_input_active) {
     if (shortcut) return k.mods.ctrl && !k.mods.alt && !k.mods.super && is_edit_shortcut(k.letter);

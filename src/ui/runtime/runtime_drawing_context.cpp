@@ -14,12 +14,6 @@ std::uintptr_t as_id(ImTextureID texture) { return reinterpret_cast<std::uintptr
 
 }  // namespace
 
-ImGuiContextScope::ImGuiContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
-  ImGui::SetCurrentContext(context);
-}
-
-ImGuiContextScope::~ImGuiContextScope() { ImGui::SetCurrentContext(previous_); }
-
 RuntimeDrawingContext::RuntimeDrawingContext(std::unique_ptr<GpuBackend> gpu)
     : gpu_(std::move(gpu)), generation_(next_generation.fetch_add(1)) {
   ImGuiContext* previous = ImGui::GetCurrentContext();

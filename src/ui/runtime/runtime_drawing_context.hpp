@@ -40,16 +40,4 @@ class RuntimeDrawingContext final : public DrawingContext {
   bool gpu_started_ = false;
 };
 
-// Makes a toolkit context current and puts the previous one back.
-class ImGuiContextScope {
- public:
-  explicit ImGuiContextScope(ImGuiContext* context);
-  ~ImGuiContextScope();
-  ImGuiContextScope(const ImGuiContextScope&) = delete;
-  ImGuiContextScope& operator=(const ImGuiContextScope&) = delete;
-
- private:
-  ImGuiContext* previous_;
-};
-
 }  // namespace morvane::ui

@@ -12,7 +12,7 @@ namespace morvane::ui {
 
 // The keys the editor takes from the host this frame; every other key press
 // goes on to the host. The runtime adds, on its own, every printable and
-// editing key while a text field has focus.
+// editing key and Escape while a text field has focus.
 struct KeyCapture {
   std::u32string characters;  // one-character keys, e.g. U".ABC...xyz0..9"
   bool enter = false;
