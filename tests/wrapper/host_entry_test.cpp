@@ -2,6 +2,8 @@
 // throwing from everything, each answers what its format takes for failure
 // and the process lives on. And the thread checks: a call on a thread its
 // format does not allow ends the test that makes it, naming the entry point.
+// In order: the CLAP guard table, a block that throws, the VST3 and view
+// guard tables, then the thread checks (deaths first, then a clean run).
 #include <gtest/gtest.h>
 
 #include <functional>

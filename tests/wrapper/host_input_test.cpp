@@ -1,6 +1,8 @@
 // Host input is checked before it is read: CLAP events whose size does not
 // cover their type (or the header itself) are skipped, and broken VST3
 // event and parameter-change lists change nothing they should not.
+// In order: CLAP event sizes and kinds, a truncated event in a block, then
+// VST3 event lists, parameter changes, null pointers and bad indices.
 #include <gtest/gtest.h>
 
 #include <cmath>
