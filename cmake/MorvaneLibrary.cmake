@@ -1,12 +1,16 @@
-# morvane_library(NAME DIRS dir... DEPS target...)
-# A static library made of every .cpp below the given source folders; an
-# interface library while a folder holds headers only.
+# morvane_library(NAME DIRS dir... [EXCLUDE dir...] DEPS target...)
+# A static library made of every .cpp below the given source folders (but
+# not below the EXCLUDE folders); an interface library while a folder holds
+# headers only.
 function(morvane_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${dir}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -12,12 +12,10 @@ jobs=${JOBS:-$(nproc)}
 
 # The threaded suites: the wrappers' instance runner, the plug-in driven by a
 # host (restores during processing), the editor's file threads and error
-# dialogs. The two-thread stress host (test_stress, tests named
-# Formats/StressHost.*) is built too but not run here: it reports the race of
-# a restore reading the plug-in's rate and channel count while the audio
-# thread writes them. Run it alone with: scripts/sanitize.sh tsan-stress
+# dialogs, and the two-thread stress host (test_stress: states restored on
+# one thread while another processes; alone: scripts/sanitize.sh tsan-stress).
 tsan_targets=(test_wrapper test_host test_ui test_platform test_utilities test_stress)
-tsan_tests='^(InstanceRunner|HostStateHandle|Formats/BothFormats|PresetCommands|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
+tsan_tests='^(InstanceRunner|HostStateHandle|Formats/BothFormats|Formats/StressHost|PresetCommands|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
 
 # -O1 and line tables only: half the compile time of -O2 -g, stack traces
 # still name every line.
@@ -40,7 +38,7 @@ run_asan() {
 run_tsan() {  # test name pattern
   local dir="$root/build-tsan"
   configure "$dir" "-fsanitize=thread -fno-omit-frame-pointer"
-  cmake --build "$dir" -j "$jobs" --target morvane_plugin mvtool "${tsan_targets[@]}"
+  cmake --build "$dir" -j "$jobs" --target morvane_plugin morvane_plugin_checked mvtool "${tsan_targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 -R "$1")
 }

@@ -1,6 +1,7 @@
 #include "platform/threads.hpp"
 
 #include "platform/os_error.hpp"
+#include "platform/thread_role.hpp"
 #include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
 
@@ -26,6 +27,7 @@ std::optional<std::string> current_thread_name() { return thread_name; }
 Status try_spawn_detached(std::string name, std::function<void()> work) {
   try {
     std::thread([name = std::move(name), work = std::move(work)] {
+      mark_current_thread_as_worker();
       if (!name.empty()) set_current_thread_name(name);
       crash_log::run_guarded(work);
     }).detach();

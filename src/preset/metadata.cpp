@@ -50,9 +50,8 @@ Result<HostState> preset_to_host_state(const PresetFile& file) {
     state.fields.emplace(key, *text);
   }
   for (const auto& [id, value] : file.params) {
-    auto stored = stored_value_from_json(value);
-    if (!stored) return Error{stored.error()};
-    state.params.emplace(id, std::move(stored).value());
+    MV_TRY_ASSIGN(auto stored, stored_value_from_json(value));
+    state.params.emplace(id, std::move(stored));
   }
   return state;
 }
@@ -62,22 +61,17 @@ Status write_preset_file(const std::filesystem::path& path, const HostState& sta
   PresetMetadata stamped = metadata;
   if (!stamped.created) stamped.created = utc_timestamp();
   stamped.modified = utc_timestamp();
-  auto file = host_state_to_preset(state, stamped);
-  if (!file) return Error{file.error()};
-  return platform::write_file_atomically(path, render_preset_text(file.value()));
+  MV_TRY_ASSIGN(auto file, host_state_to_preset(state, stamped));
+  return platform::write_file_atomically(path, render_preset_text(file));
 }
 
 Result<LoadedPreset> load_preset_file(const std::filesystem::path& path) {
-  auto bytes = read_file_bytes(path);
-  if (!bytes) return Error{bytes.error()};
-  auto file = parse_preset_text(bytes.value());
-  if (!file) return Error{file.error()};
+  MV_TRY_ASSIGN(auto bytes, read_file_bytes(path));
+  MV_TRY_ASSIGN(auto file, parse_preset_text(bytes));
   LoadedPreset loaded;
-  loaded.metadata = file.value().metadata;
+  loaded.metadata = file.metadata;
   if (loaded.metadata.name.empty()) loaded.metadata.name = preset_name_from_path(path);
-  auto state = preset_to_host_state(file.value());
-  if (!state) return Error{state.error()};
-  loaded.state = std::move(state).value();
+  MV_TRY_ASSIGN(loaded.state, preset_to_host_state(file));
   migrate_legacy_folder(loaded.state);
   return loaded;
 }

@@ -23,41 +23,36 @@ constexpr std::array<std::string_view, 10> kMemberKeys = {
     "name", "category", "description", "author", "tags", "created", "modified", "version", "params", "fields"};
 
 Result<std::vector<std::string>> read_tags(Reader& r) {
-  if (auto s = r.begin_array(); !s) return Error{s.error()};
+  MV_TRY(r.begin_array());
   std::vector<std::string> tags;
   for (;;) {
-    auto more = r.next_element();
-    if (!more) return Error{more.error()};
-    if (!more.value()) break;
-    auto tag = r.read_string();
-    if (!tag) return Error{tag.error()};
-    tags.push_back(std::move(tag).value());
+    MV_TRY_ASSIGN(auto more, r.next_element());
+    if (!more) break;
+    MV_TRY_ASSIGN(auto tag, r.read_string());
+    tags.push_back(std::move(tag));
   }
-  if (auto s = r.end_array(); !s) return Error{s.error()};
+  MV_TRY(r.end_array());
   return tags;
 }
 
 // A map of any JSON values; a repeated key keeps its last value.
 Result<std::map<std::string, Value>> read_value_map(Reader& r) {
-  if (auto s = r.begin_object(); !s) return Error{s.error()};
+  MV_TRY(r.begin_object());
   std::map<std::string, Value> map;
   for (;;) {
-    auto key = r.next_key();
-    if (!key) return Error{key.error()};
-    if (!key.value()) break;
-    if (auto s = r.colon(); !s) return Error{s.error()};
-    auto value = r.read_value();
-    if (!value) return Error{value.error()};
-    map.insert_or_assign(std::move(*key.value()), std::move(value).value());
+    MV_TRY_ASSIGN(auto key, r.next_key());
+    if (!key) break;
+    MV_TRY(r.colon());
+    MV_TRY_ASSIGN(auto value, r.read_value());
+    map.insert_or_assign(std::move(*key), std::move(value));
   }
-  if (auto s = r.end_object(); !s) return Error{s.error()};
+  MV_TRY(r.end_object());
   return map;
 }
 
 template <class T>
 Status assign(Result<T> read, T& target) {
-  if (!read) return Error{read.error()};
-  target = std::move(read).value();
+  MV_TRY_ASSIGN(target, std::move(read));
   return success();
 }
 
@@ -79,48 +74,46 @@ Status read_member(Reader& r, Member m, PresetFile& file) {
 }
 
 Result<PresetFile> read_object_form(Reader& r) {
-  if (auto s = r.begin_object(kStruct); !s) return Error{s.error()};
+  MV_TRY(r.begin_object(kStruct));
   PresetFile file;
   std::array<bool, kMemberKeys.size()> seen{};
   for (;;) {
-    auto key = r.next_key();
-    if (!key) return Error{key.error()};
-    if (!key.value()) break;
+    MV_TRY_ASSIGN(auto key, r.next_key());
+    if (!key) break;
     std::size_t index = 0;
-    while (index < kMemberKeys.size() && kMemberKeys[index] != *key.value()) ++index;
+    while (index < kMemberKeys.size() && kMemberKeys[index] != *key) ++index;
     if (index < kMemberKeys.size() && seen[index])
-      return r.fail_object("duplicate field `" + *key.value() + "`");
-    if (auto s = r.colon(); !s) return Error{s.error()};
+      return r.fail_object("duplicate field `" + *key + "`");
+    MV_TRY(r.colon());
     if (index == kMemberKeys.size()) {
-      if (auto s = r.skip_value(); !s) return Error{s.error()};
+      MV_TRY(r.skip_value());
       continue;
     }
     seen[index] = true;
-    if (auto s = read_member(r, static_cast<Member>(index), file); !s) return Error{s.error()};
+    MV_TRY(read_member(r, static_cast<Member>(index), file));
   }
   for (Member required : {Member::Version, Member::Params}) {
     if (!seen[static_cast<std::size_t>(required)])
       return r.fail_object("missing field `" + std::string(kMemberKeys[static_cast<std::size_t>(required)]) + "`");
   }
-  if (auto s = r.end_object(); !s) return Error{s.error()};
+  MV_TRY(r.end_object());
   return file;
 }
 
 Result<PresetFile> read_array_form(Reader& r) {
-  if (auto s = r.begin_array(kStruct); !s) return Error{s.error()};
+  MV_TRY(r.begin_array(kStruct));
   PresetFile file;
   for (std::size_t index = 0; index < kMemberKeys.size(); ++index) {
-    auto more = r.next_element();
-    if (!more) return Error{more.error()};
+    MV_TRY_ASSIGN(auto more, r.next_element());
     auto member = static_cast<Member>(index);
-    if (!more.value()) {
+    if (!more) {
       if (member == Member::Version || member == Member::Params)
         return r.fail_array("invalid length " + std::to_string(index) + ", expected " + std::string(kArrayLength));
       continue;  // the others take their defaults
     }
-    if (auto s = read_member(r, member, file); !s) return Error{s.error()};
+    MV_TRY(read_member(r, member, file));
   }
-  if (auto s = r.end_array(); !s) return Error{s.error()};
+  MV_TRY(r.end_array());
   return file;
 }
 
@@ -160,7 +153,7 @@ Result<PresetFile> parse_preset_text(std::string_view text) {
   Reader r(text);
   Result<PresetFile> file = r.peek() == '[' ? read_array_form(r) : read_object_form(r);
   if (!file) return file;
-  if (auto s = r.finish(); !s) return Error{s.error()};
+  MV_TRY(r.finish());
   return file;
 }
 

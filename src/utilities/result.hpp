@@ -36,3 +36,20 @@ inline Status success() { return Ok{}; }
 inline Error failure(std::string message) { return Error{std::move(message)}; }
 
 }  // namespace morvane
+
+// Propagation inside a function that returns a Result or a Status:
+//   MV_TRY(r.colon());                          // a failure returns its error
+//   MV_TRY_ASSIGN(auto key, r.next_key());      // declares the value on success
+#define MV_TRY(expr)                                                               \
+  do {                                                                             \
+    if (auto&& mv_try_status_ = (expr); !mv_try_status_)                           \
+      return ::morvane::Error{mv_try_status_.error()};                             \
+  } while (false)
+
+#define MV_TRY_ASSIGN(decl, expr) MV_TRY_ASSIGN_AT_(decl, expr, MV_TRY_NAME_(__LINE__))
+#define MV_TRY_NAME_(line) MV_TRY_NAME_JOIN_(mv_try_result_, line)
+#define MV_TRY_NAME_JOIN_(a, b) a##b
+#define MV_TRY_ASSIGN_AT_(decl, expr, tmp)                 \
+  auto tmp = (expr);                                       \
+  if (!tmp) return ::morvane::Error{tmp.error()};          \
+  decl = std::move(tmp).value()

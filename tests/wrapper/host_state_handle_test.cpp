@@ -1,6 +1,8 @@
 // The editor's handle to the host, over the shared wrapper code.
 #include <gtest/gtest.h>
 
+#include "wrapper/audio_role.hpp"
+
 #include "framework/wrapper/wrapper_host_state.hpp"
 
 namespace morvane::wrapper {
@@ -74,14 +76,14 @@ TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
   EXPECT_EQ(state.fields.at("flpool"), "\"[]\"");
 
   runner.activate(2, 48000);
-  runner.start_processing();
+  AS_AUDIO(runner.start_processing());
   state.params["gain"] = 0.75f;
   handle.set_state(state);
   EXPECT_NE(core.last_bytes.find(R"("gain":{"f32":0.75})"), std::string::npos);
   EXPECT_EQ(core.applied, 0);  // queued: the host is processing
-  runner.begin_block(Transport{});
+  AS_AUDIO(runner.begin_block(Transport{}));
   float* none[1] = {nullptr};
-  runner.run_block(none, 0, 16);
+  AS_AUDIO(runner.run_block(none, 0, 16));
   EXPECT_EQ(core.applied, 1);
   // Marked at once (the values are readable), delivered by the notifier on its thread.
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed"}));

@@ -2,6 +2,8 @@
 #include "framework/wrapper/instance_runner.hpp"
 
 #include <gtest/gtest.h>
+
+#include "wrapper/audio_role.hpp"
 #include <xmmintrin.h>
 
 #include <atomic>
@@ -92,10 +94,10 @@ struct RunnerFixture : ::testing::Test {
     core = c.get();
     runner = std::make_unique<InstanceRunner>(std::move(c));
     runner->activate(2, 48000);
-    runner->start_processing();
+    AS_AUDIO(runner->start_processing());
     pointers = {left.data(), right.data()};
   }
-  void run(std::uint32_t frames) { runner->run_block(pointers.data(), 2, frames); }
+  void run(std::uint32_t frames) { AS_AUDIO(runner->run_block(pointers.data(), 2, frames)); }
 
   RecordingCore* core;
   std::unique_ptr<InstanceRunner> runner;
@@ -123,12 +125,12 @@ TEST(ParamIds, DeriveFromTheTextIdAloneAndResolveBack) {
 }
 
 TEST_F(RunnerFixture, SplitsTheBlockAtEveryParameterChange) {
-  runner->begin_block(Transport{true, 120.0, 4, 4});
-  runner->add_note(5, NoteKind::On, 60);
-  runner->add_param(10, 1, 0.25);
-  runner->add_note(12, NoteKind::Off, 60);
-  runner->add_param(30, 2, 0.75);
-  runner->add_param(30, 1, 0.5);
+  AS_AUDIO(runner->begin_block(Transport{true, 120.0, 4, 4}));
+  AS_AUDIO(runner->add_note(5, NoteKind::On, 60));
+  AS_AUDIO(runner->add_param(10, 1, 0.25));
+  AS_AUDIO(runner->add_note(12, NoteKind::Off, 60));
+  AS_AUDIO(runner->add_param(30, 2, 0.75));
+  AS_AUDIO(runner->add_param(30, 1, 0.5));
   run(64);
   ASSERT_EQ(core->pieces.size(), 3u);
   EXPECT_EQ(core->pieces[0].frames, 10u);
@@ -146,10 +148,10 @@ TEST_F(RunnerFixture, SplitsTheBlockAtEveryParameterChange) {
 }
 
 TEST_F(RunnerFixture, MergesParameterQueuesByTimeAndSplitsAtTransportChanges) {
-  runner->begin_block(Transport{true, 120.0, 4, 4});
-  runner->add_param(40, 0, 0.9);  // one queue per parameter, as VST3 delivers them
-  runner->add_param(20, 1, 0.1);
-  runner->add_transport(50, Transport{false, 90.0, 3, 4});
+  AS_AUDIO(runner->begin_block(Transport{true, 120.0, 4, 4}));
+  AS_AUDIO(runner->add_param(40, 0, 0.9));  // one queue per parameter, as VST3 delivers them
+  AS_AUDIO(runner->add_param(20, 1, 0.1));
+  AS_AUDIO(runner->add_transport(50, Transport{false, 90.0, 3, 4}));
   run(64);
   ASSERT_EQ(core->pieces.size(), 4u);
   EXPECT_EQ(core->pieces[0].frames, 20u);
@@ -162,9 +164,9 @@ TEST_F(RunnerFixture, MergesParameterQueuesByTimeAndSplitsAtTransportChanges) {
 }
 
 TEST_F(RunnerFixture, EventsPastTheLastSampleActAtTheLastSample) {
-  runner->begin_block(Transport{});
-  runner->add_note(200, NoteKind::Off, 61);
-  runner->add_note(64, NoteKind::On, 62);
+  AS_AUDIO(runner->begin_block(Transport{}));
+  AS_AUDIO(runner->add_note(200, NoteKind::Off, 61));
+  AS_AUDIO(runner->add_note(64, NoteKind::On, 62));
   run(64);
   ASSERT_EQ(core->pieces.size(), 1u);
   ASSERT_EQ(core->pieces[0].notes.size(), 2u);
@@ -177,12 +179,12 @@ TEST_F(RunnerFixture, ARestoreWhileProcessingIsSwappedInAtTheEndOfTheNextBlock) 
   std::string error;
   ASSERT_TRUE(runner->load_state(std::vector<std::uint8_t>{50}, error));
   EXPECT_EQ(core->applied, 0);  // queued, not applied on this thread
-  runner->begin_block(Transport{});
+  AS_AUDIO(runner->begin_block(Transport{}));
   run(16);
   EXPECT_EQ(left[15], 0.0f);  // the block still ran with the old state
   EXPECT_EQ(core->applied, 1);
   EXPECT_EQ(core->freed, 0);  // not freed on the audio thread
-  runner->begin_block(Transport{});
+  AS_AUDIO(runner->begin_block(Transport{}));
   run(16);
   EXPECT_EQ(left[0], 0.5f);
   runner->reclaim();
@@ -194,14 +196,14 @@ TEST_F(RunnerFixture, AQueuedRestoreIsSupersededByALaterOne) {
   ASSERT_TRUE(runner->load_state(std::vector<std::uint8_t>{10}, error));
   ASSERT_TRUE(runner->load_state(std::vector<std::uint8_t>{20}, error));
   EXPECT_EQ(core->freed, 1);
-  runner->begin_block(Transport{});
+  AS_AUDIO(runner->begin_block(Transport{}));
   run(8);
   EXPECT_EQ(core->applied, 1);
   EXPECT_EQ(core->normalized(0), 0.2);
 }
 
 TEST_F(RunnerFixture, ARestoreOutsideProcessingAppliesAtOnceAndBadBytesChangeNothing) {
-  runner->stop_processing();
+  AS_AUDIO(runner->stop_processing());
   std::string error;
   ASSERT_TRUE(runner->load_state(std::vector<std::uint8_t>{30}, error));
   EXPECT_EQ(core->applied, 1);
@@ -215,22 +217,22 @@ TEST_F(RunnerFixture, StartOfProcessingResetsAndFlushToZeroIsRestoredAfterwards)
   EXPECT_EQ(core->resets, 1);
   EXPECT_EQ(core->initialized_channels, 2u);
   const unsigned before = _mm_getcsr();
-  runner->begin_block(Transport{});
+  AS_AUDIO(runner->begin_block(Transport{}));
   run(4);
   EXPECT_EQ(_mm_getcsr(), before);
 }
 
 TEST_F(RunnerFixture, ModulationActsAtItsSampleAndEndsWithDeactivation) {
-  runner->begin_block(Transport{});
-  runner->add_modulation(20, 1, 0.3);
-  runner->add_modulation(99, 7, 0.3);  // no such parameter
+  AS_AUDIO(runner->begin_block(Transport{}));
+  AS_AUDIO(runner->add_modulation(20, 1, 0.3));
+  AS_AUDIO(runner->add_modulation(99, 7, 0.3));  // no such parameter
   run(64);
   ASSERT_EQ(core->pieces.size(), 2u);
   EXPECT_EQ(core->pieces[0].frames, 20u);
   EXPECT_EQ(core->pieces[0].modulations, 0u);
   EXPECT_EQ(core->pieces[1].modulations, 1u);
   EXPECT_EQ(core->modulations, (std::vector<std::pair<std::uint32_t, double>>{{1, 0.3}}));
-  runner->stop_processing();
+  AS_AUDIO(runner->stop_processing());
   runner->set_modulation_now(2, -0.5);
   EXPECT_EQ(core->modulations.back(), (std::pair<std::uint32_t, double>{2, -0.5}));
   runner->deactivate();

@@ -1,7 +1,10 @@
 #pragma once
 // The part of the CLAP 1.2 C ABI that Morvane uses, declared from the public
 // ABI: plain C structs of function pointers, natural alignment, UTF-8 texts.
-// Only what the plug-in and our test host touch is declared.
+// Only what the plug-in and our test host touch is declared. Every function
+// pointer carries its thread as the format defines it: [main-thread],
+// [audio-thread] or [thread-safe] (callable from any thread); the plug-in's
+// entry points check theirs in the tests' build (wrapper/host_entry.hpp).
 #include <cstddef>
 #include <cstdint>
 
@@ -37,10 +40,10 @@ struct clap_host_t {
   const char* vendor;
   const char* url;
   const char* version;
-  const void* (*get_extension)(const clap_host_t* host, const char* extension_id);
-  void (*request_restart)(const clap_host_t* host);
-  void (*request_process)(const clap_host_t* host);
-  void (*request_callback)(const clap_host_t* host);
+  const void* (*get_extension)(const clap_host_t* host, const char* extension_id);  // [thread-safe]
+  void (*request_restart)(const clap_host_t* host);  // [thread-safe]
+  void (*request_process)(const clap_host_t* host);  // [thread-safe]
+  void (*request_callback)(const clap_host_t* host);  // [thread-safe]
 };
 
 // ---- events ----
@@ -139,13 +142,13 @@ struct clap_event_midi_t {
 
 struct clap_input_events_t {
   void* ctx;
-  std::uint32_t (*size)(const clap_input_events_t* list);
-  const clap_event_header_t* (*get)(const clap_input_events_t* list, std::uint32_t index);
+  std::uint32_t (*size)(const clap_input_events_t* list);  // [audio-thread] in process; the flush's thread in params.flush
+  const clap_event_header_t* (*get)(const clap_input_events_t* list, std::uint32_t index);  // [audio-thread] in process; the flush's thread in params.flush
 };
 
 struct clap_output_events_t {
   void* ctx;
-  bool (*try_push)(const clap_output_events_t* list, const clap_event_header_t* event);
+  bool (*try_push)(const clap_output_events_t* list, const clap_event_header_t* event);  // [audio-thread] in process; the flush's thread in params.flush
 };
 
 // ---- processing ----
@@ -180,35 +183,35 @@ enum : std::int32_t {
 struct clap_plugin_t {
   const clap_plugin_descriptor_t* desc;
   void* plugin_data;
-  bool (*init)(const clap_plugin_t* plugin);
-  void (*destroy)(const clap_plugin_t* plugin);
+  bool (*init)(const clap_plugin_t* plugin);  // [main-thread]
+  void (*destroy)(const clap_plugin_t* plugin);  // [main-thread]
   bool (*activate)(const clap_plugin_t* plugin, double sample_rate, std::uint32_t min_frames,
-                   std::uint32_t max_frames);
-  void (*deactivate)(const clap_plugin_t* plugin);
-  bool (*start_processing)(const clap_plugin_t* plugin);
-  void (*stop_processing)(const clap_plugin_t* plugin);
-  void (*reset)(const clap_plugin_t* plugin);
-  std::int32_t (*process)(const clap_plugin_t* plugin, const clap_process_t* process);
-  const void* (*get_extension)(const clap_plugin_t* plugin, const char* id);
-  void (*on_main_thread)(const clap_plugin_t* plugin);
+                   std::uint32_t max_frames);  // [main-thread] & !active
+  void (*deactivate)(const clap_plugin_t* plugin);  // [main-thread] & active
+  bool (*start_processing)(const clap_plugin_t* plugin);  // [audio-thread] & active & !processing
+  void (*stop_processing)(const clap_plugin_t* plugin);  // [audio-thread] & active & processing
+  void (*reset)(const clap_plugin_t* plugin);  // [audio-thread] & active
+  std::int32_t (*process)(const clap_plugin_t* plugin, const clap_process_t* process);  // [audio-thread] & active & processing
+  const void* (*get_extension)(const clap_plugin_t* plugin, const char* id);  // [thread-safe]
+  void (*on_main_thread)(const clap_plugin_t* plugin);  // [main-thread]
 };
 
 // ---- entry and factory ----
 inline constexpr const char* kClapPluginFactoryId = "clap.plugin-factory";
 
 struct clap_plugin_factory_t {
-  std::uint32_t (*get_plugin_count)(const clap_plugin_factory_t* factory);
+  std::uint32_t (*get_plugin_count)(const clap_plugin_factory_t* factory);  // [thread-safe]
   const clap_plugin_descriptor_t* (*get_plugin_descriptor)(const clap_plugin_factory_t* factory,
-                                                            std::uint32_t index);
+                                                            std::uint32_t index);  // [thread-safe]
   const clap_plugin_t* (*create_plugin)(const clap_plugin_factory_t* factory,
-                                        const clap_host_t* host, const char* plugin_id);
+                                        const clap_host_t* host, const char* plugin_id);  // [thread-safe]
 };
 
 struct clap_plugin_entry_t {
   clap_version_t clap_version;
-  bool (*init)(const char* plugin_path);
-  void (*deinit)();
-  const void* (*get_factory)(const char* factory_id);
+  bool (*init)(const char* plugin_path);  // [thread-safe]
+  void (*deinit)();  // [thread-safe]
+  const void* (*get_factory)(const char* factory_id);  // [thread-safe]
 };
 
 // ---- extension: params ----
@@ -236,16 +239,16 @@ struct clap_param_info_t {
 };
 
 struct clap_plugin_params_t {
-  std::uint32_t (*count)(const clap_plugin_t* plugin);
+  std::uint32_t (*count)(const clap_plugin_t* plugin);  // [main-thread]
   bool (*get_info)(const clap_plugin_t* plugin, std::uint32_t param_index,
-                   clap_param_info_t* param_info);
-  bool (*get_value)(const clap_plugin_t* plugin, clap_id param_id, double* out_value);
+                   clap_param_info_t* param_info);  // [main-thread]
+  bool (*get_value)(const clap_plugin_t* plugin, clap_id param_id, double* out_value);  // [main-thread]
   bool (*value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value,
-                        char* out_buffer, std::uint32_t out_buffer_capacity);
+                        char* out_buffer, std::uint32_t out_buffer_capacity);  // [main-thread]
   bool (*text_to_value)(const clap_plugin_t* plugin, clap_id param_id,
-                        const char* param_value_text, double* out_value);
+                        const char* param_value_text, double* out_value);  // [main-thread]
   void (*flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
-                const clap_output_events_t* out);
+                const clap_output_events_t* out);  // [active ? audio-thread : main-thread]
 };
 
 enum : std::uint32_t {
@@ -256,9 +259,9 @@ enum : std::uint32_t {
 };
 
 struct clap_host_params_t {
-  void (*rescan)(const clap_host_t* host, std::uint32_t flags);
-  void (*clear)(const clap_host_t* host, clap_id param_id, std::uint32_t flags);
-  void (*request_flush)(const clap_host_t* host);
+  void (*rescan)(const clap_host_t* host, std::uint32_t flags);  // [main-thread]
+  void (*clear)(const clap_host_t* host, clap_id param_id, std::uint32_t flags);  // [main-thread]
+  void (*request_flush)(const clap_host_t* host);  // [thread-safe, !audio-thread]
 };
 
 // ---- extension: state ----
@@ -267,22 +270,22 @@ inline constexpr const char* kClapExtState = "clap.state";
 struct clap_istream_t {
   void* ctx;
   // Bytes read; 0 at the end; negative on error.
-  std::int64_t (*read)(const clap_istream_t* stream, void* buffer, std::uint64_t size);
+  std::int64_t (*read)(const clap_istream_t* stream, void* buffer, std::uint64_t size);  // [main-thread] (inside state.load)
 };
 
 struct clap_ostream_t {
   void* ctx;
   // Bytes written; negative on error.
-  std::int64_t (*write)(const clap_ostream_t* stream, const void* buffer, std::uint64_t size);
+  std::int64_t (*write)(const clap_ostream_t* stream, const void* buffer, std::uint64_t size);  // [main-thread] (inside state.save)
 };
 
 struct clap_plugin_state_t {
-  bool (*save)(const clap_plugin_t* plugin, const clap_ostream_t* stream);
-  bool (*load)(const clap_plugin_t* plugin, const clap_istream_t* stream);
+  bool (*save)(const clap_plugin_t* plugin, const clap_ostream_t* stream);  // [main-thread]
+  bool (*load)(const clap_plugin_t* plugin, const clap_istream_t* stream);  // [main-thread]
 };
 
 struct clap_host_state_t {
-  void (*mark_dirty)(const clap_host_t* host);
+  void (*mark_dirty)(const clap_host_t* host);  // [main-thread]
 };
 
 // ---- extension: note ports ----
@@ -302,9 +305,9 @@ struct clap_note_port_info_t {
 };
 
 struct clap_plugin_note_ports_t {
-  std::uint32_t (*count)(const clap_plugin_t* plugin, bool is_input);
+  std::uint32_t (*count)(const clap_plugin_t* plugin, bool is_input);  // [main-thread]
   bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, bool is_input,
-              clap_note_port_info_t* info);
+              clap_note_port_info_t* info);  // [main-thread]
 };
 
 // ---- extension: audio ports ----
@@ -328,14 +331,14 @@ struct clap_audio_port_info_t {
 };
 
 struct clap_plugin_audio_ports_t {
-  std::uint32_t (*count)(const clap_plugin_t* plugin, bool is_input);
+  std::uint32_t (*count)(const clap_plugin_t* plugin, bool is_input);  // [main-thread]
   bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, bool is_input,
-              clap_audio_port_info_t* info);
+              clap_audio_port_info_t* info);  // [main-thread]
 };
 
 struct clap_host_audio_ports_t {
-  bool (*is_rescan_flag_supported)(const clap_host_t* host, std::uint32_t flag);
-  void (*rescan)(const clap_host_t* host, std::uint32_t flags);
+  bool (*is_rescan_flag_supported)(const clap_host_t* host, std::uint32_t flag);  // [main-thread]
+  void (*rescan)(const clap_host_t* host, std::uint32_t flags);  // [main-thread]
 };
 
 // ---- extension: audio ports config ----
@@ -355,9 +358,9 @@ struct clap_audio_ports_config_t {
 };
 
 struct clap_plugin_audio_ports_config_t {
-  std::uint32_t (*count)(const clap_plugin_t* plugin);
-  bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, clap_audio_ports_config_t* config);
-  bool (*select)(const clap_plugin_t* plugin, clap_id config_id);
+  std::uint32_t (*count)(const clap_plugin_t* plugin);  // [main-thread]
+  bool (*get)(const clap_plugin_t* plugin, std::uint32_t index, clap_audio_ports_config_t* config);  // [main-thread]
+  bool (*select)(const clap_plugin_t* plugin, clap_id config_id);  // [main-thread] & !active
 };
 
 // ---- extension: render ----
@@ -365,8 +368,8 @@ inline constexpr const char* kClapExtRender = "clap.render";
 enum : std::int32_t { kClapRenderRealtime = 0, kClapRenderOffline = 1 };
 
 struct clap_plugin_render_t {
-  bool (*has_hard_realtime_requirement)(const clap_plugin_t* plugin);
-  bool (*set)(const clap_plugin_t* plugin, std::int32_t mode);
+  bool (*has_hard_realtime_requirement)(const clap_plugin_t* plugin);  // [main-thread]
+  bool (*set)(const clap_plugin_t* plugin, std::int32_t mode);  // [main-thread]
 };
 
 // ---- extension: gui ----
@@ -392,41 +395,41 @@ struct clap_gui_resize_hints_t {
 };
 
 struct clap_plugin_gui_t {
-  bool (*is_api_supported)(const clap_plugin_t* plugin, const char* api, bool is_floating);
-  bool (*get_preferred_api)(const clap_plugin_t* plugin, const char** api, bool* is_floating);
-  bool (*create)(const clap_plugin_t* plugin, const char* api, bool is_floating);
-  void (*destroy)(const clap_plugin_t* plugin);
-  bool (*set_scale)(const clap_plugin_t* plugin, double scale);
-  bool (*get_size)(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height);
-  bool (*can_resize)(const clap_plugin_t* plugin);
-  bool (*get_resize_hints)(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints);
-  bool (*adjust_size)(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height);
-  bool (*set_size)(const clap_plugin_t* plugin, std::uint32_t width, std::uint32_t height);
-  bool (*set_parent)(const clap_plugin_t* plugin, const clap_window_t* window);
-  bool (*set_transient)(const clap_plugin_t* plugin, const clap_window_t* window);
-  void (*suggest_title)(const clap_plugin_t* plugin, const char* title);
-  bool (*show)(const clap_plugin_t* plugin);
-  bool (*hide)(const clap_plugin_t* plugin);
+  bool (*is_api_supported)(const clap_plugin_t* plugin, const char* api, bool is_floating);  // [main-thread]
+  bool (*get_preferred_api)(const clap_plugin_t* plugin, const char** api, bool* is_floating);  // [main-thread]
+  bool (*create)(const clap_plugin_t* plugin, const char* api, bool is_floating);  // [main-thread]
+  void (*destroy)(const clap_plugin_t* plugin);  // [main-thread]
+  bool (*set_scale)(const clap_plugin_t* plugin, double scale);  // [main-thread]
+  bool (*get_size)(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height);  // [main-thread]
+  bool (*can_resize)(const clap_plugin_t* plugin);  // [main-thread]
+  bool (*get_resize_hints)(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints);  // [main-thread]
+  bool (*adjust_size)(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height);  // [main-thread]
+  bool (*set_size)(const clap_plugin_t* plugin, std::uint32_t width, std::uint32_t height);  // [main-thread]
+  bool (*set_parent)(const clap_plugin_t* plugin, const clap_window_t* window);  // [main-thread]
+  bool (*set_transient)(const clap_plugin_t* plugin, const clap_window_t* window);  // [main-thread]
+  void (*suggest_title)(const clap_plugin_t* plugin, const char* title);  // [main-thread]
+  bool (*show)(const clap_plugin_t* plugin);  // [main-thread]
+  bool (*hide)(const clap_plugin_t* plugin);  // [main-thread]
 };
 
 struct clap_host_gui_t {
-  void (*resize_hints_changed)(const clap_host_t* host);
-  bool (*request_resize)(const clap_host_t* host, std::uint32_t width, std::uint32_t height);
-  bool (*request_show)(const clap_host_t* host);
-  bool (*request_hide)(const clap_host_t* host);
-  void (*closed)(const clap_host_t* host, bool was_destroyed);
+  void (*resize_hints_changed)(const clap_host_t* host);  // [thread-safe] & !floating
+  bool (*request_resize)(const clap_host_t* host, std::uint32_t width, std::uint32_t height);  // [thread-safe] & !floating
+  bool (*request_show)(const clap_host_t* host);  // [thread-safe]
+  bool (*request_hide)(const clap_host_t* host);  // [thread-safe]
+  void (*closed)(const clap_host_t* host, bool was_destroyed);  // [thread-safe]
 };
 
 // ---- extension: timer support ----
 inline constexpr const char* kClapExtTimerSupport = "clap.timer-support";
 
 struct clap_plugin_timer_support_t {
-  void (*on_timer)(const clap_plugin_t* plugin, clap_id timer_id);
+  void (*on_timer)(const clap_plugin_t* plugin, clap_id timer_id);  // [main-thread]
 };
 
 struct clap_host_timer_support_t {
-  bool (*register_timer)(const clap_host_t* host, std::uint32_t period_ms, clap_id* timer_id);
-  bool (*unregister_timer)(const clap_host_t* host, clap_id timer_id);
+  bool (*register_timer)(const clap_host_t* host, std::uint32_t period_ms, clap_id* timer_id);  // [main-thread]
+  bool (*unregister_timer)(const clap_host_t* host, clap_id timer_id);  // [main-thread]
 };
 
 // ---- extension: posix fd support ----
@@ -434,13 +437,13 @@ inline constexpr const char* kClapExtPosixFdSupport = "clap.posix-fd-support";
 enum : std::uint32_t { kClapPosixFdRead = 1u << 0, kClapPosixFdWrite = 1u << 1, kClapPosixFdError = 1u << 2 };
 
 struct clap_plugin_posix_fd_support_t {
-  void (*on_fd)(const clap_plugin_t* plugin, int fd, std::uint32_t flags);
+  void (*on_fd)(const clap_plugin_t* plugin, int fd, std::uint32_t flags);  // [main-thread]
 };
 
 struct clap_host_posix_fd_support_t {
-  bool (*register_fd)(const clap_host_t* host, int fd, std::uint32_t flags);
-  bool (*modify_fd)(const clap_host_t* host, int fd, std::uint32_t flags);
-  bool (*unregister_fd)(const clap_host_t* host, int fd);
+  bool (*register_fd)(const clap_host_t* host, int fd, std::uint32_t flags);  // [main-thread]
+  bool (*modify_fd)(const clap_host_t* host, int fd, std::uint32_t flags);  // [main-thread]
+  bool (*unregister_fd)(const clap_host_t* host, int fd);  // [main-thread]
 };
 
 }  // extern "C"

@@ -3,7 +3,10 @@
 // ABI as it is on Linux x86-64: COM-like interfaces (a vtable of methods in a
 // fixed order, no virtual destructor), natural struct alignment, 16-byte
 // interface ids written as four 32-bit words in big-endian byte order, and
-// result codes that are not COM's.
+// result codes that are not COM's. Each method carries the thread VST3 calls
+// it on, in CLAP's words: [main-thread] is VST3's UI thread, [audio-thread]
+// its processing thread, [thread-safe] any thread; the plug-in's methods
+// check theirs in the tests' build (wrapper/host_entry.hpp).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,9 +80,9 @@ inline constexpr Uid IRunLoop = Uid::from_words(0x18C35366, 0x97764F1A, 0x9C5B83
 
 class FUnknown {
  public:
-  virtual tresult queryInterface(const TUID iid, void** obj) = 0;
-  virtual std::uint32_t addRef() = 0;
-  virtual std::uint32_t release() = 0;
+  virtual tresult queryInterface(const TUID iid, void** obj) = 0;  // [thread-safe]
+  virtual std::uint32_t addRef() = 0;  // [thread-safe]
+  virtual std::uint32_t release() = 0;  // [thread-safe]
 
  protected:
   ~FUnknown() = default;
@@ -131,10 +134,10 @@ enum : std::uint32_t { kComponentFlagDistributable = 1, kComponentFlagSimpleMode
 
 class IPluginFactory : public FUnknown {
  public:
-  virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;
-  virtual std::int32_t countClasses() = 0;
-  virtual tresult getClassInfo(std::int32_t index, PClassInfo* info) = 0;
-  virtual tresult createInstance(FIDString cid, FIDString iid, void** obj) = 0;
+  virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;  // [thread-safe]
+  virtual std::int32_t countClasses() = 0;  // [thread-safe]
+  virtual tresult getClassInfo(std::int32_t index, PClassInfo* info) = 0;  // [thread-safe]
+  virtual tresult createInstance(FIDString cid, FIDString iid, void** obj) = 0;  // [thread-safe]
 
  protected:
   ~IPluginFactory() = default;
@@ -142,7 +145,7 @@ class IPluginFactory : public FUnknown {
 
 class IPluginFactory2 : public IPluginFactory {
  public:
-  virtual tresult getClassInfo2(std::int32_t index, PClassInfo2* info) = 0;
+  virtual tresult getClassInfo2(std::int32_t index, PClassInfo2* info) = 0;  // [thread-safe]
 
  protected:
   ~IPluginFactory2() = default;
@@ -150,8 +153,8 @@ class IPluginFactory2 : public IPluginFactory {
 
 class IPluginFactory3 : public IPluginFactory2 {
  public:
-  virtual tresult getClassInfoUnicode(std::int32_t index, PClassInfoW* info) = 0;
-  virtual tresult setHostContext(FUnknown* context) = 0;
+  virtual tresult getClassInfoUnicode(std::int32_t index, PClassInfoW* info) = 0;  // [thread-safe]
+  virtual tresult setHostContext(FUnknown* context) = 0;  // [thread-safe]
 
  protected:
   ~IPluginFactory3() = default;
@@ -161,10 +164,10 @@ class IPluginFactory3 : public IPluginFactory2 {
 class IBStream : public FUnknown {
  public:
   enum : std::int32_t { kIBSeekSet = 0, kIBSeekCur = 1, kIBSeekEnd = 2 };
-  virtual tresult read(void* buffer, std::int32_t num_bytes, std::int32_t* num_read) = 0;
-  virtual tresult write(void* buffer, std::int32_t num_bytes, std::int32_t* num_written) = 0;
-  virtual tresult seek(std::int64_t pos, std::int32_t mode, std::int64_t* result) = 0;
-  virtual tresult tell(std::int64_t* pos) = 0;
+  virtual tresult read(void* buffer, std::int32_t num_bytes, std::int32_t* num_read) = 0;  // [main-thread]
+  virtual tresult write(void* buffer, std::int32_t num_bytes, std::int32_t* num_written) = 0;  // [main-thread]
+  virtual tresult seek(std::int64_t pos, std::int32_t mode, std::int64_t* result) = 0;  // [main-thread]
+  virtual tresult tell(std::int64_t* pos) = 0;  // [main-thread]
 
  protected:
   ~IBStream() = default;
@@ -173,8 +176,8 @@ class IBStream : public FUnknown {
 // ---- component ----
 class IPluginBase : public FUnknown {
  public:
-  virtual tresult initialize(FUnknown* context) = 0;
-  virtual tresult terminate() = 0;
+  virtual tresult initialize(FUnknown* context) = 0;  // [main-thread]
+  virtual tresult terminate() = 0;  // [main-thread]
 
  protected:
   ~IPluginBase() = default;
@@ -202,17 +205,17 @@ struct RoutingInfo {
 
 class IComponent : public IPluginBase {
  public:
-  virtual tresult getControllerClassId(TUID class_id) = 0;
-  virtual tresult setIoMode(std::int32_t mode) = 0;
-  virtual std::int32_t getBusCount(std::int32_t type, std::int32_t dir) = 0;
+  virtual tresult getControllerClassId(TUID class_id) = 0;  // [main-thread]
+  virtual tresult setIoMode(std::int32_t mode) = 0;  // [main-thread]
+  virtual std::int32_t getBusCount(std::int32_t type, std::int32_t dir) = 0;  // [main-thread]
   virtual tresult getBusInfo(std::int32_t type, std::int32_t dir, std::int32_t index,
-                             BusInfo& bus) = 0;
-  virtual tresult getRoutingInfo(RoutingInfo& in_info, RoutingInfo& out_info) = 0;
+                             BusInfo& bus) = 0;  // [main-thread]
+  virtual tresult getRoutingInfo(RoutingInfo& in_info, RoutingInfo& out_info) = 0;  // [main-thread]
   virtual tresult activateBus(std::int32_t type, std::int32_t dir, std::int32_t index,
-                              TBool state) = 0;
-  virtual tresult setActive(TBool state) = 0;
-  virtual tresult setState(IBStream* state) = 0;
-  virtual tresult getState(IBStream* state) = 0;
+                              TBool state) = 0;  // [main-thread]
+  virtual tresult setActive(TBool state) = 0;  // [main-thread]
+  virtual tresult setState(IBStream* state) = 0;  // [main-thread]
+  virtual tresult getState(IBStream* state) = 0;  // [main-thread]
 
  protected:
   ~IComponent() = default;
@@ -285,10 +288,10 @@ struct ProcessContext {
 
 class IParamValueQueue : public FUnknown {
  public:
-  virtual ParamID getParameterId() = 0;
-  virtual std::int32_t getPointCount() = 0;
-  virtual tresult getPoint(std::int32_t index, std::int32_t& sample_offset, ParamValue& value) = 0;
-  virtual tresult addPoint(std::int32_t sample_offset, ParamValue value, std::int32_t& index) = 0;
+  virtual ParamID getParameterId() = 0;  // [audio-thread]
+  virtual std::int32_t getPointCount() = 0;  // [audio-thread]
+  virtual tresult getPoint(std::int32_t index, std::int32_t& sample_offset, ParamValue& value) = 0;  // [audio-thread]
+  virtual tresult addPoint(std::int32_t sample_offset, ParamValue value, std::int32_t& index) = 0;  // [audio-thread]
 
  protected:
   ~IParamValueQueue() = default;
@@ -296,9 +299,9 @@ class IParamValueQueue : public FUnknown {
 
 class IParameterChanges : public FUnknown {
  public:
-  virtual std::int32_t getParameterCount() = 0;
-  virtual IParamValueQueue* getParameterData(std::int32_t index) = 0;
-  virtual IParamValueQueue* addParameterData(const ParamID& id, std::int32_t& index) = 0;
+  virtual std::int32_t getParameterCount() = 0;  // [audio-thread]
+  virtual IParamValueQueue* getParameterData(std::int32_t index) = 0;  // [audio-thread]
+  virtual IParamValueQueue* addParameterData(const ParamID& id, std::int32_t& index) = 0;  // [audio-thread]
 
  protected:
   ~IParameterChanges() = default;
@@ -338,9 +341,9 @@ struct Event {
 
 class IEventList : public FUnknown {
  public:
-  virtual std::int32_t getEventCount() = 0;
-  virtual tresult getEvent(std::int32_t index, Event& e) = 0;
-  virtual tresult addEvent(Event& e) = 0;
+  virtual std::int32_t getEventCount() = 0;  // [audio-thread]
+  virtual tresult getEvent(std::int32_t index, Event& e) = 0;  // [audio-thread]
+  virtual tresult addEvent(Event& e) = 0;  // [audio-thread]
 
  protected:
   ~IEventList() = default;
@@ -364,15 +367,15 @@ struct ProcessData {
 class IAudioProcessor : public FUnknown {
  public:
   virtual tresult setBusArrangements(SpeakerArrangement* inputs, std::int32_t num_ins,
-                                     SpeakerArrangement* outputs, std::int32_t num_outs) = 0;
+                                     SpeakerArrangement* outputs, std::int32_t num_outs) = 0;  // [main-thread]
   virtual tresult getBusArrangement(std::int32_t dir, std::int32_t index,
-                                    SpeakerArrangement& arr) = 0;
-  virtual tresult canProcessSampleSize(std::int32_t symbolic_sample_size) = 0;
-  virtual std::uint32_t getLatencySamples() = 0;
-  virtual tresult setupProcessing(ProcessSetup& setup) = 0;
-  virtual tresult setProcessing(TBool state) = 0;
-  virtual tresult process(ProcessData& data) = 0;
-  virtual std::uint32_t getTailSamples() = 0;
+                                    SpeakerArrangement& arr) = 0;  // [main-thread]
+  virtual tresult canProcessSampleSize(std::int32_t symbolic_sample_size) = 0;  // [main-thread]
+  virtual std::uint32_t getLatencySamples() = 0;  // [main-thread]
+  virtual tresult setupProcessing(ProcessSetup& setup) = 0;  // [main-thread]
+  virtual tresult setProcessing(TBool state) = 0;  // [audio-thread]
+  virtual tresult process(ProcessData& data) = 0;  // [audio-thread]
+  virtual std::uint32_t getTailSamples() = 0;  // [main-thread]
 
  protected:
   ~IAudioProcessor() = default;
@@ -382,7 +385,7 @@ class IProcessContextRequirements : public FUnknown {
  public:
   enum : std::uint32_t { kNeedTempo = 1u << 6, kNeedTimeSignature = 1u << 7,
                          kNeedTransportState = 1u << 10 };
-  virtual std::uint32_t getProcessContextRequirements() = 0;
+  virtual std::uint32_t getProcessContextRequirements() = 0;  // [main-thread]
 
  protected:
   ~IProcessContextRequirements() = default;
@@ -406,10 +409,10 @@ class IComponentHandler : public FUnknown {
  public:
   enum : std::int32_t { kReloadComponent = 1, kIoChanged = 2, kParamValuesChanged = 4,
                         kLatencyChanged = 8, kParamTitlesChanged = 16 };
-  virtual tresult beginEdit(ParamID id) = 0;
-  virtual tresult performEdit(ParamID id, ParamValue value_normalized) = 0;
-  virtual tresult endEdit(ParamID id) = 0;
-  virtual tresult restartComponent(std::int32_t flags) = 0;
+  virtual tresult beginEdit(ParamID id) = 0;  // [main-thread]
+  virtual tresult performEdit(ParamID id, ParamValue value_normalized) = 0;  // [main-thread]
+  virtual tresult endEdit(ParamID id) = 0;  // [main-thread]
+  virtual tresult restartComponent(std::int32_t flags) = 0;  // [main-thread]
 
  protected:
   ~IComponentHandler() = default;
@@ -419,21 +422,21 @@ class IPlugView;
 
 class IEditController : public IPluginBase {
  public:
-  virtual tresult setComponentState(IBStream* state) = 0;
-  virtual tresult setState(IBStream* state) = 0;
-  virtual tresult getState(IBStream* state) = 0;
-  virtual std::int32_t getParameterCount() = 0;
-  virtual tresult getParameterInfo(std::int32_t param_index, ParameterInfo& info) = 0;
+  virtual tresult setComponentState(IBStream* state) = 0;  // [main-thread]
+  virtual tresult setState(IBStream* state) = 0;  // [main-thread]
+  virtual tresult getState(IBStream* state) = 0;  // [main-thread]
+  virtual std::int32_t getParameterCount() = 0;  // [main-thread]
+  virtual tresult getParameterInfo(std::int32_t param_index, ParameterInfo& info) = 0;  // [main-thread]
   virtual tresult getParamStringByValue(ParamID id, ParamValue value_normalized,
-                                        String128 string) = 0;
+                                        String128 string) = 0;  // [main-thread]
   virtual tresult getParamValueByString(ParamID id, char16* string,
-                                        ParamValue& value_normalized) = 0;
-  virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue value_normalized) = 0;
-  virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plain_value) = 0;
-  virtual ParamValue getParamNormalized(ParamID id) = 0;
-  virtual tresult setParamNormalized(ParamID id, ParamValue value) = 0;
-  virtual tresult setComponentHandler(IComponentHandler* handler) = 0;
-  virtual IPlugView* createView(FIDString name) = 0;
+                                        ParamValue& value_normalized) = 0;  // [main-thread]
+  virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue value_normalized) = 0;  // [main-thread]
+  virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plain_value) = 0;  // [main-thread]
+  virtual ParamValue getParamNormalized(ParamID id) = 0;  // [main-thread]
+  virtual tresult setParamNormalized(ParamID id, ParamValue value) = 0;  // [main-thread]
+  virtual tresult setComponentHandler(IComponentHandler* handler) = 0;  // [main-thread]
+  virtual IPlugView* createView(FIDString name) = 0;  // [main-thread]
 
  protected:
   ~IEditController() = default;
@@ -453,18 +456,18 @@ class IPlugFrame;
 
 class IPlugView : public FUnknown {
  public:
-  virtual tresult isPlatformTypeSupported(FIDString type) = 0;
-  virtual tresult attached(void* parent, FIDString type) = 0;
-  virtual tresult removed() = 0;
-  virtual tresult onWheel(float distance) = 0;
-  virtual tresult onKeyDown(char16 key, std::int16_t key_code, std::int16_t modifiers) = 0;
-  virtual tresult onKeyUp(char16 key, std::int16_t key_code, std::int16_t modifiers) = 0;
-  virtual tresult getSize(ViewRect* size) = 0;
-  virtual tresult onSize(ViewRect* new_size) = 0;
-  virtual tresult onFocus(TBool state) = 0;
-  virtual tresult setFrame(IPlugFrame* frame) = 0;
-  virtual tresult canResize() = 0;
-  virtual tresult checkSizeConstraint(ViewRect* rect) = 0;
+  virtual tresult isPlatformTypeSupported(FIDString type) = 0;  // [main-thread]
+  virtual tresult attached(void* parent, FIDString type) = 0;  // [main-thread]
+  virtual tresult removed() = 0;  // [main-thread]
+  virtual tresult onWheel(float distance) = 0;  // [main-thread]
+  virtual tresult onKeyDown(char16 key, std::int16_t key_code, std::int16_t modifiers) = 0;  // [main-thread]
+  virtual tresult onKeyUp(char16 key, std::int16_t key_code, std::int16_t modifiers) = 0;  // [main-thread]
+  virtual tresult getSize(ViewRect* size) = 0;  // [main-thread]
+  virtual tresult onSize(ViewRect* new_size) = 0;  // [main-thread]
+  virtual tresult onFocus(TBool state) = 0;  // [main-thread]
+  virtual tresult setFrame(IPlugFrame* frame) = 0;  // [main-thread]
+  virtual tresult canResize() = 0;  // [main-thread]
+  virtual tresult checkSizeConstraint(ViewRect* rect) = 0;  // [main-thread]
 
  protected:
   ~IPlugView() = default;
@@ -472,7 +475,7 @@ class IPlugView : public FUnknown {
 
 class IPlugFrame : public FUnknown {
  public:
-  virtual tresult resizeView(IPlugView* view, ViewRect* new_size) = 0;
+  virtual tresult resizeView(IPlugView* view, ViewRect* new_size) = 0;  // [main-thread]
 
  protected:
   ~IPlugFrame() = default;
@@ -480,7 +483,7 @@ class IPlugFrame : public FUnknown {
 
 class IPlugViewContentScaleSupport : public FUnknown {
  public:
-  virtual tresult setContentScaleFactor(float factor) = 0;
+  virtual tresult setContentScaleFactor(float factor) = 0;  // [main-thread]
 
  protected:
   ~IPlugViewContentScaleSupport() = default;
@@ -489,7 +492,7 @@ class IPlugViewContentScaleSupport : public FUnknown {
 // The host's run loop on Linux (asked for on the IPlugFrame).
 class IEventHandler : public FUnknown {
  public:
-  virtual void onFDIsSet(int fd) = 0;
+  virtual void onFDIsSet(int fd) = 0;  // [main-thread]
 
  protected:
   ~IEventHandler() = default;
@@ -497,7 +500,7 @@ class IEventHandler : public FUnknown {
 
 class ITimerHandler : public FUnknown {
  public:
-  virtual void onTimer() = 0;
+  virtual void onTimer() = 0;  // [main-thread]
 
  protected:
   ~ITimerHandler() = default;
@@ -505,10 +508,10 @@ class ITimerHandler : public FUnknown {
 
 class IRunLoop : public FUnknown {
  public:
-  virtual tresult registerEventHandler(IEventHandler* handler, int fd) = 0;
-  virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;
-  virtual tresult registerTimer(ITimerHandler* handler, std::uint64_t milliseconds) = 0;
-  virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
+  virtual tresult registerEventHandler(IEventHandler* handler, int fd) = 0;  // [main-thread]
+  virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;  // [main-thread]
+  virtual tresult registerTimer(ITimerHandler* handler, std::uint64_t milliseconds) = 0;  // [main-thread]
+  virtual tresult unregisterTimer(ITimerHandler* handler) = 0;  // [main-thread]
 
  protected:
   ~IRunLoop() = default;

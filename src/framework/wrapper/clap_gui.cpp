@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "framework/wrapper/host_entry.hpp"
+#include "platform/thread_role.hpp"
 #include "platform/threads.hpp"
 #include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
@@ -78,6 +80,7 @@ bool ClapGui::hide() {
 
 void ClapGui::tick() {
   core_.on_ui_tick();
+  MV_THREAD_ROLE(Editor);
   if (view_ && view_->is_open() && !hidden_) view_->on_timer();
 }
 
@@ -86,6 +89,7 @@ void ClapGui::on_timer(clap_id timer_id) {
 }
 
 void ClapGui::on_fd(int fd) {
+  MV_THREAD_ROLE(Editor);
   if (fd == registered_fd_ && view_) view_->on_fd_ready();
 }
 
@@ -137,6 +141,7 @@ void ClapGui::stop_timer() {
 
 void ClapGui::ticker_loop() {
   platform::set_current_thread_name("mv-gui-ticker");
+  platform::mark_current_thread_as_worker();
   crash_log::run_guarded([this] {
     std::unique_lock<std::mutex> lock(ticker_mutex_);
     while (!ticker_wake_.wait_for(lock, std::chrono::milliseconds(kFramePeriodMs),
@@ -149,54 +154,74 @@ void ClapGui::ticker_loop() {
   });
 }
 
-// ---- the extensions' C entry points, each guarded ----
+// ---- the extensions' C entry points: all [main-thread], each through host_entry ----
 namespace {
+
+constexpr EntryThread kMain = EntryThread::Main;
 
 ClapGui* gui(const clap_plugin_t* p) { return clap_gui_of(p); }
 
 bool gui_is_api_supported(const clap_plugin_t* p, const char* api, bool floating) {
-  return gui(p) && gui(p)->api_supported(api, floating);
+  return host_entry("clap_plugin_gui.is_api_supported", kMain, false,
+                    [&] { return gui(p) && gui(p)->api_supported(api, floating); });
 }
 bool gui_get_preferred_api(const clap_plugin_t* p, const char** api, bool* floating) {
-  if (!gui(p) || !gui(p)->api_supported(kClapWindowApiX11, false) || !api || !floating) return false;
-  *api = kClapWindowApiX11;
-  *floating = false;
-  return true;
-}
-bool gui_create(const clap_plugin_t* p, const char* api, bool floating) {
-  return crash_log::guarded(false, [&] { return gui(p) && gui(p)->create(api, floating); });
-}
-void gui_destroy(const clap_plugin_t* p) {
-  crash_log::guarded(0, [&] {
-    if (gui(p)) gui(p)->destroy();
-    return 0;
+  return host_entry("clap_plugin_gui.get_preferred_api", kMain, false, [&] {
+    if (!gui(p) || !gui(p)->api_supported(kClapWindowApiX11, false) || !api || !floating) return false;
+    *api = kClapWindowApiX11;
+    *floating = false;
+    return true;
   });
 }
-bool gui_set_scale(const clap_plugin_t* p, double scale) { return gui(p) && gui(p)->set_scale(scale); }
-bool gui_get_size(const clap_plugin_t* p, std::uint32_t* w, std::uint32_t* h) {
-  return gui(p) && gui(p)->get_size(w, h);
+bool gui_create(const clap_plugin_t* p, const char* api, bool floating) {
+  return host_entry("clap_plugin_gui.create", kMain, false, [&] { return gui(p) && gui(p)->create(api, floating); });
 }
-bool gui_can_resize(const clap_plugin_t*) { return false; }
+void gui_destroy(const clap_plugin_t* p) {
+  host_entry("clap_plugin_gui.destroy", kMain, [&] {
+    if (gui(p)) gui(p)->destroy();
+  });
+}
+bool gui_set_scale(const clap_plugin_t* p, double scale) {
+  return host_entry("clap_plugin_gui.set_scale", kMain, false, [&] { return gui(p) && gui(p)->set_scale(scale); });
+}
+bool gui_get_size(const clap_plugin_t* p, std::uint32_t* w, std::uint32_t* h) {
+  return host_entry("clap_plugin_gui.get_size", kMain, false, [&] { return gui(p) && gui(p)->get_size(w, h); });
+}
+bool gui_can_resize(const clap_plugin_t*) {
+  return host_entry("clap_plugin_gui.can_resize", kMain, false, [] { return false; });
+}
 bool gui_get_resize_hints(const clap_plugin_t*, clap_gui_resize_hints_t* hints) {
-  if (!hints) return false;
-  *hints = {false, false, false, 0, 0};
-  return true;
+  return host_entry("clap_plugin_gui.get_resize_hints", kMain, false, [&] {
+    if (!hints) return false;
+    *hints = {false, false, false, 0, 0};
+    return true;
+  });
 }
 // Fixed size: every request is answered with it.
 bool gui_adjust_size(const clap_plugin_t* p, std::uint32_t* w, std::uint32_t* h) {
-  return gui(p) && gui(p)->get_size(w, h);
+  return host_entry("clap_plugin_gui.adjust_size", kMain, false, [&] { return gui(p) && gui(p)->get_size(w, h); });
 }
 bool gui_set_size(const clap_plugin_t* p, std::uint32_t w, std::uint32_t h) {
-  std::uint32_t fw = 0, fh = 0;
-  return gui(p) && gui(p)->get_size(&fw, &fh) && fw == w && fh == h;
+  return host_entry("clap_plugin_gui.set_size", kMain, false, [&] {
+    std::uint32_t fw = 0, fh = 0;
+    return gui(p) && gui(p)->get_size(&fw, &fh) && fw == w && fh == h;
+  });
 }
 bool gui_set_parent(const clap_plugin_t* p, const clap_window_t* window) {
-  return crash_log::guarded(false, [&] { return gui(p) && gui(p)->set_parent(window); });
+  return host_entry("clap_plugin_gui.set_parent", kMain, false, [&] { return gui(p) && gui(p)->set_parent(window); });
 }
-bool gui_set_transient(const clap_plugin_t*, const clap_window_t*) { return false; }
-void gui_suggest_title(const clap_plugin_t*, const char*) {}
-bool gui_show(const clap_plugin_t* p) { return gui(p) && gui(p)->show(); }
-bool gui_hide(const clap_plugin_t* p) { return gui(p) && gui(p)->hide(); }
+bool gui_set_transient(const clap_plugin_t*, const clap_window_t*) {
+  return host_entry("clap_plugin_gui.set_transient", kMain, false, [] { return false; });
+}
+void gui_suggest_title(const clap_plugin_t*, const char*) {
+  host_entry("clap_plugin_gui.suggest_title", kMain, [] {});
+}
+bool gui_show(const clap_plugin_t* p) {
+  return host_entry("clap_plugin_gui.show", kMain, false, [&] { return gui(p) && gui(p)->show(); });
+}
+bool gui_hide(const clap_plugin_t* p) {
+  return host_entry("clap_plugin_gui.hide", kMain, false, [&] { return gui(p) && gui(p)->hide(); });
+}
 
 const clap_plugin_gui_t kGui{gui_is_api_supported, gui_get_preferred_api, gui_create, gui_destroy,
                              gui_set_scale, gui_get_size, gui_can_resize, gui_get_resize_hints,
@@ -204,17 +229,15 @@ const clap_plugin_gui_t kGui{gui_is_api_supported, gui_get_preferred_api, gui_cr
                              gui_suggest_title, gui_show, gui_hide};
 
 void timer_on_timer(const clap_plugin_t* p, clap_id id) {
-  crash_log::guarded(0, [&] {
+  host_entry("clap_plugin_timer_support.on_timer", kMain, [&] {
     if (gui(p)) gui(p)->on_timer(id);
-    return 0;
   });
 }
 const clap_plugin_timer_support_t kTimer{timer_on_timer};
 
 void fd_on_fd(const clap_plugin_t* p, int fd, std::uint32_t) {
-  crash_log::guarded(0, [&] {
+  host_entry("clap_plugin_posix_fd_support.on_fd", kMain, [&] {
     if (gui(p)) gui(p)->on_fd(fd);
-    return 0;
   });
 }
 const clap_plugin_posix_fd_support_t kFd{fd_on_fd};

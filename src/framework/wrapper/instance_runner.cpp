@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/thread_checks.hpp"
+
 namespace morvane::wrapper {
 
 namespace {
@@ -10,6 +12,14 @@ constexpr std::size_t kMaxTransportsPerBlock = 64;
 struct LockGuard {
   explicit LockGuard(PluginLock& l) : lock(l) { lock.lock(); }
   ~LockGuard() { lock.unlock(); }
+  PluginLock& lock;
+};
+
+// The audio thread's hold of a lock it could get: released however the
+// block ends (a core that throws must not leave the plug-in locked).
+struct AdoptedLock {
+  explicit AdoptedLock(PluginLock& l) : lock(l) {}
+  ~AdoptedLock() { lock.unlock(); }
   PluginLock& lock;
 };
 }  // namespace
@@ -27,6 +37,7 @@ InstanceRunner::~InstanceRunner() {
 }
 
 void InstanceRunner::activate(std::uint32_t channel_count, double sample_rate) {
+  MV_EXPECT_THREAD(MainThread, "InstanceRunner::activate");
   std::lock_guard control(control_);
   reclaim();
   LockGuard guard(lock_);
@@ -36,6 +47,7 @@ void InstanceRunner::activate(std::uint32_t channel_count, double sample_rate) {
 }
 
 void InstanceRunner::deactivate() {
+  MV_EXPECT_THREAD(MainThread, "InstanceRunner::deactivate");
   std::lock_guard control(control_);
   {
     LockGuard guard(lock_);
@@ -49,6 +61,7 @@ void InstanceRunner::deactivate() {
 }
 
 bool InstanceRunner::load_state(std::span<const std::uint8_t> bytes, std::string& error) {
+  MV_EXPECT_THREAD(NotAudioThread, "InstanceRunner::load_state");
   // Serialised with activation: both read and write what the engine is
   // built from (the activation's rate and layout, the sample cache).
   std::lock_guard control(control_);
@@ -85,6 +98,7 @@ bool InstanceRunner::apply_pending_restore() {
 }
 
 void InstanceRunner::reclaim() {
+  MV_EXPECT_THREAD(NotAudioThread, "InstanceRunner::reclaim");
   RestoreTicket* t = finished_.exchange(nullptr, std::memory_order_acquire);
   while (t) {
     RestoreTicket* next = t->next;
@@ -94,19 +108,22 @@ void InstanceRunner::reclaim() {
 }
 
 void InstanceRunner::start_processing() {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::start_processing");
   processing_.store(true, std::memory_order_release);
   reset();
 }
 
 void InstanceRunner::stop_processing() {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::stop_processing");
   if (lock_.try_lock()) {
+    AdoptedLock held(lock_);
     apply_pending_restore();
-    lock_.unlock();
   }
   processing_.store(false, std::memory_order_release);
 }
 
 void InstanceRunner::reset() {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::reset");
   FlushToZeroScope ftz;
   LockGuard guard(lock_);
   core_->reset();
@@ -121,6 +138,7 @@ void InstanceRunner::set_modulation_now(std::uint32_t index, double offset) {
 }
 
 void InstanceRunner::begin_block(const Transport& transport) {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::begin_block");
   events_.clear();
   transports_.clear();
   transports_.push_back(transport);
@@ -135,20 +153,24 @@ void InstanceRunner::push_event(const TimedEvent& e) {
 }
 
 void InstanceRunner::add_note(std::uint32_t time, NoteKind kind, std::uint8_t note) {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::add_note");
   push_event({time, TimedEvent::Type::Note, kind, note, 0, 0.0, 0});
 }
 
 void InstanceRunner::add_param(std::uint32_t time, std::uint32_t index, double normalized) {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::add_param");
   if (index >= param_count()) return;
   push_event({time, TimedEvent::Type::Param, NoteKind::Other, 0, index, normalized, 0});
 }
 
 void InstanceRunner::add_modulation(std::uint32_t time, std::uint32_t index, double offset) {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::add_modulation");
   if (index >= param_count()) return;
   push_event({time, TimedEvent::Type::Modulation, NoteKind::Other, 0, index, offset, 0});
 }
 
 void InstanceRunner::add_transport(std::uint32_t time, const Transport& transport) {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::add_transport");
   if (transports_.size() >= kMaxTransportsPerBlock) return;
   transports_.push_back(transport);
   push_event({time, TimedEvent::Type::Transport, NoteKind::Other, 0, 0, 0.0,
@@ -173,12 +195,14 @@ void InstanceRunner::run_piece(float* const* outputs, std::uint32_t channel_coun
 
 bool InstanceRunner::run_block(float* const* outputs, std::uint32_t channel_count,
                                std::uint32_t frames) {
+  MV_EXPECT_THREAD(AudioThread, "InstanceRunner::run_block");
   if (!lock_.try_lock()) {
     // Only while another thread initializes against the host's rules.
     for (std::uint32_t c = 0; c < channel_count; ++c)
       std::fill(outputs[c], outputs[c] + frames, 0.0f);
     return false;
   }
+  AdoptedLock held(lock_);
   FlushToZeroScope ftz;
 
   // Events arrive sorted per source; VST3 gives one queue per parameter, so
@@ -227,9 +251,7 @@ bool InstanceRunner::run_block(float* const* outputs, std::uint32_t channel_coun
               piece_notes_);
   }
 
-  const bool restored = apply_pending_restore();
-  lock_.unlock();
-  return restored;
+  return apply_pending_restore();
 }
 
 }  // namespace morvane::wrapper

@@ -20,6 +20,9 @@ namespace morvane::wrapper {
 
 inline constexpr std::uint32_t kMaxOutputChannels = 64;
 inline constexpr std::size_t kMaxBlockEvents = 4096;
+// The outputs handed to run_block when the host gives none (with a channel
+// count of 0, so no pointer of it is read).
+inline float* const kNoOutputs[1] = {nullptr};
 
 class InstanceRunner {
  public:
@@ -44,10 +47,12 @@ class InstanceRunner {
   // not decode; nothing changes then.
   bool load_state(std::span<const std::uint8_t> bytes, std::string& error);
   // Frees restores the audio thread has applied (and the engines they
-  // replaced). Main thread.
+  // replaced). Any thread but the audio thread: the main thread's callbacks,
+  // and load_state on an editor worker.
   void reclaim();
 
-  // Audio thread.
+  // Audio thread (each checked in the tests' build, as are the main-thread
+  // methods above).
   void start_processing();
   void stop_processing();
   bool processing() const { return processing_.load(std::memory_order_acquire); }
@@ -65,7 +70,8 @@ class InstanceRunner {
   // when a queued restore was applied at its end.
   bool run_block(float* const* outputs, std::uint32_t channel_count, std::uint32_t frames);
 
-  // Parameter changes outside processing (CLAP flush, VST3 controller).
+  // Parameter changes outside processing (CLAP flush, VST3 controller, the
+  // editor). Any thread: the values are atomics.
   void set_param_now(std::uint32_t index, double normalized);
   void set_modulation_now(std::uint32_t index, double offset);
 

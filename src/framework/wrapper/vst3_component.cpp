@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/stepped_values.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/vst3_view.hpp"
-#include "utilities/crash_log/guard.hpp"
+#include "framework/wrapper/host_entry.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -20,6 +21,13 @@ namespace morvane::wrapper {
 using namespace vst3;
 
 namespace {
+
+// Every method a host calls runs through host_entry (host_entry.hpp) with
+// its thread as VST3 states it and kInternalError (or the type's zero) for
+// failure.
+constexpr EntryThread kUiThread = EntryThread::Main;
+constexpr EntryThread kProcessThread = EntryThread::Audio;
+constexpr EntryThread kAnyThread = EntryThread::Any;
 
 constexpr SpeakerArrangement kMono = 1ull << 19;  // the centre-mono speaker
 constexpr SpeakerArrangement kStereo = 0x3;       // left and right
@@ -41,6 +49,44 @@ Transport read_transport(const ProcessContext* ctx) {
     out.denominator = ctx->timeSigDenominator;
   }
   return out;
+}
+
+// The host's note events, each checked: a failed read, an unknown kind or
+// a pitch outside 0..127 is skipped; a negative offset acts at sample 0.
+void add_events(InstanceRunner& runner, IEventList* events) {
+  if (!events) return;
+  const std::int32_t n = events->getEventCount();
+  for (std::int32_t i = 0; i < n; ++i) {
+    Event e{};
+    if (events->getEvent(i, e) != kResultOk) continue;
+    const auto time = static_cast<std::uint32_t>(std::max(0, e.sampleOffset));
+    if (e.type == Event::kNoteOnEvent && e.noteOn.pitch >= 0 && e.noteOn.pitch <= 127) {
+      runner.add_note(time, NoteKind::On, static_cast<std::uint8_t>(e.noteOn.pitch));
+    } else if (e.type == Event::kNoteOffEvent && e.noteOff.pitch >= 0 && e.noteOff.pitch <= 127) {
+      runner.add_note(time, NoteKind::Off, static_cast<std::uint8_t>(e.noteOff.pitch));
+    }
+  }
+}
+
+// The host's parameter changes, each checked: a missing queue, an unknown
+// id or a failed point read is skipped, a value that is not a number too;
+// values outside 0..1 are held to it.
+void add_parameter_changes(InstanceRunner& runner, IParameterChanges* changes) {
+  if (!changes) return;
+  const std::int32_t n = changes->getParameterCount();
+  for (std::int32_t i = 0; i < n; ++i) {
+    IParamValueQueue* queue = changes->getParameterData(i);
+    if (!queue) continue;
+    auto index = runner.ids().index_of(queue->getParameterId());
+    if (!index) continue;
+    const std::int32_t points = queue->getPointCount();
+    for (std::int32_t k = 0; k < points; ++k) {
+      std::int32_t offset = 0;
+      ParamValue value = 0;
+      if (queue->getPoint(k, offset, value) != kResultOk || !std::isfinite(value)) continue;
+      runner.add_param(static_cast<std::uint32_t>(std::max(0, offset)), *index, std::clamp(value, 0.0, 1.0));
+    }
+  }
 }
 
 bool read_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
@@ -79,77 +125,109 @@ Vst3Component::~Vst3Component() {
 }
 
 tresult Vst3Component::queryInterface(const TUID iid, void** obj) {
-  if (!obj) return kInvalidArgument;
-  *obj = nullptr;
-  if (iid::FUnknown.equals(iid) || iid::IPluginBase.equals(iid) || iid::IComponent.equals(iid)) {
-    *obj = static_cast<IComponent*>(this);
-  } else if (iid::IAudioProcessor.equals(iid)) {
-    *obj = static_cast<IAudioProcessor*>(this);
-  } else if (iid::IEditController.equals(iid)) {
-    *obj = static_cast<IEditController*>(this);
-  } else if (iid::IProcessContextRequirements.equals(iid)) {
-    *obj = static_cast<IProcessContextRequirements*>(this);
-  } else {
-    return kNoInterface;
-  }
-  addRef();
-  return kResultOk;
+  return host_entry("FUnknown::queryInterface", kAnyThread, tresult{kNoInterface}, [&]() -> tresult {
+    if (!obj) return kInvalidArgument;
+    *obj = nullptr;
+    if (iid::FUnknown.equals(iid) || iid::IPluginBase.equals(iid) || iid::IComponent.equals(iid)) {
+      *obj = static_cast<IComponent*>(this);
+    } else if (iid::IAudioProcessor.equals(iid)) {
+      *obj = static_cast<IAudioProcessor*>(this);
+    } else if (iid::IEditController.equals(iid)) {
+      *obj = static_cast<IEditController*>(this);
+    } else if (iid::IProcessContextRequirements.equals(iid)) {
+      *obj = static_cast<IProcessContextRequirements*>(this);
+    } else {
+      return kNoInterface;
+    }
+    addRef();
+    return kResultOk;
+  });
 }
 
-std::uint32_t Vst3Component::addRef() { return ++refs_; }
+std::uint32_t Vst3Component::addRef() {
+  return host_entry("FUnknown::addRef", kAnyThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+    return ++refs_;
+  });
+}
 
 std::uint32_t Vst3Component::release() {
-  const std::uint32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
+  return host_entry("FUnknown::release", kAnyThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+    const std::uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  });
 }
 
-tresult Vst3Component::initialize(FUnknown*) { return kResultOk; }
+tresult Vst3Component::initialize(FUnknown*) {
+  return host_entry("IPluginBase::initialize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return kResultOk;
+  });
+}
 tresult Vst3Component::terminate() {
-  runner_.reclaim();
-  return kResultOk;
+  return host_entry("IPluginBase::terminate", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    runner_.reclaim();
+    return kResultOk;
+  });
 }
 
 // The component is its own controller: hosts find IEditController on it.
-tresult Vst3Component::getControllerClassId(TUID) { return kResultFalse; }
-tresult Vst3Component::setIoMode(std::int32_t) { return kResultOk; }
+tresult Vst3Component::getControllerClassId(TUID) {
+  return host_entry("IComponent::getControllerClassId", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return kResultFalse;
+  });
+}
+tresult Vst3Component::setIoMode(std::int32_t) {
+  return host_entry("IComponent::setIoMode", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return kResultOk;
+  });
+}
 
 std::int32_t Vst3Component::getBusCount(std::int32_t type, std::int32_t dir) {
-  if (type == kAudio) return dir == kOutput ? 1 : 0;
-  if (type == kEvent) return dir == kInput ? 1 : 0;
-  return 0;
+  return host_entry("IComponent::getBusCount", kUiThread, std::int32_t{0}, [&]() -> std::int32_t {
+    if (type == kAudio) return dir == kOutput ? 1 : 0;
+    if (type == kEvent) return dir == kInput ? 1 : 0;
+    return 0;
+  });
 }
 
 tresult Vst3Component::getBusInfo(std::int32_t type, std::int32_t dir, std::int32_t index,
                                   BusInfo& bus) {
-  if (index != 0) return kInvalidArgument;
-  std::memset(&bus, 0, sizeof(bus));
-  bus.mediaType = type;
-  bus.direction = dir;
-  bus.busType = kMain;
-  bus.flags = kBusDefaultActive;
-  if (type == kAudio && dir == kOutput) {
-    bus.channelCount = static_cast<std::int32_t>(channel_count());
-    copy_text_utf16(bus.name, 128, kMainOutputName);
-    return kResultOk;
-  }
-  if (type == kEvent && dir == kInput) {
-    bus.channelCount = 16;
-    copy_text_utf16(bus.name, 128, def_.identity.note_port_name);
-    return kResultOk;
-  }
-  return kInvalidArgument;
+  return host_entry("IComponent::getBusInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    if (index != 0) return kInvalidArgument;
+    std::memset(&bus, 0, sizeof(bus));
+    bus.mediaType = type;
+    bus.direction = dir;
+    bus.busType = kMain;
+    bus.flags = kBusDefaultActive;
+    if (type == kAudio && dir == kOutput) {
+      bus.channelCount = static_cast<std::int32_t>(channel_count());
+      copy_text_utf16(bus.name, 128, kMainOutputName);
+      return kResultOk;
+    }
+    if (type == kEvent && dir == kInput) {
+      bus.channelCount = 16;
+      copy_text_utf16(bus.name, 128, def_.identity.note_port_name);
+      return kResultOk;
+    }
+    return kInvalidArgument;
+  });
 }
 
-tresult Vst3Component::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
+tresult Vst3Component::getRoutingInfo(RoutingInfo&, RoutingInfo&) {
+  return host_entry("IComponent::getRoutingInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return kNotImplemented;
+  });
+}
 
 tresult Vst3Component::activateBus(std::int32_t type, std::int32_t dir, std::int32_t index,
                                    TBool) {
-  return getBusCount(type, dir) > index && index >= 0 ? kResultOk : kInvalidArgument;
+  return host_entry("IComponent::activateBus", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return getBusCount(type, dir) > index && index >= 0 ? kResultOk : kInvalidArgument;
+  });
 }
 
 tresult Vst3Component::setActive(TBool state) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IComponent::setActive", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     if (state) {
       runner_.activate(channel_count(), sample_rate_);
     } else {
@@ -160,7 +238,7 @@ tresult Vst3Component::setActive(TBool state) {
 }
 
 tresult Vst3Component::setState_impl(IBStream* state) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IComponent::setState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     std::vector<std::uint8_t> bytes;
     if (!read_all(state, bytes)) return kResultFalse;
     std::string error;
@@ -177,7 +255,7 @@ tresult Vst3Component::setState_impl(IBStream* state) {
 }
 
 tresult Vst3Component::getState_impl(IBStream* state) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IComponent::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     std::vector<std::uint8_t> bytes = runner_.save_state();
     return write_all(state, bytes) ? kResultOk : kResultFalse;
   });
@@ -186,35 +264,47 @@ tresult Vst3Component::getState_impl(IBStream* state) {
 // ---- audio processor ----
 tresult Vst3Component::setBusArrangements(SpeakerArrangement*, std::int32_t num_ins,
                                           SpeakerArrangement* outputs, std::int32_t num_outs) {
-  if (runner_.activated()) return kResultFalse;
-  if (num_ins != 0 || num_outs != 1 || !outputs) return kResultFalse;
-  const auto channels = static_cast<std::uint32_t>(std::popcount(outputs[0]));
-  if (!offers_channel_count(def_.output_channel_counts, channels)) return kResultFalse;
-  arrangement_ = outputs[0];
-  return kResultTrue;
+  return host_entry("IAudioProcessor::setBusArrangements", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    if (runner_.activated()) return kResultFalse;
+    if (num_ins != 0 || num_outs != 1 || !outputs) return kResultFalse;
+    const auto channels = static_cast<std::uint32_t>(std::popcount(outputs[0]));
+    if (!offers_channel_count(def_.output_channel_counts, channels)) return kResultFalse;
+    arrangement_ = outputs[0];
+    return kResultTrue;
+  });
 }
 
 tresult Vst3Component::getBusArrangement(std::int32_t dir, std::int32_t index,
                                          SpeakerArrangement& arr) {
-  if (dir != kOutput || index != 0) return kInvalidArgument;
-  arr = arrangement_;
-  return kResultOk;
+  return host_entry("IAudioProcessor::getBusArrangement", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    if (dir != kOutput || index != 0) return kInvalidArgument;
+    arr = arrangement_;
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::canProcessSampleSize(std::int32_t size) {
-  return size == kSample32 ? kResultTrue : kResultFalse;
+  return host_entry("IAudioProcessor::canProcessSampleSize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return size == kSample32 ? kResultTrue : kResultFalse;
+  });
 }
 
-std::uint32_t Vst3Component::getLatencySamples() { return 0; }
+std::uint32_t Vst3Component::getLatencySamples() {
+  return host_entry("IAudioProcessor::getLatencySamples", kUiThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+    return 0;
+  });
+}
 
 tresult Vst3Component::setupProcessing(ProcessSetup& setup) {
-  if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-  sample_rate_ = setup.sampleRate;
-  return kResultOk;
+  return host_entry("IAudioProcessor::setupProcessing", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    if (setup.symbolicSampleSize != kSample32) return kResultFalse;
+    sample_rate_ = setup.sampleRate;
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::setProcessing(TBool state) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IAudioProcessor::setProcessing", kProcessThread, tresult{kInternalError}, [&]() -> tresult {
     if (state) {
       runner_.start_processing();
     } else {
@@ -225,37 +315,10 @@ tresult Vst3Component::setProcessing(TBool state) {
 }
 
 tresult Vst3Component::process(ProcessData& data) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IAudioProcessor::process", kProcessThread, tresult{kInternalError}, [&]() -> tresult {
     runner_.begin_block(read_transport(data.processContext));
-    if (IEventList* events = data.inputEvents) {
-      const std::int32_t n = events->getEventCount();
-      for (std::int32_t i = 0; i < n; ++i) {
-        Event e{};
-        if (events->getEvent(i, e) != kResultOk) continue;
-        const auto time = static_cast<std::uint32_t>(std::max(0, e.sampleOffset));
-        if (e.type == Event::kNoteOnEvent && e.noteOn.pitch >= 0 && e.noteOn.pitch <= 127) {
-          runner_.add_note(time, NoteKind::On, static_cast<std::uint8_t>(e.noteOn.pitch));
-        } else if (e.type == Event::kNoteOffEvent && e.noteOff.pitch >= 0 && e.noteOff.pitch <= 127) {
-          runner_.add_note(time, NoteKind::Off, static_cast<std::uint8_t>(e.noteOff.pitch));
-        }
-      }
-    }
-    if (IParameterChanges* changes = data.inputParameterChanges) {
-      const std::int32_t n = changes->getParameterCount();
-      for (std::int32_t i = 0; i < n; ++i) {
-        IParamValueQueue* queue = changes->getParameterData(i);
-        if (!queue) continue;
-        auto index = runner_.ids().index_of(queue->getParameterId());
-        if (!index) continue;
-        const std::int32_t points = queue->getPointCount();
-        for (std::int32_t k = 0; k < points; ++k) {
-          std::int32_t offset = 0;
-          ParamValue value = 0;
-          if (queue->getPoint(k, offset, value) != kResultOk) continue;
-          runner_.add_param(static_cast<std::uint32_t>(std::max(0, offset)), *index, value);
-        }
-      }
-    }
+    add_events(runner_, data.inputEvents);
+    add_parameter_changes(runner_, data.inputParameterChanges);
     float* const* outputs = nullptr;
     std::uint32_t channels = 0;
     if (data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32 &&
@@ -264,27 +327,32 @@ tresult Vst3Component::process(ProcessData& data) {
       channels = static_cast<std::uint32_t>(std::max(0, data.outputs[0].numChannels));
       data.outputs[0].silenceFlags = 0;
     }
-    static float* const no_outputs[1] = {nullptr};
-    runner_.run_block(outputs ? outputs : no_outputs, channels,
+    runner_.run_block(outputs ? outputs : kNoOutputs, channels,
                       static_cast<std::uint32_t>(std::max(0, data.numSamples)));
     return kResultOk;
   });
 }
 
-std::uint32_t Vst3Component::getTailSamples() { return 0; }
+std::uint32_t Vst3Component::getTailSamples() {
+  return host_entry("IAudioProcessor::getTailSamples", kUiThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+    return 0;
+  });
+}
 
 std::uint32_t Vst3Component::channel_count() const {
   return static_cast<std::uint32_t>(std::popcount(arrangement_));
 }
 
 std::uint32_t Vst3Component::getProcessContextRequirements() {
-  return IProcessContextRequirements::kNeedTempo | IProcessContextRequirements::kNeedTimeSignature |
-         IProcessContextRequirements::kNeedTransportState;
+  return host_entry("IProcessContextRequirements::getProcessContextRequirements", kUiThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+    return IProcessContextRequirements::kNeedTempo | IProcessContextRequirements::kNeedTimeSignature |
+           IProcessContextRequirements::kNeedTransportState;
+  });
 }
 
 // ---- edit controller ----
 tresult Vst3Component::setComponentState(IBStream* state) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IEditController::setComponentState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     // The controller shares the component's parameters, so the state the host
     // just gave the component needs no second restore; other bytes are
     // restored in full.
@@ -299,34 +367,46 @@ tresult Vst3Component::setComponentState(IBStream* state) {
 }
 
 // Everything lives in the component state; the controller has none of its own.
-tresult Vst3Component::IEditController_setState(IBStream*) { return kResultOk; }
-tresult Vst3Component::IEditController_getState(IBStream*) { return kResultOk; }
+tresult Vst3Component::IEditController_setState(IBStream*) {
+  return host_entry("IEditController::setState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return kResultOk;
+  });
+}
+tresult Vst3Component::IEditController_getState(IBStream*) {
+  return host_entry("IEditController::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    return kResultOk;
+  });
+}
 
 std::int32_t Vst3Component::getParameterCount() {
-  return static_cast<std::int32_t>(runner_.param_count());
+  return host_entry("IEditController::getParameterCount", kUiThread, std::int32_t{0}, [&]() -> std::int32_t {
+    return static_cast<std::int32_t>(runner_.param_count());
+  });
 }
 
 tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info) {
-  if (index < 0 || static_cast<std::uint32_t>(index) >= runner_.param_count()) return kInvalidArgument;
-  const ParamInfo& p = runner_.core().parameters()[index];
-  std::memset(&info, 0, sizeof(info));
-  info.id = runner_.ids().host_id(static_cast<std::uint32_t>(index));
-  copy_text_utf16(info.title, 128, p.name);
-  copy_text_utf16(info.shortTitle, 128, p.name);
-  info.units[0] = u'\0';
-  info.stepCount = static_cast<std::int32_t>(p.step_count);
-  info.defaultNormalizedValue = p.default_normalized;
-  info.unitId = 0;
-  if (p.hidden) {
-    info.flags = ParameterInfo::kIsHidden | ParameterInfo::kIsReadOnly;
-  } else if (p.automatable) {
-    info.flags = ParameterInfo::kCanAutomate;
-  }
-  return kResultOk;
+  return host_entry("IEditController::getParameterInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    if (index < 0 || static_cast<std::uint32_t>(index) >= runner_.param_count()) return kInvalidArgument;
+    const ParamInfo& p = runner_.core().parameters()[index];
+    std::memset(&info, 0, sizeof(info));
+    info.id = runner_.ids().host_id(static_cast<std::uint32_t>(index));
+    copy_text_utf16(info.title, 128, p.name);
+    copy_text_utf16(info.shortTitle, 128, p.name);
+    info.units[0] = u'\0';
+    info.stepCount = static_cast<std::int32_t>(p.step_count);
+    info.defaultNormalizedValue = p.default_normalized;
+    info.unitId = 0;
+    if (p.hidden) {
+      info.flags = ParameterInfo::kIsHidden | ParameterInfo::kIsReadOnly;
+    } else if (p.automatable) {
+      info.flags = ParameterInfo::kCanAutomate;
+    }
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IEditController::getParamStringByValue", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
     auto text = runner_.core().value_text(*index, value);
@@ -337,7 +417,7 @@ tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, Strin
 }
 
 tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamValue& value) {
-  return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+  return host_entry("IEditController::getParamValueByString", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
     char utf8[512];
@@ -352,41 +432,51 @@ tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamVa
 // Plain values of stepped parameters are the whole step numbers 0..steps
 // that the normalized values stand for.
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
-  auto index = runner_.ids().index_of(id);
-  if (!index) return value;
-  return to_host_units(runner_.core().parameters()[*index].step_count, value);
+  return host_entry("IEditController::normalizedParamToPlain", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+    auto index = runner_.ids().index_of(id);
+    if (!index) return value;
+    return to_host_units(runner_.core().parameters()[*index].step_count, value);
+  });
 }
 
 ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
-  auto index = runner_.ids().index_of(id);
-  if (!index) return plain;
-  const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
-  const double n = from_host_units(steps, plain);
-  return n < 0.0 ? 0.0 : (n > 1.0 ? 1.0 : n);
+  return host_entry("IEditController::plainParamToNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+    auto index = runner_.ids().index_of(id);
+    if (!index) return plain;
+    const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
+    const double n = from_host_units(steps, plain);
+    return n < 0.0 ? 0.0 : (n > 1.0 ? 1.0 : n);
+  });
 }
 
 ParamValue Vst3Component::getParamNormalized(ParamID id) {
-  auto index = runner_.ids().index_of(id);
-  return index ? runner_.core().normalized(*index) : 0.0;
+  return host_entry("IEditController::getParamNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+    auto index = runner_.ids().index_of(id);
+    return index ? runner_.core().normalized(*index) : 0.0;
+  });
 }
 
 tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
-  auto index = runner_.ids().index_of(id);
-  if (!index) return kInvalidArgument;
-  runner_.set_param_now(*index, value);
-  return kResultOk;
+  return host_entry("IEditController::setParamNormalized", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    auto index = runner_.ids().index_of(id);
+    if (!index || !std::isfinite(value)) return kInvalidArgument;
+    runner_.set_param_now(*index, std::clamp(value, 0.0, 1.0));
+    return kResultOk;
+  });
 }
 
 tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
-  if (handler == handler_) return kResultOk;
-  if (handler) handler->addRef();
-  if (handler_) handler_->release();
-  handler_ = handler;
-  return kResultOk;
+  return host_entry("IEditController::setComponentHandler", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    if (handler == handler_) return kResultOk;
+    if (handler) handler->addRef();
+    if (handler_) handler_->release();
+    handler_ = handler;
+    return kResultOk;
+  });
 }
 
 IPlugView* Vst3Component::createView(FIDString name) {
-  return crash_log::guarded(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
+  return host_entry("IEditController::createView", kUiThread, static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
     EditorView* editor = runner_.core().editor_view();
     if (!editor) return nullptr;

@@ -7,6 +7,7 @@
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
+#include "platform/thread_checks.hpp"
 
 namespace morvane::wrapper {
 
@@ -42,12 +43,15 @@ class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
   void begin_edit(std::uint32_t, std::uint32_t id) override {
+    MV_EXPECT_THREAD(MainThread, "IComponentHandler::beginEdit");
     if (handler_) handler_->beginEdit(id);
   }
   void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override {
+    MV_EXPECT_THREAD(MainThread, "IComponentHandler::performEdit");
     if (handler_) handler_->performEdit(id, normalized);
   }
   void end_edit(std::uint32_t, std::uint32_t id) override {
+    MV_EXPECT_THREAD(MainThread, "IComponentHandler::endEdit");
     if (handler_) handler_->endEdit(id);
   }
   void values_changed() override { pending_.store(true, std::memory_order_release); }
@@ -62,6 +66,7 @@ class Vst3EditNotifier final : public HostEditNotifier {
 
  private:
   void announce() {
+    MV_EXPECT_THREAD(MainThread, "IComponentHandler::restartComponent");
     if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
   }
 

@@ -5,7 +5,7 @@
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/vst3_component.hpp"
 #include "framework/wrapper/vst3_wrapper.hpp"
-#include "utilities/crash_log/guard.hpp"
+#include "framework/wrapper/host_entry.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -14,6 +14,9 @@ using namespace vst3;
 
 namespace {
 
+// Hosts may scan factories from any thread; every method runs through
+// host_entry (host_entry.hpp).
+constexpr EntryThread kAnyThread = EntryThread::Any;
 constexpr const char* kCategory = "Audio Module Class";
 constexpr const char* kSdkVersion = "VST 3.6.14";
 
@@ -32,51 +35,59 @@ class Vst3Factory final : public IPluginFactory3 {
   virtual ~Vst3Factory() = default;
 
   tresult queryInterface(const TUID iid, void** obj) override {
-    if (!obj) return kInvalidArgument;
-    if (iid::FUnknown.equals(iid) || iid::IPluginFactory.equals(iid) ||
-        iid::IPluginFactory2.equals(iid) || iid::IPluginFactory3.equals(iid)) {
-      *obj = this;
-      addRef();
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return host_entry("FUnknown::queryInterface", kAnyThread, tresult{kNoInterface}, [&]() -> tresult {
+      if (!obj) return kInvalidArgument;
+      if (iid::FUnknown.equals(iid) || iid::IPluginFactory.equals(iid) ||
+          iid::IPluginFactory2.equals(iid) || iid::IPluginFactory3.equals(iid)) {
+        *obj = this;
+        addRef();
+        return kResultOk;
+      }
+      *obj = nullptr;
+      return kNoInterface;
+    });
   }
-  std::uint32_t addRef() override { return ++refs_; }
+  std::uint32_t addRef() override {
+    return host_entry("FUnknown::addRef", kAnyThread, std::uint32_t{0}, [&] { return ++refs_; });
+  }
   std::uint32_t release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    return host_entry("FUnknown::release", kAnyThread, std::uint32_t{0}, [&] {
+      const std::uint32_t left = --refs_;
+      if (left == 0) delete this;
+      return left;
+    });
   }
 
   tresult getFactoryInfo(PFactoryInfo* info) override {
-    if (!info) return kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    copy_text(info->vendor, sizeof(info->vendor), def_.identity.vendor);
-    copy_text(info->url, sizeof(info->url), def_.identity.url);
-    copy_text(info->email, sizeof(info->email), def_.identity.email);
-    info->flags = PFactoryInfo::kUnicode;
-    return kResultOk;
+    return host_entry("IPluginFactory::getFactoryInfo", kAnyThread, tresult{kInternalError}, [&]() -> tresult {
+      if (!info) return kInvalidArgument;
+      std::memset(info, 0, sizeof(*info));
+      copy_text(info->vendor, sizeof(info->vendor), def_.identity.vendor);
+      copy_text(info->url, sizeof(info->url), def_.identity.url);
+      copy_text(info->email, sizeof(info->email), def_.identity.email);
+      info->flags = PFactoryInfo::kUnicode;
+      return kResultOk;
+    });
   }
 
-  std::int32_t countClasses() override { return 1; }
+  std::int32_t countClasses() override {
+    return host_entry("IPluginFactory::countClasses", kAnyThread, std::int32_t{0}, [] { return std::int32_t{1}; });
+  }
 
   tresult getClassInfo(std::int32_t index, PClassInfo* info) override {
-    if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, def_.identity.vst3_class_id, 16);
-    info->cardinality = PClassInfo::kManyInstances;
-    copy_text(info->category, sizeof(info->category), kCategory);
-    copy_text(info->name, sizeof(info->name), def_.identity.name);
-    return kResultOk;
+    return host_entry("IPluginFactory::getClassInfo", kAnyThread, tresult{kInternalError}, [&]() -> tresult {
+      if (index != 0 || !info) return kInvalidArgument;
+      fill_class_identity(*info);
+      copy_text(info->name, sizeof(info->name), def_.identity.name);
+      return kResultOk;
+    });
   }
 
   tresult createInstance(FIDString cid, FIDString iid, void** obj) override {
-    if (!obj) return kInvalidArgument;
-    *obj = nullptr;
-    if (!cid || std::memcmp(cid, def_.identity.vst3_class_id, 16) != 0) return kInvalidArgument;
-    // No exception crosses into the host; it is reported as a panic.
-    return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    return host_entry("IPluginFactory::createInstance", kAnyThread, tresult{kInternalError}, [&]() -> tresult {
+      if (!obj) return kInvalidArgument;
+      *obj = nullptr;
+      if (!cid || std::memcmp(cid, def_.identity.vst3_class_id, 16) != 0) return kInvalidArgument;
       auto* component = new Vst3Component(def_);
       const tresult r = component->queryInterface(iid, obj);
       component->release();  // the reference from construction
@@ -85,40 +96,50 @@ class Vst3Factory final : public IPluginFactory3 {
   }
 
   tresult getClassInfo2(std::int32_t index, PClassInfo2* info) override {
-    if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, def_.identity.vst3_class_id, 16);
-    info->cardinality = PClassInfo::kManyInstances;
-    copy_text(info->category, sizeof(info->category), kCategory);
-    copy_text(info->name, sizeof(info->name), def_.identity.name);
-    info->classFlags = kComponentFlagSimpleModeSupported;
-    copy_text(info->subCategories, sizeof(info->subCategories),
-              joined_subcategories(def_.identity.vst3_subcategories));
-    copy_text(info->vendor, sizeof(info->vendor), def_.identity.vendor);
-    copy_text(info->version, sizeof(info->version), def_.identity.version);
-    copy_text(info->sdkVersion, sizeof(info->sdkVersion), kSdkVersion);
-    return kResultOk;
+    return host_entry("IPluginFactory2::getClassInfo2", kAnyThread, tresult{kInternalError}, [&]() -> tresult {
+      if (index != 0 || !info) return kInvalidArgument;
+      fill_class_identity(*info);
+      copy_text(info->name, sizeof(info->name), def_.identity.name);
+      info->classFlags = kComponentFlagSimpleModeSupported;
+      copy_text(info->subCategories, sizeof(info->subCategories),
+                joined_subcategories(def_.identity.vst3_subcategories));
+      copy_text(info->vendor, sizeof(info->vendor), def_.identity.vendor);
+      copy_text(info->version, sizeof(info->version), def_.identity.version);
+      copy_text(info->sdkVersion, sizeof(info->sdkVersion), kSdkVersion);
+      return kResultOk;
+    });
   }
 
   tresult getClassInfoUnicode(std::int32_t index, PClassInfoW* info) override {
-    if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof(*info));
-    std::memcpy(info->cid, def_.identity.vst3_class_id, 16);
-    info->cardinality = PClassInfo::kManyInstances;
-    copy_text(info->category, sizeof(info->category), kCategory);
-    copy_text_utf16(info->name, 64, def_.identity.name);
-    info->classFlags = kComponentFlagSimpleModeSupported;
-    copy_text(info->subCategories, sizeof(info->subCategories),
-              joined_subcategories(def_.identity.vst3_subcategories));
-    copy_text_utf16(info->vendor, 64, def_.identity.vendor);
-    copy_text_utf16(info->version, 64, def_.identity.version);
-    copy_text_utf16(info->sdkVersion, 64, kSdkVersion);
-    return kResultOk;
+    return host_entry("IPluginFactory3::getClassInfoUnicode", kAnyThread, tresult{kInternalError}, [&]() -> tresult {
+      if (index != 0 || !info) return kInvalidArgument;
+      fill_class_identity(*info);
+      copy_text_utf16(info->name, 64, def_.identity.name);
+      info->classFlags = kComponentFlagSimpleModeSupported;
+      copy_text(info->subCategories, sizeof(info->subCategories),
+                joined_subcategories(def_.identity.vst3_subcategories));
+      copy_text_utf16(info->vendor, 64, def_.identity.vendor);
+      copy_text_utf16(info->version, 64, def_.identity.version);
+      copy_text_utf16(info->sdkVersion, 64, kSdkVersion);
+      return kResultOk;
+    });
   }
 
-  tresult setHostContext(FUnknown*) override { return kResultOk; }
+  tresult setHostContext(FUnknown*) override {
+    return host_entry("IPluginFactory3::setHostContext", kAnyThread, tresult{kInternalError}, [] { return kResultOk; });
+  }
 
  private:
+  // What every class record starts with: the id, any number of instances,
+  // the category.
+  template <class Info>
+  void fill_class_identity(Info& info) const {
+    std::memset(&info, 0, sizeof(info));
+    std::memcpy(info.cid, def_.identity.vst3_class_id, 16);
+    info.cardinality = PClassInfo::kManyInstances;
+    copy_text(info.category, sizeof(info.category), kCategory);
+  }
+
   const PluginDefinition& def_;
   std::atomic<std::uint32_t> refs_{1};
 };
@@ -126,12 +147,15 @@ class Vst3Factory final : public IPluginFactory3 {
 }  // namespace
 
 bool vst3_module_init() {
-  log::get("morvane");
-  return true;
+  return host_entry("InitDll", kAnyThread, false, [] {
+    log::get("morvane");
+    return true;
+  });
 }
 
 IPluginFactory* vst3_new_factory(const PluginDefinition& definition) {
-  return new Vst3Factory(definition);
+  return host_entry("GetPluginFactory", kAnyThread, static_cast<IPluginFactory*>(nullptr),
+                    [&]() -> IPluginFactory* { return new Vst3Factory(definition); });
 }
 
 }  // namespace morvane::wrapper

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "utilities/crash_log/guard.hpp"
+#include "framework/wrapper/host_entry.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -14,6 +14,11 @@ using namespace vst3;
 namespace {
 
 constexpr std::uint64_t kFramePeriodMs = 15;
+
+// Every method a host calls runs through host_entry (host_entry.hpp); the
+// view's methods all belong to the UI thread.
+constexpr EntryThread kUiThread = EntryThread::Main;
+constexpr EntryThread kAnyThread = EntryThread::Any;
 
 class Vst3View final : public IPlugView,
                        public IPlugViewContentScaleSupport,
@@ -30,37 +35,44 @@ class Vst3View final : public IPlugView,
 
   // FUnknown
   tresult queryInterface(const TUID iid, void** obj) override {
-    if (!obj) return kInvalidArgument;
-    *obj = nullptr;
-    if (iid::FUnknown.equals(iid) || iid::IPlugView.equals(iid)) {
-      *obj = static_cast<IPlugView*>(this);
-    } else if (iid::IPlugViewContentScaleSupport.equals(iid)) {
-      *obj = static_cast<IPlugViewContentScaleSupport*>(this);
-    } else if (iid::ITimerHandler.equals(iid)) {
-      *obj = static_cast<ITimerHandler*>(this);
-    } else if (iid::IEventHandler.equals(iid)) {
-      *obj = static_cast<IEventHandler*>(this);
-    } else {
-      return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
+    return host_entry("FUnknown::queryInterface", kAnyThread, tresult{kNoInterface}, [&]() -> tresult {
+      if (!obj) return kInvalidArgument;
+      *obj = nullptr;
+      if (iid::FUnknown.equals(iid) || iid::IPlugView.equals(iid)) {
+        *obj = static_cast<IPlugView*>(this);
+      } else if (iid::IPlugViewContentScaleSupport.equals(iid)) {
+        *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+      } else if (iid::ITimerHandler.equals(iid)) {
+        *obj = static_cast<ITimerHandler*>(this);
+      } else if (iid::IEventHandler.equals(iid)) {
+        *obj = static_cast<IEventHandler*>(this);
+      } else {
+        return kNoInterface;
+      }
+      addRef();
+      return kResultOk;
+    });
   }
-  std::uint32_t addRef() override { return ++refs_; }
+  std::uint32_t addRef() override {
+    return host_entry("FUnknown::addRef", kAnyThread, std::uint32_t{0}, [&] { return ++refs_; });
+  }
   std::uint32_t release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    return host_entry("FUnknown::release", kAnyThread, std::uint32_t{0}, [&] {
+      const std::uint32_t left = --refs_;
+      if (left == 0) delete this;
+      return left;
+    });
   }
 
   // IPlugView
   tresult isPlatformTypeSupported(FIDString type) override {
-    return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+    return host_entry("IPlugView::isPlatformTypeSupported", kUiThread, tresult{kInternalError},
+                      [&] { return supports(type) ? kResultTrue : kResultFalse; });
   }
 
   tresult attached(void* parent, FIDString type) override {
-    return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
-      if (isPlatformTypeSupported(type) != kResultTrue || !parent || editor_.is_open()) return kResultFalse;
+    return host_entry("IPlugView::attached", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+      if (!supports(type) || !parent || editor_.is_open()) return kResultFalse;
       if (!editor_.open(reinterpret_cast<std::uintptr_t>(parent))) return kResultFalse;
       attach_run_loop();
       return kResultOk;
@@ -68,82 +80,103 @@ class Vst3View final : public IPlugView,
   }
 
   tresult removed() override {
-    return crash_log::guarded(tresult{kInternalError}, [&]() -> tresult {
+    return host_entry("IPlugView::removed", kUiThread, tresult{kInternalError}, [&] {
       detach();
       return kResultOk;
     });
   }
 
-  tresult onWheel(float) override { return kResultFalse; }
+  tresult onWheel(float) override {
+    return host_entry("IPlugView::onWheel", kUiThread, tresult{kInternalError}, [] { return kResultFalse; });
+  }
 
   tresult onKeyDown(char16 key, std::int16_t key_code, std::int16_t modifiers) override {
-    return crash_log::guarded(false, [&] { return editor_.host_key(true, key, key_code, modifiers); })
-               ? kResultTrue
-               : kResultFalse;
+    return host_entry("IPlugView::onKeyDown", kUiThread, tresult{kInternalError}, [&] {
+      MV_THREAD_ROLE(Editor);
+      return editor_.host_key(true, key, key_code, modifiers) ? kResultTrue : kResultFalse;
+    });
   }
 
   tresult onKeyUp(char16 key, std::int16_t key_code, std::int16_t modifiers) override {
-    return crash_log::guarded(false, [&] { return editor_.host_key(false, key, key_code, modifiers); })
-               ? kResultTrue
-               : kResultFalse;
+    return host_entry("IPlugView::onKeyUp", kUiThread, tresult{kInternalError}, [&] {
+      MV_THREAD_ROLE(Editor);
+      return editor_.host_key(false, key, key_code, modifiers) ? kResultTrue : kResultFalse;
+    });
   }
 
   tresult getSize(ViewRect* size) override {
-    if (!size) return kInvalidArgument;
-    *size = fixed_rect();
-    return kResultOk;
+    return host_entry("IPlugView::getSize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+      if (!size) return kInvalidArgument;
+      *size = fixed_rect();
+      return kResultOk;
+    });
   }
 
   // The size is fixed: a host's own size is accepted only when it is ours.
   tresult onSize(ViewRect* size) override {
-    if (!size) return kInvalidArgument;
-    const ViewRect r = fixed_rect();
-    return size->right - size->left == r.right && size->bottom - size->top == r.bottom ? kResultOk
-                                                                                        : kResultFalse;
+    return host_entry("IPlugView::onSize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+      if (!size) return kInvalidArgument;
+      const ViewRect r = fixed_rect();
+      return size->right - size->left == r.right && size->bottom - size->top == r.bottom ? kResultOk
+                                                                                          : kResultFalse;
+    });
   }
 
-  tresult onFocus(TBool) override { return kResultOk; }
+  tresult onFocus(TBool) override {
+    return host_entry("IPlugView::onFocus", kUiThread, tresult{kInternalError}, [] { return kResultOk; });
+  }
 
   tresult setFrame(IPlugFrame* frame) override {
-    frame_ = frame;
-    return kResultOk;
+    return host_entry("IPlugView::setFrame", kUiThread, tresult{kInternalError}, [&] {
+      frame_ = frame;
+      return kResultOk;
+    });
   }
 
-  tresult canResize() override { return kResultFalse; }
+  tresult canResize() override {
+    return host_entry("IPlugView::canResize", kUiThread, tresult{kInternalError}, [] { return kResultFalse; });
+  }
 
   tresult checkSizeConstraint(ViewRect* rect) override {
-    if (!rect) return kInvalidArgument;
-    const ViewRect r = fixed_rect();
-    rect->right = rect->left + r.right;
-    rect->bottom = rect->top + r.bottom;
-    return kResultTrue;
+    return host_entry("IPlugView::checkSizeConstraint", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+      if (!rect) return kInvalidArgument;
+      const ViewRect r = fixed_rect();
+      rect->right = rect->left + r.right;
+      rect->bottom = rect->top + r.bottom;
+      return kResultTrue;
+    });
   }
 
   // IPlugViewContentScaleSupport: taken only while the window is closed.
   tresult setContentScaleFactor(float factor) override {
-    if (!editor_.set_scale(factor)) return kResultFalse;
-    scale_ = factor;
-    return kResultOk;
+    return host_entry("IPlugViewContentScaleSupport::setContentScaleFactor", kUiThread, tresult{kInternalError},
+                      [&] {
+                        if (!editor_.set_scale(factor)) return kResultFalse;
+                        scale_ = factor;
+                        return kResultOk;
+                      });
   }
 
   // ITimerHandler
   void onTimer() override {
-    crash_log::guarded(0, [&] {
+    host_entry("ITimerHandler::onTimer", kUiThread, [&] {
       core_.on_ui_tick();
+      MV_THREAD_ROLE(Editor);
       editor_.on_timer();
-      return 0;
     });
   }
 
   // IEventHandler
   void onFDIsSet(int) override {
-    crash_log::guarded(0, [&] {
+    host_entry("IEventHandler::onFDIsSet", kUiThread, [&] {
+      MV_THREAD_ROLE(Editor);
       editor_.on_fd_ready();
-      return 0;
     });
   }
 
  private:
+  static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0; }
+
   ViewRect fixed_rect() const {
     return {0, 0, static_cast<std::int32_t>(std::lround(editor_.width() * scale_)),
             static_cast<std::int32_t>(std::lround(editor_.height() * scale_))};

@@ -1,6 +1,7 @@
 #include "framework/wrapper/wrapper_host_state.hpp"
 
 #include "framework/host_state_json.hpp"
+#include "platform/thread_checks.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -12,21 +13,30 @@ std::optional<std::uint32_t> WrapperHostStateHandle::index_of(std::string_view p
 }
 
 void WrapperHostStateHandle::begin_parameter_gesture(std::string_view param_id) {
+  MV_EXPECT_THREAD(MainThread, "HostStateHandle::begin_parameter_gesture");
   if (auto index = index_of(param_id)) notifier_.begin_edit(*index, runner_.ids().host_id(*index));
 }
 
 void WrapperHostStateHandle::set_parameter_normalized(std::string_view param_id, float normalized) {
+  MV_EXPECT_THREAD(MainThread, "HostStateHandle::set_parameter_normalized");
   auto index = index_of(param_id);
   if (!index) return;
   runner_.set_param_now(*index, normalized);
   notifier_.perform_edit(*index, runner_.ids().host_id(*index), runner_.core().normalized(*index));
 }
 
+void WrapperHostStateHandle::poll_ui_notifications() {
+  MV_EXPECT_THREAD(MainThread, "HostStateHandle::poll_ui_notifications");
+  notifier_.deliver_pending();
+}
+
 void WrapperHostStateHandle::end_parameter_gesture(std::string_view param_id) {
+  MV_EXPECT_THREAD(MainThread, "HostStateHandle::end_parameter_gesture");
   if (auto index = index_of(param_id)) notifier_.end_edit(*index, runner_.ids().host_id(*index));
 }
 
 HostState WrapperHostStateHandle::get_state() {
+  MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::get_state");
   const std::vector<std::uint8_t> bytes = runner_.save_state();
   auto reading = framework::host_state_from_json(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -34,6 +44,7 @@ HostState WrapperHostStateHandle::get_state() {
 }
 
 void WrapperHostStateHandle::set_state(HostState state) {
+  MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::set_state");
   const std::string json = framework::host_state_to_json(state);
   std::string error;
   if (!runner_.load_state(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()),

@@ -42,12 +42,15 @@ class WrapperHostStateHandle final : public HostStateHandle {
   WrapperHostStateHandle(InstanceRunner& runner, HostEditNotifier& notifier)
       : runner_(runner), notifier_(notifier) {}
 
+  // Main thread (the editor's frames).
   void begin_parameter_gesture(std::string_view param_id) override;
   void set_parameter_normalized(std::string_view param_id, float normalized) override;
   void end_parameter_gesture(std::string_view param_id) override;
+  void poll_ui_notifications() override;
+  // Any thread but the audio thread (the editor's file operations run on
+  // workers).
   HostState get_state() override;
   void set_state(HostState state) override;
-  void poll_ui_notifications() override { notifier_.deliver_pending(); }
 
  private:
   std::optional<std::uint32_t> index_of(std::string_view param_id) const;

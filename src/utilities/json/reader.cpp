@@ -119,9 +119,7 @@ Status Reader::parse_escape(std::string& out, bool validate) {
     case 'u': break;
     default: return error(kInvalidEscape);
   }
-  auto first = decode_hex_escape();
-  if (!first) return Error{first.error()};
-  unsigned n1 = first.value();
+  MV_TRY_ASSIGN(unsigned n1, decode_hex_escape());
   if (!validate) return success();  // skipped strings only need their syntax checked
   if (n1 >= 0xDC00 && n1 <= 0xDFFF) return error(kLoneSurrogate);
   if (n1 < 0xD800 || n1 > 0xDBFF) {
@@ -133,9 +131,7 @@ Status Reader::parse_escape(std::string& out, bool validate) {
     ++index_;
     if (text_[index_ - 1] != expected) return error(kUnexpectedEndOfHex);
   }
-  auto second = decode_hex_escape();
-  if (!second) return Error{second.error()};
-  unsigned n2 = second.value();
+  MV_TRY_ASSIGN(unsigned n2, decode_hex_escape());
   if (n2 < 0xDC00 || n2 > 0xDFFF) return error(kLoneSurrogate);
   append_code_point(out, (((n1 - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
   return success();
@@ -156,8 +152,7 @@ Result<std::string> Reader::parse_str(bool validate) {
     char c = text_[index_++];
     if (c == '"') break;
     if (c != '\\') return error(kControlCharacter);
-    auto escaped = parse_escape(out, validate);
-    if (!escaped) return Error{escaped.error()};
+    MV_TRY(parse_escape(out, validate));
   }
   if (validate && !is_valid_utf8(out)) return error(kInvalidCodePoint);
   return out;
@@ -201,11 +196,10 @@ Result<Reader::ScannedNumber> Reader::scan_number() {
 }
 
 Result<Number> Reader::parse_number() {
-  auto scanned = scan_number();
-  if (!scanned) return Error{scanned.error()};
-  std::string_view digits = text_.substr(scanned.value().begin, index_ - scanned.value().begin);
+  MV_TRY_ASSIGN(auto scanned, scan_number());
+  std::string_view digits = text_.substr(scanned.begin, index_ - scanned.begin);
   bool negative = digits.front() == '-';
-  if (!scanned.value().is_float) {
+  if (!scanned.is_float) {
     std::uint64_t magnitude = 0;
     auto body = negative ? digits.substr(1) : digits;
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), magnitude);
@@ -228,31 +222,29 @@ Result<Value> Reader::read_scalar() {
   switch (c) {
     case 'n': {
       ++index_;
-      if (auto s = parse_ident("ull"); !s) return Error{s.error()};
+      MV_TRY(parse_ident("ull"));
       return Value(nullptr);
     }
     case 't': {
       ++index_;
-      if (auto s = parse_ident("rue"); !s) return Error{s.error()};
+      MV_TRY(parse_ident("rue"));
       return Value(true);
     }
     case 'f': {
       ++index_;
-      if (auto s = parse_ident("alse"); !s) return Error{s.error()};
+      MV_TRY(parse_ident("alse"));
       return Value(false);
     }
     case '"': {
       ++index_;
-      auto s = parse_str(true);
-      if (!s) return Error{s.error()};
-      return Value(std::move(s).value());
+      MV_TRY_ASSIGN(auto s, parse_str(true));
+      return Value(std::move(s));
     }
     default: break;
   }
   if (c == '-' || is_digit(c)) {
-    auto n = parse_number();
-    if (!n) return Error{n.error()};
-    return Value(n.value());
+    MV_TRY_ASSIGN(Number n, parse_number());
+    return Value(n);
   }
   return peek_error(kExpectedValue);
 }
@@ -273,32 +265,30 @@ Result<Value> Reader::read_value() {
   auto c = peek();
   if (!c) return peek_error(kEofValue);
   if (*c == '[') {
-    if (auto s = enter_container(); !s) return Error{s.error()};
+    MV_TRY(enter_container());
     Value::Array items;
     for (;;) {
-      auto more = next_element();
-      if (!more) return Error{more.error()};
-      if (!more.value()) break;
+      MV_TRY_ASSIGN(auto more, next_element());
+      if (!more) break;
       auto item = read_value();
       if (!item) return item;
       items.push_back(std::move(item).value());
     }
-    if (auto s = end_array(); !s) return Error{s.error()};
+    MV_TRY(end_array());
     return Value(std::move(items));
   }
   if (*c == '{') {
-    if (auto s = enter_container(); !s) return Error{s.error()};
+    MV_TRY(enter_container());
     Value::Object members;
     for (;;) {
-      auto key = next_key();
-      if (!key) return Error{key.error()};
-      if (!key.value()) break;
-      if (auto s = colon(); !s) return Error{s.error()};
+      MV_TRY_ASSIGN(auto key, next_key());
+      if (!key) break;
+      MV_TRY(colon());
       auto item = read_value();
       if (!item) return item;
-      members.push_back({std::move(*key.value()), std::move(item).value()});
+      members.push_back({std::move(*key), std::move(item).value()});
     }
-    if (auto s = end_object(); !s) return Error{s.error()};
+    MV_TRY(end_object());
     return Value(std::move(members));
   }
   return read_scalar();
@@ -313,13 +303,12 @@ Status Reader::skip_value() {
     if (!c) return peek_error(kEofValue);
     std::optional<char> frame;
     switch (*c) {
-      case 'n': ++index_; if (auto s = parse_ident("ull"); !s) return s; break;
-      case 't': ++index_; if (auto s = parse_ident("rue"); !s) return s; break;
-      case 'f': ++index_; if (auto s = parse_ident("alse"); !s) return s; break;
+      case 'n': ++index_; MV_TRY(parse_ident("ull")); break;
+      case 't': ++index_; MV_TRY(parse_ident("rue")); break;
+      case 'f': ++index_; MV_TRY(parse_ident("alse")); break;
       case '"': {
         ++index_;
-        auto s = parse_str(false);
-        if (!s) return Error{s.error()};
+        MV_TRY(parse_str(false));
         break;
       }
       case '[':
@@ -331,8 +320,7 @@ Status Reader::skip_value() {
         break;
       default:
         if (*c == '-' || is_digit(*c)) {
-          auto n = scan_number();
-          if (!n) return Error{n.error()};
+          MV_TRY(scan_number());
           break;
         }
         return peek_error(kExpectedValue);
@@ -377,8 +365,8 @@ Status Reader::skip_value() {
       if (!p) return peek_error(kEofObject);
       if (*p != '"') return peek_error(kKeyMustBeString);
       ++index_;
-      if (auto s = parse_str(false); !s) return Error{s.error()};
-      if (auto s = colon(); !s) return s;
+      MV_TRY(parse_str(false));
+      MV_TRY(colon());
     }
     enclosing = current;
   }
@@ -389,9 +377,8 @@ Error Reader::invalid_type(std::string_view expected) {
   if (!c) return peek_error(kEofValue);
   if (*c == '[') return error(invalid_type_text(Value(Value::Array{}), expected));
   if (*c == '{') return error(invalid_type_text(Value(Value::Object{}), expected));
-  auto found = read_scalar();
-  if (!found) return Error{found.error()};
-  return error(invalid_type_text(found.value(), expected));
+  MV_TRY_ASSIGN(auto found, read_scalar());
+  return error(invalid_type_text(found, expected));
 }
 
 Result<std::string> Reader::read_string(std::string_view expected) {
@@ -408,19 +395,18 @@ Result<bool> Reader::read_bool(std::string_view expected) {
   if (*c != 't' && *c != 'f') return invalid_type(expected);
   ++index_;
   bool value = *c == 't';
-  if (auto s = parse_ident(value ? "rue" : "alse"); !s) return Error{s.error()};
+  MV_TRY(parse_ident(value ? "rue" : "alse"));
   return value;
 }
 
 Result<std::optional<std::string>> Reader::read_optional_string() {
   if (peek() == 'n') {
     ++index_;
-    if (auto s = parse_ident("ull"); !s) return Error{s.error()};
+    MV_TRY(parse_ident("ull"));
     return std::optional<std::string>{};
   }
-  auto s = read_string();
-  if (!s) return Error{s.error()};
-  return std::optional<std::string>{std::move(s).value()};
+  MV_TRY_ASSIGN(auto s, read_string());
+  return std::optional<std::string>{std::move(s)};
 }
 
 Status Reader::begin_object(std::string_view expected) {
@@ -456,14 +442,12 @@ Result<std::optional<char>> Reader::next_member(char close, std::string_view eof
 }
 
 Result<std::optional<std::string>> Reader::next_key() {
-  auto c = next_member('}', kEofObject, kExpectedObjectCommaOrEnd);
-  if (!c) return Error{c.error()};
-  if (!c.value()) return std::optional<std::string>{};
-  if (*c.value() != '"') return peek_error(kKeyMustBeString);
+  MV_TRY_ASSIGN(auto c, next_member('}', kEofObject, kExpectedObjectCommaOrEnd));
+  if (!c) return std::optional<std::string>{};
+  if (*c != '"') return peek_error(kKeyMustBeString);
   ++index_;
-  auto key = parse_str(true);
-  if (!key) return Error{key.error()};
-  return std::optional<std::string>{std::move(key).value()};
+  MV_TRY_ASSIGN(auto key, parse_str(true));
+  return std::optional<std::string>{std::move(key)};
 }
 
 Status Reader::colon() {
@@ -475,9 +459,8 @@ Status Reader::colon() {
 }
 
 Result<bool> Reader::next_element() {
-  auto c = next_member(']', kEofList, kExpectedListCommaOrEnd);
-  if (!c) return Error{c.error()};
-  return c.value().has_value();
+  MV_TRY_ASSIGN(auto c, next_member(']', kEofList, kExpectedListCommaOrEnd));
+  return c.has_value();
 }
 
 Status Reader::end_object() {

@@ -16,7 +16,7 @@
 // "recursion limit exceeded". skip_value() has no such limit.
 //
 // Typical typed read of an object:
-//   RETURN_IF_ERROR(r.begin_object("struct Thing"));
+//   MV_TRY(r.begin_object("struct Thing"));   (utilities/result.hpp)
 //   while (auto key = r.next_key()) { ... r.colon(); r.read_string(); ... }
 //   on a semantic error: return r.fail_object("missing field `x`");
 //   r.end_object(); r.finish();
