@@ -145,6 +145,29 @@ TEST(KeyCapture, HandedOnEveryFrameEscapeWhileTheNoticeIsShown) {
   EXPECT_TRUE(d.window.captures.back().enter);
 }
 
+// Escape reaches the editor while a readout is being edited (the host keeps
+// it otherwise), so the edit can be cancelled.
+TEST(KeyCapture, EscapeWhileATextFieldIsEdited) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  d.frame();
+  EXPECT_FALSE(d.window.captures.back().escape);
+  d.input.pointer = {240, 158};  // the Density row's readout
+  d.frame();
+  d.click({240, 158});
+  d.frame();  // the field takes the focus
+  d.frame();
+  EXPECT_TRUE(d.window.captures.back().escape);
+  d.input.escape = true;
+  d.frame();
+  d.input.escape = false;
+  d.frame();
+  d.frame();
+  EXPECT_FALSE(d.window.captures.back().escape);
+}
+
 TEST(EditorFrame, PowerButtonClickIsOneGestureOnOn) {
   Counters c;
   EditorDriver d(services(c));
