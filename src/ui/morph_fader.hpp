@@ -7,24 +7,12 @@
 #include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
 #include "ui/morph_fader_exclusions.hpp"
+#include "ui/widgets/geometry.hpp"
 
 #include <cstdint>
 #include <optional>
 
 namespace morvane::ui {
-
-struct Point {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-
-struct Rect {
-  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-  float width() const { return right - left; }
-  float height() const { return bottom - top; }
-  Point centre() const { return {(left + right) * 0.5f, (top + bottom) * 0.5f}; }
-  bool operator==(const Rect&) const = default;
-};
 
 // 8-bit components, premultiplied alpha (as the painter takes them).
 struct Rgba {

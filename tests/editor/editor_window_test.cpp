@@ -76,14 +76,17 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   EditorDriver d(services(c));
   d.open();
   d.frame();
-  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg"}));
+  // The background first; the curve pictures follow when the panel draws.
+  ASSERT_FALSE(d.context->uploads.empty());
+  EXPECT_EQ(d.context->uploads.front(), "gui_bg");
+  const std::size_t first_frame_uploads = d.context->uploads.size();
   EXPECT_EQ(c.spawned, 1);
   EXPECT_EQ(c.taken, 1);
   ASSERT_TRUE(d.editor.state().modal_state);
   d.frame();
   d.frame();
   EXPECT_EQ(c.taken, 1);  // not asked while the notice is shown
-  EXPECT_EQ(d.context->uploads.size(), 1u);
+  EXPECT_EQ(d.context->uploads.size(), first_frame_uploads);
   EXPECT_EQ(c.spawned, 1);
 
   // Reopened: a new context gets the picture again; the old texture is not
@@ -92,7 +95,8 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   d.close();
   d.open();
   d.frame();
-  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg"}));
+  EXPECT_EQ(d.context->uploads.size(), first_frame_uploads);
+  EXPECT_EQ(d.context->uploads.front(), "gui_bg");
   EXPECT_TRUE(d.context->releases.empty());
   EXPECT_TRUE(d.editor.state().texture_cache.empty());
   EXPECT_EQ(c.spawned, 2);
@@ -139,6 +143,29 @@ TEST(KeyCapture, HandedOnEveryFrameEscapeWhileTheNoticeIsShown) {
   d.frame();
   EXPECT_TRUE(d.window.captures.back().escape);
   EXPECT_TRUE(d.window.captures.back().enter);
+}
+
+// Escape reaches the editor while a readout is being edited (the host keeps
+// it otherwise), so the edit can be cancelled.
+TEST(KeyCapture, EscapeWhileATextFieldIsEdited) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  d.frame();
+  EXPECT_FALSE(d.window.captures.back().escape);
+  d.input.pointer = {240, 158};  // the Density row's readout
+  d.frame();
+  d.click({240, 158});
+  d.frame();  // the field takes the focus
+  d.frame();
+  EXPECT_TRUE(d.window.captures.back().escape);
+  d.input.escape = true;
+  d.frame();
+  d.input.escape = false;
+  d.frame();
+  d.frame();
+  EXPECT_FALSE(d.window.captures.back().escape);
 }
 
 TEST(EditorFrame, PowerButtonClickIsOneGestureOnOn) {

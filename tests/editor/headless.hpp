@@ -22,6 +22,7 @@
 namespace morvane::testing {
 
 inline constexpr int kEscapeKey = 27;
+inline constexpr int kEnterKey = 13;
 
 class HeadlessContext : public ui::DrawingContext {
  public:
@@ -32,6 +33,7 @@ class HeadlessContext : public ui::DrawingContext {
     io.DisplaySize = ImVec2(840.0f, 700.0f);
     io.DeltaTime = 1.0f / 60.0f;
     io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+    io.KeyMap[ImGuiKey_Enter] = kEnterKey;
   }
   ~HeadlessContext() override { ImGui::DestroyContext(context_); }
 
@@ -72,21 +74,29 @@ class HeadlessContext : public ui::DrawingContext {
   int next_texture_ = 0;
 };
 
-// Pointer and clock, applied to the toolkit's input before each frame.
+// Pointer, keys and clock, applied to the toolkit's input before each
+// frame; typed text is handed over once.
 struct Input {
   ImVec2 pointer{-1000.0f, -1000.0f};
   bool primary = false;
   bool secondary = false;
   bool ctrl = false;
+  bool shift = false;
   bool escape = false;
+  bool enter = false;
+  std::string typed;
   float dt = 1.0f / 60.0f;
 
-  void apply(ImGuiIO& io) const {
+  void apply(ImGuiIO& io) {
     io.MousePos = pointer;
     io.MouseDown[0] = primary;
     io.MouseDown[1] = secondary;
     io.KeyCtrl = ctrl;
+    io.KeyShift = shift;
     io.KeysDown[kEscapeKey] = escape;
+    io.KeysDown[kEnterKey] = enter;
+    for (const char c : typed) io.AddInputCharacter(static_cast<unsigned char>(c));
+    typed.clear();
     io.DeltaTime = dt;
   }
 };

@@ -10,7 +10,7 @@
 # colour; the hints state survives closing and reopening; closing and
 # reopening works; the library unloads with none of our threads left, also
 # when the host destroys the instance with its window open (destroy-open).
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# Exits 77 (skipped) when Xvfb or xdotool is missing (x11_harness.sh).
 set -euo pipefail
 
 # ---- What the editor shows where (window points) ----
@@ -22,38 +22,8 @@ HINTS_X="" HINTS_Y=""           # the preset bar's hints toggle (editor state); 
 WIDTH=840 HEIGHT=700
 
 mvhost=$1 plugin=$2 format=$3 variant=${4:-plain}
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid="" host_pid=""
-cleanup() {
-  exec 7>&- 2>/dev/null || true
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- mvhost output ----"
-  cat "$work/out" 2>/dev/null || true
-  echo "---- mvhost errors ----"
-  cat "$work/err" 2>/dev/null || true
-  exit 1
-}
-
-# A display of our own; Xvfb writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/x11_harness.sh"
+start_display
 
 extra=()
 case "$variant" in
@@ -63,43 +33,10 @@ case "$variant" in
   destroy-open) ;;
   *) fail "unknown variant $variant" ;;
 esac
-
-mkfifo "$work/in"
-"$mvhost" --format "$format" --plugin "$plugin" --editor --commands "${extra[@]}" \
-  <"$work/in" >"$work/out" 2>"$work/err" &
-host_pid=$!
-exec 7>"$work/in"
-
-# Waits until the output has at least N lines matching PATTERN.
-wait_count() {
-  local pattern=$1 count=$2
-  for _ in $(seq 200); do
-    [ "$(grep -cE "$pattern" "$work/out" || true)" -ge "$count" ] && return 0
-    kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $pattern"
-    sleep 0.05
-  done
-  fail "timed out waiting for: $pattern"
-}
-send() { echo "$*" >&7; }
-# Prints "R G B" of the window's pixel at X Y.
-pixel() {
-  local n
-  n=$(grep -cE "^pixel $1 $2 " "$work/out" || true)
-  send "pixel $1 $2"
-  wait_count "^pixel $1 $2 " $((n + 1))
-  grep -E "^pixel $1 $2 " "$work/out" | tail -1 | cut -d' ' -f4-
-}
-# Lets a few frames pass (a frame every 15 ms).
-frames() { sleep 0.25; }
-click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }
+start_host "$mvhost" "$plugin" "$format" "${extra[@]}"
 
 # 1. The window opens as a child of ours at 840 x 700.
-wait_count "^opened " 1
-read -r _ child size < <(grep -E "^opened " "$work/out" | head -1)
-[ "$size" = "${WIDTH}x${HEIGHT}" ] || fail "the editor opened at $size"
-xdotool getwindowgeometry "$child" | grep -q "Geometry: ${WIDTH}x${HEIGHT}" ||
-  fail "X reports another size for window $child"
-host_window=$(xdotool search --name "mvhost editor" | head -1)
+wait_opened 1 $WIDTH $HEIGHT
 frames
 
 # 2. A click on the power button: one gesture, its pixels turn off.
@@ -107,7 +44,7 @@ before=$(pixel $POWER_X $POWER_Y)
 [ "$before" != "$POWER_OFF_RGB" ] || fail "the power button is off before the click"
 click $POWER_X $POWER_Y
 wait_count "^edit end [0-9]+ $POWER_PARAM\$" 1
-edits=$(grep -E "^edit " "$work/out" | sed -E 's/^edit (begin|end) [0-9]+ /edit \1 /; s/^edit value [0-9]+ /edit value /')
+edits=$(edits_of "$POWER_PARAM")
 expected=$(printf 'edit begin %s\nedit value %s %s\nedit end %s' "$POWER_PARAM" "$POWER_OFF_VALUE" "$POWER_PARAM" "$POWER_PARAM")
 [ "$edits" = "$expected" ] || fail "the host saw
 $edits
@@ -145,20 +82,9 @@ wait_count "^edit end [0-9]+ $POWER_PARAM\$" 2
 if [ "$variant" = destroy-open ]; then
   xdotool mousemove --window "$host_window" $POWER_X $POWER_Y mousedown 1
   frames
-  send destroy
-else
-  send quit
-fi
-exec 7>&-
-for _ in $(seq 200); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.05; done
-wait "$host_pid" || fail "mvhost exited with status $?"
-host_pid=""
-if [ "$variant" = destroy-open ]; then
+  quit_host destroy
   grep -qE "^destroying with the editor open$" "$work/out" || fail "the window was not left open"
+else
+  quit_host
 fi
-grep -qE "^destroyed$" "$work/out" || fail "the instance was not destroyed"
-[ "$(grep -cE '^edit begin ' "$work/out")" = "$(grep -cE '^edit end ' "$work/out")" ] ||
-  fail "a gesture was begun and never ended"
-grep -qE "^unloaded threads=0$" "$work/out" || fail "the plug-in left threads running"
-if grep -qiE "error|assert" "$work/err"; then fail "errors were logged"; fi
 echo "PASS: $format ($variant)"

@@ -115,7 +115,9 @@ void EditorWindow::apply_max_voices_override() {
 
 void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
   // 1. Keys the editor takes from the host.
-  window.set_key_capture(key_capture_list(state_.quant_editor.has_value(), frame.modal_or_popup_open()));
+  // Escape also while a text field is being edited: it cancels the edit.
+  window.set_key_capture(key_capture_list(state_.quant_editor.has_value(),
+                                          frame.modal_or_popup_open() || frame.io().WantTextInput));
 
   // 2. A new drawing context: textures of the old one are stale (and never
   // released in this one).
@@ -154,7 +156,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
       ui.painter().image(bg->texture,
                          ImRect(ImVec2(0, 0), ImVec2(image.width / 2.0f, image.height / 2.0f)), ImVec2(0, 0),
                          ImVec2(1, 1), Color32::rgb(255, 255, 255));
-    draw_main_panel(ui);
+    draw_main_panel(ui, context);
   });
   settings_gear_button(frame, context, state_, handles_);
 
@@ -188,7 +190,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
   settings_window(frame, state_);
 }
 
-void EditorWindow::draw_main_panel(Ui& ui) {
+void EditorWindow::draw_main_panel(Ui& ui, DrawingContext& context) {
   if (state_.hints_mode) {
     area(ui.frame(), "version_label", ImVec2(780.0f, 10.0f), [](Ui& label) {
       label.label(std::string("v") + std::string(kVersion), {14.0f, FontFamily::Proportional}, palette::light_text);
@@ -203,7 +205,7 @@ void EditorWindow::draw_main_panel(Ui& ui) {
       power_button(scope, on, setter_, {handles_.params->on, "on"});
     });
   });
-  parameter_area(ui, handles_, setter_, state_);
+  parameter_area(ui, context, handles_, setter_, state_);
   ui.add_space(30.0f);
   ui.horizontal([&](Ui& row) { lower_row(row, handles_, setter_, state_); });
   ui.add_space(-10.0f);

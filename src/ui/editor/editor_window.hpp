@@ -49,7 +49,7 @@ class EditorWindow final : public EditorContent {
 
  private:
   void update_editor(DrawingContext& context, Frame& frame, WindowControls& window);
-  void draw_main_panel(Ui& ui);
+  void draw_main_panel(Ui& ui, DrawingContext& context);
   void apply_max_voices_override();
 
   EditorHandles handles_;

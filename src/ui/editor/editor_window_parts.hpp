@@ -1,8 +1,9 @@
 #pragma once
 // The main panel's areas and the secondary windows that the per-frame update
-// places. The parameter area, the lower row, the preset bar, the settings
-// gear and the three secondary windows are placeholders that draw nothing
-// yet; the shell already calls each of them in its place.
+// places. The preset bar, the settings gear, the pieces of the lower row
+// and of the parameter area that other panels own, and the three secondary
+// windows are placeholders that draw nothing yet; the shell already calls
+// each of them in its place.
 #include "plugin/grain_plugin.hpp"
 #include "plugin/plugin_editor.hpp"
 #include "sound_engine/voice_counter.hpp"
@@ -18,8 +19,11 @@ namespace morvane::ui {
 using EditorHandles = morvane::EditorHandles;
 
 void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& state, const EditorHandles& handles);
-void parameter_area(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
+void parameter_area(Ui& ui, DrawingContext& context, const EditorHandles& handles, GestureTracker& setter,
+                    EditorState& state);
 void lower_row(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
+// Under the Pitch Quant row: the quantization file's buttons and name.
+void quant_file_row(Ui& ui, const EditorHandles& handles, EditorState& state);
 // Pieces of the lower row, each with the module of its window or panel.
 void file_pool_entry(Ui& ui, const EditorHandles& handles, EditorState& state);
 void snapshot_panel(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);

@@ -13,6 +13,7 @@
 #include "ui/editor/editor_window_records.hpp"
 #include "ui/editor/state.hpp"
 #include "ui/settings/applied_settings.hpp"
+#include "ui/widgets/curves.hpp"
 
 namespace morvane::ui {
 
@@ -41,6 +42,8 @@ struct EditorState {
   HostStateSlotHandle host_state_slot;
   TextureCache texture_cache;
   std::uint64_t texture_cache_generation = 0;
+  // The curve pictures of the current drawing context (tried once per context).
+  CurveTextures curve_textures;
   CurrentPresetSlot current_preset;
   SnapshotClipboard snapshot_clipboard;
   float last_morph_position = 0.0f;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ui/editor/setup_resources.hpp"
+#include "utilities/logging.hpp"
 
 namespace morvane::ui {
 
@@ -41,6 +42,23 @@ const RgbaImage& load_background_image() {
     return RgbaImage{1, 1, {0, 0, 0, 255}};
   }();
   return image;
+}
+
+const CurveImages& load_curve_images() {
+  // Immutable once made, like the background.
+  static const CurveImages images = [] {
+    CurveImages decoded;
+    for (int n = 1; n <= kCurveCount; ++n) {
+      auto image = decode_png(resources::curve_png(n));
+      if (image)
+        decoded[static_cast<std::size_t>(n - 1)] = std::move(*image);
+      else
+        MV_LOG_ERROR("morvane::ui::widgets::curves", "Failed to decode curve PNG for curve {}: {}", n,
+                     stbi_failure_reason() ? stbi_failure_reason() : "no picture");
+    }
+    return decoded;
+  }();
+  return images;
 }
 
 void install_fonts(ToolkitState& toolkit, ImFontAtlas& atlas) {

@@ -6,24 +6,24 @@
 #include <span>
 #include <vector>
 
+#include "ui/toolkit/rgba_image.hpp"
 #include "ui/toolkit/toolkit_state.hpp"
+#include "ui/widgets/curves.hpp"
 
 struct ImFontAtlas;
 
 namespace morvane::ui {
 
-// Straight-alpha RGBA pixels, rows top to bottom.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
 
 std::optional<RgbaImage> decode_png(std::span<const std::uint8_t> png);
 
 // The embedded background picture, decoded once per process; 1 x 1 opaque
 // black when it does not decode.
 const RgbaImage& load_background_image();
+
+// The ten embedded curve icons, decoded once per process; a picture that
+// does not decode is absent (logged once).
+const CurveImages& load_curve_images();
 
 // Every size the editor draws text at, per family.
 inline constexpr float kProportionalSizes[] = {11.0f, 12.0f, 13.0f, 14.0f, 16.0f, 20.0f};

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/toolkit/rgba_image.hpp"
 #include "ui/widgets/host_calls.hpp"
 #include "ui/widgets/paint_list.hpp"
 #include "ui/widgets/slider_param.hpp"
@@ -18,12 +19,6 @@ namespace morvane::ui {
 
 inline constexpr int kCurveCount = 10;
 
-// A decoded picture: straight-alpha RGBA8, rows top to bottom.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
 // Curve value n (1..10) at index n - 1; a picture that did not decode is absent.
 using CurveImages = std::array<std::optional<RgbaImage>, kCurveCount>;
 

@@ -24,6 +24,7 @@ struct Rect {
   float width() const { return right - left; }
   float height() const { return bottom - top; }
   float centre_y() const { return (top + bottom) / 2.0f; }
+  Point centre() const { return {(left + right) / 2.0f, (top + bottom) / 2.0f}; }
   bool contains(Point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };

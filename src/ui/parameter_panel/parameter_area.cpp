@@ -1,0 +1,195 @@
+// The parameter panel.
+//   parameter_area / column   the three columns and their rows
+//   slider rows               allocation, row frame, slider
+//   extras                    "Q", range locks, curve pickers
+//   lower_row                 file-pool entry, snapshots, Max Voices
+#include "ui/parameter_panel/parameter_area.hpp"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "ui/parameter_panel/hints.hpp"
+#include "ui/parameter_panel/panel_params.hpp"
+#include "ui/parameter_panel/panel_rows.hpp"
+#include "ui/parameter_panel/voice_count.hpp"
+#include "ui/widgets/buttons.hpp"
+#include "ui/widgets/hint_tooltip.hpp"
+#include "ui/widgets/knob.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/slider_widgets.hpp"
+#include "ui/widgets/widget_bridge.hpp"
+#include "utilities/logging.hpp"
+
+namespace morvane::ui {
+namespace {
+
+constexpr const char* kSlidersTarget = "morvane::ui::widgets::sliders";
+constexpr float kColumnRowSpacing = 5.0f;
+constexpr Color32 kValueFill = Color32::premultiplied(65, 51, 40, 120);
+
+const std::optional<std::string> kMorphEnabled{std::string(kMorphEnabledId)};
+
+// Allocates the row, frames the slider in a region confined to it; the
+// union of both responses, against which the row's extras place themselves.
+template <class F>
+Response slider_row(Ui& column, float width, F&& slider) {
+  const ImRect rect = column.allocate_rect(ImVec2(width, kRowHeight));
+  Response r = column.interact(rect, column.next_auto_id(), Sense::Hover);
+  Response framed;
+  column.child_at(rect, Direction::LeftToRight, Align::Center, [&](Ui& region) {
+    region.set_min_width(width);
+    apply_row_style(region);
+    Response slider_response;
+    Response row = region.horizontal([&](Ui& line) { slider_response = slider(line); });
+    region.painter().rect_stroke(row.rect, kRowRounding, {1.0f, to_color32(kRowOutline)});
+    row |= slider_response;
+    framed = row;
+  });
+  r |= framed;
+  return r;
+}
+
+void draw_row(Ui& column, const PanelRow& row, PanelInputs& in) {
+  GrainParams& p = in.params;
+  std::string_view title = row.title;
+  std::string_view value_id = row.value_id;
+  bool density_mode = false;
+  if (row.extra == RowExtra::DensityModeButton) {
+    density_mode = p.denstg.value();
+    const DensityRow shown = density_row(density_mode);
+    title = shown.title;
+    value_id = shown.value_id;
+  }
+  framework::BoolParameter* toggle = row.toggle_id.empty() ? nullptr : panel_bool(p, row.toggle_id);
+  const bool range_on = toggle && toggle->value();
+  parameter_label(column, in.hints_mode, title, range_on);
+
+  Response r;
+  switch (row.widget) {
+    case RowWidget::Slider: {
+      const SliderParam param(std::string(value_id), *panel_float(p, value_id));
+      r = slider_row(column, row_width(row), [&](Ui& line) {
+        return value_slider(line, param, in.setter, kMorphEnabled, row.editable);
+      });
+      break;
+    }
+    case RowWidget::IntSlider: {
+      const SliderParam param(std::string(value_id), *panel_int(p, value_id));
+      r = slider_row(column, row_width(row), [&](Ui& line) {
+        return value_slider(line, param, in.setter, kMorphEnabled, row.editable);
+      });
+      break;
+    }
+    case RowWidget::RangeSlider: {
+      const SliderParam value(std::string(row.value_id), *panel_float(p, row.value_id));
+      const SliderParam range(std::string(row.range_id), *panel_float(p, row.range_id));
+      std::optional<std::uint64_t> count;
+      if (row.file_count) {
+        // Read once, the lock released before anything is drawn.
+        std::lock_guard lock(in.num_of_files.mutex);
+        count = in.num_of_files.count;
+      }
+      r = slider_row(column, row_width(row), [&](Ui& line) {
+        return range_slider(line, value, range, range_on, count, in.setter, kMorphEnabled);
+      });
+      break;
+    }
+  }
+
+  switch (row.extra) {
+    case RowExtra::None: break;
+    case RowExtra::DensityModeButton:
+      if (toggle_button(column, "density_toggle", density_mode, "Q", to_imrect(density_button_rect(to_rect(r.rect))))
+              .clicked)
+        send_widget_calls(in.setter, density_mode_switch_calls(density_mode), 0);
+      break;
+    case RowExtra::RangeLock:
+      range_lock_toggle(column, row.lock_id, {*toggle, row.toggle_id}, in.setter, r.rect);
+      break;
+    case RowExtra::AttackCurve:
+    case RowExtra::ReleaseCurve: {
+      const SliderParam curve(std::string(row.curve_id), *panel_int(p, row.curve_id));
+      curve_selector_slot(column, curve, in.setter, in.pictures, r.rect, row.extra == RowExtra::ReleaseCurve,
+                          in.hints_mode);
+      break;
+    }
+    case RowExtra::QuantFileRow:
+      if (in.quant_file_row) {
+        column.add_space(10.0f);
+        in.quant_file_row(column);
+      }
+      break;
+  }
+}
+
+void column(Ui& ui, int index, PanelInputs& in) {
+  ui.style().item_spacing.y = kColumnRowSpacing;
+  for (const PanelRow& row : panel_column(index)) draw_row(ui, row, in);
+}
+
+}  // namespace
+
+void apply_row_style(Ui& ui) {
+  Style& s = ui.style();
+  for (WidgetVisuals* w : {&s.visuals.inactive, &s.visuals.hovered, &s.visuals.active}) {
+    w->bg_fill = palette::dark_fill;
+    w->bg_stroke.colour = palette::dark_fill;
+    w->expansion = 0.0f;
+  }
+  s.visuals.selection_bg_fill = kValueFill;
+  if (auto body = s.text_styles.find(TextStyle::Body); body != s.text_styles.end()) {
+    body->second.size = 12.0f;
+    s.override_text_style = TextStyle::Body;
+  } else {
+    MV_LOG_WARN(kSlidersTarget, "The style holds no body text style; row text keeps its size");
+  }
+  s.interact_height = kRowHeight;
+  s.item_spacing.y = 0.0f;
+  const float button_row = text_size(ui.frame().fonts(), "A", s.font(TextStyle::Button)).y;
+  s.button_padding.y = (kRowHeight - button_row) / 2.0f;
+}
+
+Response parameter_label(Ui& ui, bool hints_mode, std::string_view title, bool range_on) {
+  Response label;
+  ui.horizontal([&](Ui& row) {
+    label = row.label(parameter_label_text(title), {kTitleFontSize, FontFamily::Monospace}, to_color32(kLightText));
+    if (hints_mode) hint_tooltip(row, label, hint_key(title, range_on));
+  });
+  return label;
+}
+
+void parameter_area(Ui& ui, PanelInputs& in) {
+  ui.add_space(kAreaTopSpace);
+  ui.horizontal([&](Ui& row) {
+    row.add_space(kFirstColumnSpace);
+    for (int c = 0; c < kPanelColumns; ++c) {
+      if (c > 0) row.add_space(kColumnGap);
+      row.vertical([&](Ui& col) { column(col, c, in); });
+    }
+  });
+}
+
+void max_voices_row(Ui& ui, const VoiceCounter& voice_counter, GrainParams& params, GestureTracker& setter) {
+  const VoiceCountDisplay shown =
+      voice_count_display(voice_counter.load(std::memory_order_relaxed), params.mxvoizz.value());
+  ui.label("Max Voices", {12.0f, FontFamily::Monospace}, palette::light_text);
+  rotary_knob(ui, {params.mxvoizz, kMaxVoicesId}, setter, shown.usage);
+  ui.label(shown.text, {kVoiceCountFontSize, FontFamily::Monospace}, to_color32(shown.colour));
+}
+
+void lower_row(Ui& row, LowerRowInputs& in) {
+  row.add_space(44.0f);
+  row.vertical([&](Ui& col) {
+    if (in.file_pool_entry) in.file_pool_entry(col);
+  });
+  row.add_space(21.0f);
+  if (in.snapshot_panel) in.snapshot_panel(row);
+  row.add_space(-30.0f);
+  row.vertical([&](Ui& col) {
+    col.add_space(20.0f);
+    col.vertical_centered([&](Ui& centred) { max_voices_row(centred, in.voice_counter, in.params, in.setter); });
+  });
+}
+
+}  // namespace morvane::ui

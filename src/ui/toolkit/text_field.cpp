@@ -1,0 +1,76 @@
+#include "ui/toolkit/text_field.hpp"
+
+#include <cmath>
+
+#include "ui/toolkit/guards.hpp"
+
+namespace morvane::ui {
+namespace {
+
+// The toolkit item behind our id: its text field takes ids from its own stack.
+ImGuiID field_item_id(ImGuiID id) { return ImHashStr("##text_field", 0, id); }
+ImGuiID focus_request_key(ImGuiID id) { return ImHashStr("focus_request", 0, id); }
+
+int grow_string(ImGuiInputTextCallbackData* data) {
+  if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+    auto* text = static_cast<std::string*>(data->UserData);
+    text->resize(static_cast<std::size_t>(data->BufTextLen));
+    data->Buf = text->data();
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool text_field_focused(ImGuiID id) { return GImGui->ActiveId == field_item_id(id); }
+
+void request_text_field_focus(Ui& ui, ImGuiID id) { ui.memory().set<std::int64_t>(focus_request_key(id), 1); }
+
+bool text_field_focus_pending(const Ui& ui, ImGuiID id) { return ui.memory().contains(focus_request_key(id)); }
+
+void release_text_field_focus(ImGuiID id) {
+  if (text_field_focused(id)) ImGui::ClearActiveID();
+}
+
+Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& look) {
+  ImGuiContext& g = *GImGui;
+  const auto [font, size] = ui.frame().fonts().find(look.font);
+  const float font_size = font ? size : ImGui::GetFontSize();
+  const ImVec2 margin(std::round(look.margin.x), std::round(look.margin.y));
+  const ImRect rect = ui.allocate_rect(ImVec2(look.width, font_size + 2.0f * margin.y));
+
+  const ImGuiID item = field_item_id(id);
+  const bool focus_requested = ui.memory().contains(focus_request_key(id));
+  ui.memory().remove(focus_request_key(id));
+  // A request activates the field the way keyboard navigation would: it
+  // takes the focus in this frame with its whole text selected.
+  const ImGuiID saved_nav_input = g.NavActivateInputId;
+  if (focus_requested && g.ActiveId != item) g.NavActivateInputId = item;
+
+  StyleVarScope vars;
+  vars.push(ImGuiStyleVar_FramePadding, margin).push(ImGuiStyleVar_FrameBorderSize, 0.0f).push(
+      ImGuiStyleVar_FrameRounding, look.rounding);
+  StyleColourScope bg(ImGuiCol_FrameBg, to_straight(look.fill));
+  StyleColourScope bg_hovered(ImGuiCol_FrameBgHovered, to_straight(look.fill));
+  StyleColourScope bg_active(ImGuiCol_FrameBgActive, to_straight(look.fill));
+  StyleColourScope selection(ImGuiCol_TextSelectedBg, to_straight(look.selection));
+  StyleColourScope colour(ImGuiCol_Text, to_straight(ui.text_colour()));
+  if (font) ImGui::PushFont(font);
+  ImGui::PushOverrideID(id);
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  window->DC.CursorPos = rect.Min;
+  ImGui::InputTextEx("##text_field", nullptr, text.data(), static_cast<int>(text.capacity()) + 1, rect.GetSize(),
+                     ImGuiInputTextFlags_CallbackResize, grow_string, &text);
+  ImGui::PopID();
+  if (font) ImGui::PopFont();
+  g.NavActivateInputId = saved_nav_input;
+
+  Response r;
+  r.id = item;
+  r.rect = rect;
+  r.hovered = ImGui::IsItemHovered();
+  r.changed = ImGui::IsItemEdited();
+  return r;
+}
+
+}  // namespace morvane::ui

@@ -1,0 +1,32 @@
+#pragma once
+// The toolkit's single-line text field in the editor's terms: a look of our
+// own (fill, selection, font, margins, no frame stroke) and a keyboard focus
+// that callers request and give up by the field's id. While a field has the
+// focus the window layer hands it every printable and editing key.
+#include <string>
+
+#include "ui/toolkit/ui.hpp"
+
+namespace morvane::ui {
+
+struct TextFieldLook {
+  float width = 90.0f;
+  FontId font{14.0f, FontFamily::Monospace};
+  Vec2f margin{2.0f, 0.0f};
+  Color32 fill;
+  Color32 selection;
+  float rounding = 2.0f;
+};
+
+// Whether the field `id` holds the keyboard focus now.
+bool text_field_focused(ImGuiID id);
+// The field `id` takes the focus when it is next drawn, all its text selected.
+void request_text_field_focus(Ui& ui, ImGuiID id);
+// A request not yet taken up: the field is to be drawn this frame.
+bool text_field_focus_pending(const Ui& ui, ImGuiID id);
+void release_text_field_focus(ImGuiID id);
+
+// Draws the field as the next item of `ui`, editing `text`.
+Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& look);
+
+}  // namespace morvane::ui

@@ -1,0 +1,150 @@
+#include "ui/widgets/slider_widgets.hpp"
+
+#include "ui/toolkit/text_field.hpp"
+#include "ui/widgets/widget_bridge.hpp"
+
+namespace morvane::ui {
+namespace {
+
+constexpr FontId kEntryFont{kEntryFontSize, FontFamily::Monospace};
+
+ImGuiID key(ImGuiID widget, const char* text) { return ImHashStr(text, 0, widget); }
+
+SliderMemory load_slider(const Memory& m, ImGuiID id) {
+  SliderMemory s;
+  s.drag_amount = static_cast<float>(m.get_or<double>(key(id, "drag_amount"), 0.0));
+  s.drag_norm_start = static_cast<float>(m.get_or<double>(key(id, "drag_norm_start"), 0.5));
+  s.gesture_open = m.get_or<std::int64_t>(key(id, "gesture_open"), 0) != 0;
+  return s;
+}
+void store_slider(Memory& m, ImGuiID id, const SliderMemory& s) {
+  m.set<double>(key(id, "drag_amount"), s.drag_amount);
+  m.set<double>(key(id, "drag_norm_start"), s.drag_norm_start);
+  m.set<std::int64_t>(key(id, "gesture_open"), s.gesture_open ? 1 : 0);
+}
+
+RangeSliderMemory load_range(const Memory& m, ImGuiID id) {
+  RangeSliderMemory r;
+  if (auto mode = m.get<std::int64_t>(key(id, "drag_mode"))) r.drag_mode = static_cast<DragMode>(*mode);
+  if (auto x = m.get<double>(key(id, "drag_start_x"))) r.drag_start_x = static_cast<float>(*x);
+  r.open_gestures = static_cast<std::uint8_t>(m.get_or<std::int64_t>(key(id, "open_gestures"), 0));
+  return r;
+}
+void store_range(Memory& m, ImGuiID id, const RangeSliderMemory& r) {
+  if (r.drag_mode) m.set<std::int64_t>(key(id, "drag_mode"), static_cast<std::int64_t>(*r.drag_mode));
+  else m.remove(key(id, "drag_mode"));
+  if (r.drag_start_x) m.set<double>(key(id, "drag_start_x"), *r.drag_start_x);
+  else m.remove(key(id, "drag_start_x"));
+  if (r.open_gestures != 0) m.set<std::int64_t>(key(id, "open_gestures"), r.open_gestures);
+  else m.remove(key(id, "open_gestures"));
+}
+
+// A widget the toolkit no longer holds has had its gestures ended by the
+// tracker; its memory must not claim them any more.
+bool held_now(Ui& ui, ImGuiID id) { return ui.frame().was_held(id); }
+
+ImVec2 readout_margin(const Ui& ui) { return ImVec2(2.0f, ui.style().button_padding.y); }
+
+}  // namespace
+
+EntryIds entry_ids(ImGuiID widget, const char* focus_text, const char* buffer_text) {
+  const ImGuiID focus = key(widget, focus_text);
+  return {focus, key(focus, buffer_text)};
+}
+
+Response value_entry_field(Ui& ui, const ValueEntry& entry, EntryIds ids, ImVec2 margin, GestureTracker& setter,
+                           std::optional<ImVec2> box) {
+  EntryFrameInput input;
+  // The field shows from the frame after the click, taking the focus then.
+  input.focused = text_field_focused(ids.focus) || text_field_focus_pending(ui, ids.focus);
+  Response r;
+  if (input.focused) {
+    std::string text = ui.memory().get_or<std::string>(ids.buffer, std::string());
+    ui.scope([&](Ui& scope) {
+      const TextFieldLook look{kEntryFieldWidth, kEntryFont, {margin.x, margin.y}, to_color32(kEntryFieldBackground),
+                               to_color32(kEntrySelection)};
+      r = text_field(scope, ids.focus, text, look);
+    });
+    const Frame& frame = ui.frame();
+    input.edited_text = std::move(text);
+    input.enter = frame.key_pressed(ImGuiKey_Enter) || frame.key_pressed(ImGuiKey_KeyPadEnter);
+    input.escape = frame.key_pressed(ImGuiKey_Escape);
+  } else {
+    const std::string shown = readout_text(entry);
+    const ImVec2 text = text_size(ui.frame().fonts(), shown, kEntryFont);
+    const ImVec2 size = box ? *box : ImVec2(2.0f * margin.x + text.x, 2.0f * margin.y + text.y);
+    const bool senses = entry.editable || box.has_value();
+    const ImRect rect = ui.allocate_rect(size);
+    r = ui.interact(rect, key(ids.focus, "readout"), senses ? Sense::Click : Sense::Hover);
+    input.readout_clicked = r.clicked;
+    if (r.visible) {
+      const Painter painter = ui.painter();
+      if (box)
+        painter.text_centred(rect.GetCenter(), shown, kEntryFont, ui.text_colour());
+      else
+        painter.text(ImVec2(rect.Min.x + margin.x, rect.Min.y + margin.y), shown, kEntryFont, ui.text_colour());
+    }
+  }
+  const EntryFrameOutcome out = value_entry_frame(entry, input);
+  if (out.store_buffer) ui.memory().set<std::string>(ids.buffer, *out.store_buffer);
+  send_widget_calls(setter, out.calls, 0);
+  if (out.request_focus) request_text_field_focus(ui, ids.focus);
+  if (out.release_focus) release_text_field_focus(ids.focus);
+  return r;
+}
+
+Response value_slider(Ui& ui, const SliderParam& param, GestureTracker& setter,
+                      const std::optional<std::string>& morph_enabled_id, bool editable) {
+  const ImGuiID id = ui.make_id(param.id());
+  const ImRect rect = ui.allocate_rect(ImVec2(kSliderWidth, ui.style().interact_height));
+  Response r = ui.interact(rect, id, Sense::ClickAndDrag);
+  const PointerInput input = pointer_input(r, ui.frame());
+  SliderMemory memory = load_slider(ui.memory(), id);
+  if (!held_now(ui, id)) memory.gesture_open = false;
+  const WidgetOutcome out = value_slider_input({param, morph_enabled_id}, to_rect(rect), input, memory);
+  store_slider(ui.memory(), id, memory);
+  send_widget_calls(setter, out.calls, id);
+  if (out.changed) r.mark_changed();
+  if (r.visible)
+    paint(ui.painter(), paint_value_slider(to_rect(rect), param.normalized(), input, slider_colours(ui.style())));
+  value_entry_field(ui, ValueEntry{PlainEntry{}, param, morph_enabled_id, editable},
+                    entry_ids(id, "kbd_focus", "value_entry"), readout_margin(ui), setter);
+  return r;
+}
+
+Response range_slider(Ui& ui, const SliderParam& value, const SliderParam& range, bool toggle,
+                      std::optional<std::uint64_t> file_count, GestureTracker& setter,
+                      const std::optional<std::string>& morph_enabled_id) {
+  const ImGuiID id = ui.make_id(value.id());
+  const ImRect rect = ui.allocate_rect(ImVec2(kSliderWidth, ui.style().interact_height));
+  Response r = ui.interact(rect, id, Sense::ClickAndDrag);
+  const PointerInput input = pointer_input(r, ui.frame());
+  RangeSliderMemory memory = load_range(ui.memory(), id);
+  if (!held_now(ui, id)) memory.open_gestures = 0;
+  const RangeSliderInputs slider{value, range, morph_enabled_id, toggle};
+  const WidgetOutcome out = range_slider_input(slider, to_rect(rect), input, memory);
+  store_range(ui.memory(), id, memory);
+  send_widget_calls(setter, out.calls, id);
+  if (out.changed) r.mark_changed();
+  if (r.visible)
+    paint(ui.painter(), paint_range_slider(to_rect(rect), value.normalized(), range.normalized(), toggle, input,
+                                           memory, slider_colours(ui.style())));
+
+  const EntryIds low_ids = entry_ids(id, "min_kbd", "min_entry");
+  if (!toggle) {
+    value_entry_field(ui, single_range_entry(slider, file_count), low_ids, ImVec2(2.0f, 0.0f), setter);
+    return r;
+  }
+  const float h = text_size(ui.frame().fonts(), range_entry_sample(file_count.has_value()), kEntryFont).y;
+  const float row_height = ui.style().interact_height;
+  ui.vertical_centered([&](Ui& column) {
+    column.add_space(range_entries_top(row_height, h, column.style().item_spacing.y));
+    const RangeEntries entries = range_entries(slider, file_count);
+    const ImVec2 box(2.0f * h, h);
+    value_entry_field(column, entries.high, entry_ids(id, "max_kbd", "max_entry"), ImVec2(2.0f, 0.0f), setter, box);
+    value_entry_field(column, entries.low, low_ids, ImVec2(2.0f, 0.0f), setter, box);
+  });
+  return r;
+}
+
+}  // namespace morvane::ui

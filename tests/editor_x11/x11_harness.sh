@@ -1,0 +1,107 @@
+# Shared by the editor's Xvfb tests (sourced): a virtual X server of our
+# own, mvhost --editor reading commands from a pipe, and helpers to wait for
+# its output, read pixels and click. Sets `work`, `host_pid`, `host_window`.
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid="" host_pid="" host_window=""
+cleanup() {
+  exec 7>&- 2>/dev/null || true
+  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "---- mvhost output ----"
+  cat "$work/out" 2>/dev/null || true
+  echo "---- mvhost errors ----"
+  cat "$work/err" 2>/dev/null || true
+  exit 1
+}
+
+# A display of our own; Xvfb writes its number once it is ready.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -1 "$work/display")"
+  unset WAYLAND_DISPLAY
+}
+
+# start_host MVHOST PLUGIN FORMAT [EXTRA ARGS...]: the editor, commands on fd 7.
+start_host() {
+  local mvhost=$1 plugin=$2 format=$3
+  shift 3
+  mkfifo "$work/in"
+  "$mvhost" --format "$format" --plugin "$plugin" --editor --commands "$@" \
+    <"$work/in" >"$work/out" 2>"$work/err" &
+  host_pid=$!
+  exec 7>"$work/in"
+}
+
+# Waits until the output has at least N lines matching PATTERN.
+wait_count() {
+  local pattern=$1 count=$2
+  for _ in $(seq 200); do
+    [ "$(grep -cE "$pattern" "$work/out" || true)" -ge "$count" ] && return 0
+    kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $pattern"
+    sleep 0.05
+  done
+  fail "timed out waiting for: $pattern"
+}
+send() { echo "$*" >&7; }
+# Prints "R G B" of the window's pixel at X Y.
+pixel() {
+  local n
+  n=$(grep -cE "^pixel $1 $2 " "$work/out" || true)
+  send "pixel $1 $2"
+  wait_count "^pixel $1 $2 " $((n + 1))
+  grep -E "^pixel $1 $2 " "$work/out" | tail -1 | cut -d' ' -f4-
+}
+# Lets a few frames pass (a frame every 15 ms).
+frames() { sleep 0.25; }
+click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }
+
+# Waits for the Nth opened window and checks its size; sets host_window.
+wait_opened() {
+  local n=$1 width=$2 height=$3 child size
+  wait_count "^opened " "$n"
+  read -r _ child size < <(grep -E "^opened " "$work/out" | tail -1)
+  [ "$size" = "${width}x${height}" ] || fail "the editor opened at $size"
+  xdotool getwindowgeometry "$child" | grep -q "Geometry: ${width}x${height}" ||
+    fail "X reports another size for window $child"
+  host_window=$(xdotool search --name "mvhost editor" | head -1)
+}
+
+# The edit lines without their numeric ids: "edit begin NAME", "edit value V NAME".
+edits_of() {
+  grep -E "^edit " "$work/out" | sed -E 's/^edit (begin|end) [0-9]+ /edit \1 /; s/^edit value [0-9]+ /edit value /' |
+    grep -E " $1\$" || true
+}
+
+# Quits mvhost and checks that the library unloaded without threads or errors.
+# Ends mvhost with COMMAND (quit, or destroy: the instance goes with its
+# window still open) and checks it left nothing behind: the instance
+# destroyed, every gesture ended, none of our threads, nothing logged.
+quit_host() {
+  send "${1:-quit}"
+  exec 7>&-
+  for _ in $(seq 200); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.05; done
+  wait "$host_pid" || fail "mvhost exited with status $?"
+  host_pid=""
+  grep -qE "^destroyed$" "$work/out" || fail "the instance was not destroyed"
+  [ "$(grep -cE '^edit begin ' "$work/out")" = "$(grep -cE '^edit end ' "$work/out")" ] ||
+    fail "a gesture was begun and never ended"
+  grep -qE "^unloaded threads=0$" "$work/out" || fail "the plug-in left threads running"
+  if grep -qiE "error|assert" "$work/err"; then fail "errors were logged"; fi
+}
