@@ -7,30 +7,15 @@
 #include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
 #include "ui/morph_fader_exclusions.hpp"
+#include "ui/widgets/geometry.hpp"
 
 #include <cstdint>
 #include <optional>
 
 namespace morvane::ui {
 
-struct Point {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-
-struct Rect {
-  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-  float width() const { return right - left; }
-  float height() const { return bottom - top; }
-  Point centre() const { return {(left + right) * 0.5f, (top + bottom) * 0.5f}; }
-  bool operator==(const Rect&) const = default;
-};
-
-// 8-bit components, premultiplied alpha (as the painter takes them).
-struct Rgba {
-  std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  bool operator==(const Rgba&) const = default;
-};
+// The fader's colours: 8-bit components, premultiplied alpha.
+using Rgba = Colour;
 
 inline constexpr float morph_fader_width = 200.0f;
 inline constexpr float morph_fader_height = 30.0f;
