@@ -9,7 +9,8 @@
 //   closed
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
-// screenshot FILE, quit.
+// screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME
+// (-> "get NAME VALUE" in the format's units), quit.
 #include <memory>
 #include <string>
 
