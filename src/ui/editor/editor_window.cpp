@@ -115,7 +115,9 @@ void EditorWindow::apply_max_voices_override() {
 
 void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
   // 1. Keys the editor takes from the host.
-  window.set_key_capture(key_capture_list(state_.quant_editor.has_value(), frame.modal_or_popup_open()));
+  // The slot menu floats outside the toolkit's popups; Escape closes it too.
+  window.set_key_capture(
+      key_capture_list(state_.quant_editor.has_value(), frame.modal_or_popup_open() || state_.slot_menu.open));
 
   // 2. A new drawing context: textures of the old one are stale (and never
   // released in this one).
