@@ -17,42 +17,15 @@ POWER_X=272 POWER_Y=47          # inside the power button
 POWER_PARAM="On/Off"            # the parameter's name as hosts see it
 POWER_OFF_VALUE=0               # the value the click sends
 POWER_OFF_RGB="28 28 31"        # the button's pixels once off
-HINTS_X="" HINTS_Y=""           # the preset bar's hints toggle (editor state); empty: not drawn yet
+HINTS_X=712 HINTS_Y=301         # the preset bar's hints switch (editor state)
 WIDTH=840 HEIGHT=700
 
 mvhost=$1 plugin=$2 format=$3 variant=${4:-plain}
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
-
 work=$(mktemp -d)
-xvfb_pid="" host_pid=""
-cleanup() {
-  exec 7>&- 2>/dev/null || true
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- mvhost output ----"
-  cat "$work/out" 2>/dev/null || true
-  echo "---- mvhost errors ----"
-  cat "$work/err" 2>/dev/null || true
-  exit 1
-}
-
-# A display of our own; Xvfb writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+# shellcheck source=x11_session.sh
+. "$(dirname "$0")/x11_session.sh"
+require_tools Xvfb xdotool
+start_xvfb
 
 extra=()
 case "$variant" in
@@ -61,43 +34,14 @@ case "$variant" in
   gl21) export MESA_GL_VERSION_OVERRIDE=2.1 ;;  # 3.3 core is refused: the 2.1 fallback
   *) fail "unknown variant $variant" ;;
 esac
-
-mkfifo "$work/in"
-"$mvhost" --format "$format" --plugin "$plugin" --editor --commands "${extra[@]}" \
-  <"$work/in" >"$work/out" 2>"$work/err" &
-host_pid=$!
-exec 7>"$work/in"
-
-# Waits until the output has at least N lines matching PATTERN.
-wait_count() {
-  local pattern=$1 count=$2
-  for _ in $(seq 200); do
-    [ "$(grep -cE "$pattern" "$work/out" || true)" -ge "$count" ] && return 0
-    kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $pattern"
-    sleep 0.05
-  done
-  fail "timed out waiting for: $pattern"
-}
-send() { echo "$*" >&7; }
-# Prints "R G B" of the window's pixel at X Y.
-pixel() {
-  local n
-  n=$(grep -cE "^pixel $1 $2 " "$work/out" || true)
-  send "pixel $1 $2"
-  wait_count "^pixel $1 $2 " $((n + 1))
-  grep -E "^pixel $1 $2 " "$work/out" | tail -1 | cut -d' ' -f4-
-}
-# Lets a few frames pass (a frame every 15 ms).
-frames() { sleep 0.25; }
-click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }
+start_mvhost "$mvhost" "$plugin" "$format" "${extra[@]}"
 
 # 1. The window opens as a child of ours at 840 x 700.
-wait_count "^opened " 1
+wait_opened
 read -r _ child size < <(grep -E "^opened " "$work/out" | head -1)
 [ "$size" = "${WIDTH}x${HEIGHT}" ] || fail "the editor opened at $size"
 xdotool getwindowgeometry "$child" | grep -q "Geometry: ${WIDTH}x${HEIGHT}" ||
   fail "X reports another size for window $child"
-host_window=$(xdotool search --name "mvhost editor" | head -1)
 frames
 
 # 2. A click on the power button: one gesture, its pixels turn off.
@@ -138,11 +82,6 @@ click $POWER_X $POWER_Y
 wait_count "^edit end [0-9]+ $POWER_PARAM\$" 2
 
 # 5. Closing, destroying and unloading leave none of our threads behind.
-send quit
-exec 7>&-
-for _ in $(seq 200); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.05; done
-wait "$host_pid" || fail "mvhost exited with status $?"
-host_pid=""
-grep -qE "^unloaded threads=0$" "$work/out" || fail "the plug-in left threads running"
+quit_mvhost
 if grep -qiE "error|assert" "$work/err"; then fail "errors were logged"; fi
 echo "PASS: $format ($variant)"
