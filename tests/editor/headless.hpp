@@ -80,6 +80,7 @@ struct Input {
   bool secondary = false;
   bool ctrl = false;
   bool escape = false;
+  float wheel = 0.0f;  // wheel steps this frame (negative: scroll down)
   float dt = 1.0f / 60.0f;
 
   void apply(ImGuiIO& io) const {
@@ -88,6 +89,7 @@ struct Input {
     io.MouseDown[1] = secondary;
     io.KeyCtrl = ctrl;
     io.KeysDown[kEscapeKey] = escape;
+    io.MouseWheel = wheel;
     io.DeltaTime = dt;
   }
 };

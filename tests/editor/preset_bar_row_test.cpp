@@ -149,6 +149,28 @@ TEST_F(PresetBarScene, SaveAsWritesThePresetAndRevertSaveWaitsForItsBackup) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(PresetBarScene, ALongListScrollsWithinThreeHundredPoints) {
+  for (int i = 0; i < 20; ++i) write_preset(fmt::format("P{:02}.mvp", i), static_cast<float>(i) / 100.0f);
+  click(kName);
+  frame(kName, false);
+  ImGuiWindow* popup = nullptr;
+  {
+    ui::ContextScope scope(h.context.imgui());
+    popup = ImGui::FindWindowByName(ui::detail::window_name("popup", ui::preset_list_popup_id()).c_str());
+  }
+  ASSERT_NE(popup, nullptr);
+  EXPECT_LE(popup->Size.y, 264.0f - 199.0f + 300.0f + 6.0f + 1.0f);  // rows above, 300 of presets, margin
+  const ImVec2 last_visible(420, 264 + 290);
+  for (int i = 0; i < 10; ++i) {
+    h.input.wheel = -1.0f;
+    frame(last_visible, false);
+  }
+  h.input.wheel = 0.0f;
+  click(last_visible);
+  settle();
+  EXPECT_EQ(bar.name_text(), "P19");  // scrolled to the end: the last entry
+}
+
 TEST_F(PresetBarScene, TheHintsSwitchFlipsHintsMode) {
   click(kHints);
   EXPECT_TRUE(hints);
