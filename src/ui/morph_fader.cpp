@@ -52,7 +52,7 @@ void morph_fader_abandon(HostStateHandle& host, MorphFader& fader) {
 }
 
 Rect morph_switch_rect(const Rect& fader, float h) {
-  const float left = fader.centre().x - 0.8f * h;
+  const float left = (fader.left + fader.right) * 0.5f - 0.8f * h;
   const float top = fader.top + 55.0f;
   return {left, top, left + 1.6f * h, top + 0.8f * h};
 }
@@ -73,7 +73,7 @@ void morph_fader_row_update(const GrainParams& params, HostStateHandle& host, fl
 
 FaderLook morph_fader_look(const Rect& fader, float t, bool enabled, bool hovered, bool dragged) {
   auto pick = [enabled](Rgba on, Rgba off) { return enabled ? on : off; };
-  const float cy = fader.centre().y;
+  const float cy = fader.centre_y();
   const float w = fader.width();
   const float x = fader.left + w * t;
   const float half = 1.8f * fader.height() * 0.5f;
@@ -100,7 +100,7 @@ SwitchLook morph_switch_look(const Rect& expanded, float p, bool on) {
   look.track_radius = std::clamp(std::round(r), 0.0f, 255.0f);
   const float from = expanded.left + r;
   const float to = expanded.right - r;
-  look.knob_centre = {from + (to - from) * p, expanded.centre().y};
+  look.knob_centre = {from + (to - from) * p, expanded.centre_y()};
   look.knob_radius = 1.2f * r;
   return look;
 }

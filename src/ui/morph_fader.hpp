@@ -14,11 +14,8 @@
 
 namespace morvane::ui {
 
-// 8-bit components, premultiplied alpha (as the painter takes them).
-struct Rgba {
-  std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  bool operator==(const Rgba&) const = default;
-};
+// The fader's colours: 8-bit components, premultiplied alpha.
+using Rgba = Colour;
 
 inline constexpr float morph_fader_width = 200.0f;
 inline constexpr float morph_fader_height = 30.0f;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plugin/grain_params.hpp"
+#include "ui/applying_host.hpp"
 #include "ui/fake_host.hpp"
 #include "ui/editor/editor_window.hpp"
 #include "ui/editor/setup.hpp"
@@ -85,6 +86,7 @@ struct Input {
   bool escape = false;
   bool enter = false;
   std::string typed;
+  float wheel = 0.0f;  // wheel steps this frame (negative: scroll down)
   float dt = 1.0f / 60.0f;
 
   void apply(ImGuiIO& io) {
@@ -97,23 +99,9 @@ struct Input {
     io.KeysDown[kEnterKey] = enter;
     for (const char c : typed) io.AddInputCharacter(static_cast<unsigned char>(c));
     typed.clear();
+    io.MouseWheel = wheel;
     io.DeltaTime = dt;
   }
-};
-
-// A host handle that records every call (FakeHost) and also sets the value,
-// as the framework does, so the next frame shows it.
-class ApplyingHost : public FakeHost {
- public:
-  explicit ApplyingHost(GrainParamsHandle params) : params_(std::move(params)) {}
-  void set_parameter_normalized(std::string_view id, float value) override {
-    FakeHost::set_parameter_normalized(id, value);
-    for (const auto& entry : parameter_table(*params_))
-      if (entry.id == id) entry.param->set_normalized_value(value);
-  }
-
- private:
-  GrainParamsHandle params_;
 };
 
 // Draws one widget scene per frame in a central panel, with a gesture tracker.

@@ -18,7 +18,7 @@ POWER_X=272 POWER_Y=47          # inside the power button
 POWER_PARAM="On/Off"            # the parameter's name as hosts see it
 POWER_OFF_VALUE=0               # the value the click sends
 POWER_OFF_RGB="28 28 31"        # the button's pixels once off
-HINTS_X="" HINTS_Y=""           # the preset bar's hints toggle (editor state); empty: not drawn yet
+HINTS_X=716 HINTS_Y=644         # the preset bar's hints switch (editor state)
 WIDTH=840 HEIGHT=700
 
 mvhost=$1 plugin=$2 format=$3 variant=${4:-plain}

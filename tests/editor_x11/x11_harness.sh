@@ -3,12 +3,16 @@
 # its output, read pixels and click. Sets `work`, `host_pid`, `host_window`.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
+# Exits 77 (skipped) when a tool is missing.
+require_tools() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIPPED: $tool is not installed (scripts/packages.txt lists it)"
+      exit 77
+    fi
+  done
+}
+require_tools Xvfb xdotool
 
 work=$(mktemp -d)
 xvfb_pid="" host_pid="" host_window=""
@@ -60,14 +64,17 @@ wait_count() {
   fail "timed out waiting for: $pattern"
 }
 send() { echo "$*" >&7; }
-# Prints "R G B" of the window's pixel at X Y.
-pixel() {
-  local n
-  n=$(grep -cE "^pixel $1 $2 " "$work/out" || true)
-  send "pixel $1 $2"
-  wait_count "^pixel $1 $2 " $((n + 1))
-  grep -E "^pixel $1 $2 " "$work/out" | tail -1 | cut -d' ' -f4-
+# Sends a command and prints the last answer line starting with PREFIX.
+ask() {
+  local prefix=$1 n
+  shift
+  n=$(grep -cF "$prefix" "$work/out" || true)
+  send "$@"
+  wait_count "^$(printf '%s' "$prefix" | sed 's/[][\.*^$]/\\&/g')" $((n + 1))
+  grep -F "$prefix" "$work/out" | tail -1
 }
+# Prints "R G B" of the window's pixel at X Y.
+pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
 # Lets a few frames pass (a frame every 15 ms).
 frames() { sleep 0.25; }
 click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }

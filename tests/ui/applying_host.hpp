@@ -14,6 +14,8 @@ class ApplyingHost : public FakeHost {
   explicit ApplyingHost(GrainParams& params) {
     for (const auto& entry : parameter_table(params)) table_[entry.id] = entry.param;
   }
+  // Keeps the parameters alive as long as the host.
+  explicit ApplyingHost(GrainParamsHandle params) : ApplyingHost(*params) { params_ = std::move(params); }
   void set_parameter_normalized(std::string_view id, float value) override {
     FakeHost::set_parameter_normalized(id, value);
     if (auto found = table_.find(std::string(id)); found != table_.end()) found->second->set_normalized_value(value);
@@ -21,6 +23,7 @@ class ApplyingHost : public FakeHost {
 
  private:
   std::map<std::string, framework::Parameter*> table_;
+  GrainParamsHandle params_;
 };
 
 // The calls recorded from index `from` on.

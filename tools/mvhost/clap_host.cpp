@@ -273,6 +273,24 @@ class ClapPlugin final : public HostedPlugin {
     return out;
   }
 
+  bool set_param_now(std::uint32_t id, double normalized) override {
+    if (!params_ || processing_) return false;
+    clap_event_param_value_t event{};
+    event.header = {sizeof(clap_event_param_value_t), 0, kClapCoreEventSpace, kClapEventParamValue, 0};
+    event.param_id = id;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+    event.value = to_clap_value(id, normalized);
+    clap_input_events_t in{&event, [](const clap_input_events_t*) -> std::uint32_t { return 1; },
+                           [](const clap_input_events_t* list, std::uint32_t) -> const clap_event_header_t* {
+                             return &static_cast<const clap_event_param_value_t*>(list->ctx)->header;
+                           }};
+    params_->flush(plugin_, &in, &edit_reports_);
+    return true;
+  }
+
   std::optional<double> param_value(std::uint32_t id) override {
     double v = 0;
     if (!params_ || !params_->get_value(plugin_, id, &v)) return std::nullopt;
@@ -401,26 +419,7 @@ class ClapPlugin final : public HostedPlugin {
   void run_flush() {
     if (!flush_requested_.exchange(false) || !params_ || processing_) return;
     clap_input_events_t in{nullptr, no_events_size, no_events_get};
-    clap_output_events_t out{this, [](const clap_output_events_t* list, const clap_event_header_t* h) {
-                               auto* self = static_cast<ClapPlugin*>(list->ctx);
-                               if (h->space_id != kClapCoreEventSpace) return true;
-                               EditReport r;
-                               if (h->type == kClapEventParamValue) {
-                                 const auto* v = reinterpret_cast<const clap_event_param_value_t*>(h);
-                                 r = {EditReport::Kind::Value, v->param_id, v->value};
-                               } else if (h->type == kClapEventParamGestureBegin ||
-                                          h->type == kClapEventParamGestureEnd) {
-                                 const auto* g = reinterpret_cast<const clap_event_param_gesture_t*>(h);
-                                 r = {h->type == kClapEventParamGestureBegin ? EditReport::Kind::Begin
-                                                                             : EditReport::Kind::End,
-                                      g->param_id, 0.0};
-                               } else {
-                                 return true;
-                               }
-                               self->report_edit(r);
-                               return true;
-                             }};
-    params_->flush(plugin_, &in, &out);
+    params_->flush(plugin_, &in, &edit_reports_);
   }
 
   static const void* host_extension(const clap_host_t* h, const char* id) {
@@ -456,6 +455,23 @@ class ClapPlugin final : public HostedPlugin {
   const clap_plugin_posix_fd_support_t* fd_ext_ = nullptr;
   bool gui_created_ = false;
   std::atomic<bool> flush_requested_{false};
+  // The plug-in's edits out of a params flush, reported as they come.
+  const clap_output_events_t edit_reports_{this, [](const clap_output_events_t* list, const clap_event_header_t* h) {
+    auto* self = static_cast<ClapPlugin*>(list->ctx);
+    if (h->space_id != kClapCoreEventSpace) return true;
+    EditReport r;
+    if (h->type == kClapEventParamValue) {
+      const auto* v = reinterpret_cast<const clap_event_param_value_t*>(h);
+      r = {EditReport::Kind::Value, v->param_id, v->value};
+    } else if (h->type == kClapEventParamGestureBegin || h->type == kClapEventParamGestureEnd) {
+      const auto* g = reinterpret_cast<const clap_event_param_gesture_t*>(h);
+      r = {h->type == kClapEventParamGestureBegin ? EditReport::Kind::Begin : EditReport::Kind::End, g->param_id, 0.0};
+    } else {
+      return true;
+    }
+    self->report_edit(r);
+    return true;
+  }};
   const clap_plugin_t* plugin_ = nullptr;
   const clap_plugin_params_t* params_ = nullptr;
   const clap_plugin_state_t* state_ = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -173,6 +174,23 @@ class EditorSession {
       } else {
         std::printf("pixel %d %d failed\n", x, y);
       }
+    } else if (word == "set" || word == "get") {
+      // A parameter by its name as hosts show it (the rest of the line;
+      // for set, the normalized value comes first).
+      double value = 0.0;
+      if (word == "set") in >> value;
+      std::string name;
+      std::getline(in >> std::ws, name);
+      const auto id = id_of(name);
+      if (!id) {
+        std::printf("%s %s unknown\n", word.c_str(), name.c_str());
+      } else if (word == "set") {
+        std::printf(plugin_.set_param_now(*id, value) ? "set %s ok\n" : "set %s failed\n", name.c_str());
+      } else if (const auto v = plugin_.param_value(*id)) {
+        std::printf("get %s %s\n", name.c_str(), fmt_value(*v).c_str());
+      } else {
+        std::printf("get %s failed\n", name.c_str());
+      }
     } else if (word == "screenshot") {
       std::string path;
       in >> path;
@@ -226,6 +244,12 @@ class EditorSession {
 
   bool is_open() const { return open_; }
   bool destroy_open() const { return destroy_open_; }
+
+  std::optional<std::uint32_t> id_of(const std::string& name) const {
+    for (const auto& [id, n] : names_)
+      if (n == name) return id;
+    return std::nullopt;
+  }
 
  private:
   HostedPlugin& plugin_;

@@ -9,8 +9,9 @@
 //   closed
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
-// screenshot FILE, quit, destroy (the instance goes with its window still
-// open, as some hosts do).
+// screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME
+// (-> "get NAME VALUE" in the format's units), quit, destroy (the instance
+// goes with its window still open, as some hosts do).
 #include <memory>
 #include <string>
 

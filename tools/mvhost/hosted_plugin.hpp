@@ -103,6 +103,9 @@ class HostedPlugin {
 
   virtual std::vector<HostParam> params() = 0;
   virtual std::optional<double> param_value(std::uint32_t id) = 0;  // format units
+  // A value set by the host while it is not processing (CLAP: one event in a
+  // params flush; VST3: the controller's setParamNormalized).
+  virtual bool set_param_now(std::uint32_t id, double normalized) = 0;
   virtual std::optional<std::string> value_to_text(std::uint32_t id, double value) = 0;
   virtual std::optional<double> text_to_value(std::uint32_t id, const std::string& text) = 0;
   // VST3: normalizedParamToPlain. CLAP has no plain values.

@@ -429,6 +429,10 @@ class Vst3Plugin final : public HostedPlugin {
     return controller_->getParamNormalized(id);
   }
 
+  bool set_param_now(std::uint32_t id, double normalized) override {
+    return !processing_ && controller_->setParamNormalized(id, normalized) == kResultOk;
+  }
+
   std::optional<std::string> value_to_text(std::uint32_t id, double value) override {
     String128 s{};
     if (controller_->getParamStringByValue(id, value, s) != kResultOk) return std::nullopt;

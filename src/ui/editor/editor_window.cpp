@@ -115,9 +115,11 @@ void EditorWindow::apply_max_voices_override() {
 
 void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
   // 1. Keys the editor takes from the host.
-  // Escape also while a text field is being edited: it cancels the edit.
-  window.set_key_capture(key_capture_list(state_.quant_editor.has_value(),
-                                          frame.modal_or_popup_open() || frame.io().WantTextInput));
+  // Escape also while a text field is being edited (it cancels the edit) and
+  // while the slot menu, which floats outside the toolkit's popups, is open.
+  window.set_key_capture(key_capture_list(
+      state_.quant_editor.has_value(),
+      frame.modal_or_popup_open() || frame.io().WantTextInput || state_.slot_menu.open));
 
   // 2. A new drawing context: textures of the old one are stale (and never
   // released in this one).

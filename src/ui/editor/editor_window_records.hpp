@@ -2,6 +2,8 @@
 // Records of the editor's windows and panels that the shell keeps in the
 // EditorState; each lives with the module that works on it.
 #include "ui/file_pool/pool_editor.hpp"
+#include "ui/morph_fader_exclusions.hpp"
+#include "ui/preset_bar.hpp"
 #include "ui/settings/settings_draft.hpp"
 #include "ui/snapshot_manager.hpp"
 #include "ui/toml_editor/quant_text_loading.hpp"

@@ -49,6 +49,12 @@ struct EditorState {
   float last_morph_position = 0.0f;
   bool override_applied = false;
   bool hints_mode = false;
+  // The morph's exclusions, parsed again whenever the `morphex` text changes
+  // (a preset load, a project restore, the Settings window's Save).
+  MorphExclusionsWatch morph_exclusions;
+  // The preset bar's commands in flight and its throttled disk look-ups;
+  // made on the first frame that draws the bar.
+  std::optional<PresetBar> preset_bar;
 };
 
 }  // namespace morvane::ui

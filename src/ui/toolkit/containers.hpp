@@ -142,9 +142,19 @@ void popup_below(Frame& frame, ImGuiID popup_id, const Response& anchor, const F
                  F&& body, bool align_right = false, float gap = 0.0f) {
   if (!frame.is_popup_open(popup_id)) return;
   frame.popup_shown(popup_id);
-  const ImVec2 pos(align_right ? anchor.rect.Max.x : anchor.rect.Min.x, anchor.rect.Max.y + gap);
-  ImGuiWindow* window = detail::framed_window(frame, detail::window_name("popup", popup_id), pos,
-                                              ImVec2(align_right ? 1.0f : 0.0f, 0.0f), look, popup_id, 0,
+  const std::string name = detail::window_name("popup", popup_id);
+  const ImVec2 pivot(align_right ? 1.0f : 0.0f, 0.0f);
+  ImVec2 pos(align_right ? anchor.rect.Max.x : anchor.rect.Min.x, anchor.rect.Max.y + gap);
+  // Kept inside the window, as popups are: one that would run past an edge
+  // moves back in (its size is last frame's; the first frame is not drawn).
+  if (const ImGuiWindow* shown = ImGui::FindWindowByName(name.c_str())) {
+    const ImVec2 size = shown->SizeFull;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float left = ImClamp(pos.x - pivot.x * size.x, 0.0f, ImMax(0.0f, display.x - size.x));
+    pos.x = left + pivot.x * size.x;
+    pos.y = ImClamp(pos.y, 0.0f, ImMax(0.0f, display.y - size.y));
+  }
+  ImGuiWindow* window = detail::framed_window(frame, name, pos, pivot, look, popup_id, 0,
                                               [&](Ui& ui) {
                                                 ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
                                                 body(ui);

@@ -1,0 +1,160 @@
+#include "ui/snapshot_panel.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "ui/morph_fader_row.hpp"
+#include "ui/parameter_panel/hints.hpp"
+#include "ui/toolkit/containers.hpp"
+#include "ui/toolkit/tracker_host.hpp"
+#include "ui/widgets/standard_button.hpp"
+#include "ui/widgets/to_toolkit.hpp"
+
+namespace morvane::ui {
+namespace {
+
+// Panel frame: 30 points left and right, 10 above and below.
+constexpr float kMarginX = 30.0f, kMarginY = 10.0f;
+constexpr float kRounding = 12.0f;
+constexpr Color32 kPanelFill = Color32::rgb(28, 28, 31);
+
+float spacing_32nd(float v) { return std::round(v * 32.0f) / 32.0f; }
+
+void slot_cell(Ui& ui, const SnapshotPanelInputs& in, bool is_left, const GridCell& cell) {
+  const Response r = ui.allocate_exact_size(ImVec2(grid_cell_size, grid_cell_size), Sense::Click);
+  const SlotLook look = slot_look(in.params, is_left, cell.slot);
+  if (r.visible) {
+    const Painter painter = ui.painter();
+    const ImRect& c = r.rect;
+    painter.rect_filled(c, 3.0f, look.active ? Color32::premultiplied(222, 172, 96, 245) : Color32::rgb(240, 235, 225));
+    if (!look.filled) {
+      const std::array<ImVec2, 3> corner = {ImVec2(c.Max.x - 0.8f, c.Max.y - 0.8f),
+                                            ImVec2(c.Max.x - 8.8f, c.Max.y - 0.8f),
+                                            ImVec2(c.Max.x - 0.8f, c.Max.y - 8.8f)};
+      painter.convex_polygon(corner, Color32::premultiplied(98, 91, 81, 180), Stroke{});
+    }
+    painter.text_centred(c.GetCenter(), std::to_string(cell.number), {16.0f, FontFamily::Proportional},
+                         look.active ? Color32::rgb(35, 30, 25) : Color32::rgb(45, 42, 38));
+  }
+  if (r.clicked) {
+    TrackerHost host(in.setter);
+    click_slot(in.params, host, is_left, cell.slot, in.exclusions);
+  }
+  if (r.secondary_clicked) {
+    std::optional<Point> pointer;
+    if (r.hover_pointer) pointer = Point{r.hover_pointer->x, r.hover_pointer->y};
+    const ImVec2 centre = r.rect.GetCenter();
+    secondary_click_slot(in.menu, cell.slot, pointer, {centre.x, centre.y});
+  }
+}
+
+void store_button(Ui& ui, const SnapshotPanelInputs& in, bool is_left) {
+  StandardButtonLook look;
+  look.fill = Color32::rgb(175, 90, 85);
+  look.rounding = 13.0f;
+  look.font = FontId{16.0f, FontFamily::Proportional};
+  look.text = Color32::rgb(255, 250, 245);
+  look.exact_size = ImVec2(grid_cell_size, grid_cell_size);
+  if (standard_button(ui, "", look).clicked) {
+    TrackerHost host(in.setter);
+    store_active_slot(in.params, host, is_left);
+  }
+}
+
+void slot_menu(Frame& frame, const SnapshotPanelInputs& in) {
+  bool chosen = false;
+  const ImGuiID id = slot_menu_id();
+  detail::framed_window(frame, detail::window_name("area", id), ImVec2(in.menu.position.x, in.menu.position.y),
+                        ImVec2(0.0f, 0.0f), popup_frame(frame.base_style()), id, 0, [&](Ui& menu) {
+                          ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+                          menu.set_min_width(slot_menu_min_width);
+                          for (SlotMenuItem item : slot_menu_items) {
+                            menu.scope([&](Ui& scope) {
+                              scope.set_enabled(
+                                  slot_menu_item_enabled(in.params, in.menu, in.clipboard, item));
+                              if (!standard_button(scope, slot_menu_label(item)).clicked) return;
+                              TrackerHost host(in.setter);
+                              chosen = run_slot_menu_item(in.params, host, in.menu, in.clipboard, item) || chosen;
+                            });
+                          }
+                        });
+  SlotMenuFrameEvents events;
+  events.chosen = chosen;
+  events.primary_click_completed = frame.primary_clicked_anywhere();
+  events.pointer_over_widget = GImGui->ActiveId != 0;
+  events.escape_pressed = frame.key_pressed(ImGuiKey_Escape);
+  close_slot_menu_after_frame(in.menu, events);
+}
+
+void help_tooltip(Ui& ui, const Response& panel) {
+  const FrameStyle look{{kHintMargin, kHintMargin}, to_color32(kHintFill), kHintRounding, {}};
+  tooltip_on_hover(ui, panel, look, [](Ui& tip) {
+    tip.set_min_width(kHintMinWidth);
+    tip.label(snapshot_help_text(), {kHintFontSize, FontFamily::Monospace}, to_color32(kHintText), kHintMinWidth);
+  });
+}
+
+}  // namespace
+
+ImGuiID slot_menu_id() { return ImHashStr("snapshot_slot_menu"); }
+
+void snapshot_grid(Ui& ui, const SnapshotPanelInputs& in, bool is_left, std::size_t base) {
+  const float spacing = spacing_32nd(grid_cell_spacing);
+  // Each row's line is as tall as its cells, so the rows stack without overlap.
+  ui.style().interact_height = grid_cell_size;
+  const auto cells = grid_cells(base);
+  for (std::size_t row = 0; row < 3; ++row) {
+    if (row > 0) ui.add_space(spacing);
+    ui.horizontal([&](Ui& line) {
+      for (std::size_t col = 0; col < 3; ++col) {
+        if (col > 0) line.add_space(spacing);
+        const GridCell& cell = cells[row * 3 + col];
+        if (cell.store)
+          store_button(line, in, is_left);
+        else
+          slot_cell(line, in, is_left, cell);
+      }
+    });
+  }
+}
+
+Response draw_snapshot_panel(Ui& ui, const SnapshotPanelInputs& in) {
+  ImRect panel;
+  ui.vertical([&](Ui& outer) {
+    // The frame is painted under the content once the content's size is known.
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    ImDrawListSplitter layers;
+    layers.Split(list, 2);
+    layers.SetCurrentChannel(list, 1);
+    const ImVec2 origin = outer.cursor();
+    const ImRect inside(origin.x + kMarginX, origin.y + kMarginY, outer.max_rect().Max.x - kMarginX,
+                        outer.max_rect().Max.y - kMarginY);
+    const Response content = outer.child_at(inside, Direction::TopDown, Align::Min, [&](Ui& column) {
+      column.add_space(10.0f);
+      column.vertical_centered([&](Ui& centred) {
+        centred.horizontal([&](Ui& row) {
+          row.vertical([&](Ui& grid) { snapshot_grid(grid, in, true, left_grid_base); });
+          row.add_space(30.0f);
+          row.vertical([&](Ui& middle) {
+            morph_fader_row(middle, in.params, in.setter, in.last_morph_position, in.exclusions);
+          });
+          row.add_space(30.0f);
+          row.vertical([&](Ui& grid) { snapshot_grid(grid, in, false, right_grid_base); });
+        });
+      });
+      column.add_space(10.0f);
+    });
+    panel = ImRect(origin, ImVec2(content.rect.Max.x + kMarginX, content.rect.Max.y + kMarginY));
+    outer.allocate_rect(panel.GetSize());
+    layers.SetCurrentChannel(list, 0);
+    outer.painter().rect_filled(panel, kRounding, kPanelFill);
+    layers.Merge(list);
+  });
+  const Response r = ui.frame().interact(panel, ui.make_id("snapshot_panel"), Sense::Hover, true);
+  if (in.menu.open) slot_menu(ui.frame(), in);
+  if (in.hints_mode) help_tooltip(ui, r);
+  return r;
+}
+
+}  // namespace morvane::ui
