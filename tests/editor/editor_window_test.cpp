@@ -76,14 +76,14 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   EditorDriver d(services(c));
   d.open();
   d.frame();
-  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg"}));
+  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg", "settings_gear_icon"}));
   EXPECT_EQ(c.spawned, 1);
   EXPECT_EQ(c.taken, 1);
   ASSERT_TRUE(d.editor.state().modal_state);
   d.frame();
   d.frame();
   EXPECT_EQ(c.taken, 1);  // not asked while the notice is shown
-  EXPECT_EQ(d.context->uploads.size(), 1u);
+  EXPECT_EQ(d.context->uploads.size(), 2u);  // neither picture again
   EXPECT_EQ(c.spawned, 1);
 
   // Reopened: a new context gets the picture again; the old texture is not
@@ -92,9 +92,11 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   d.close();
   d.open();
   d.frame();
-  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg"}));
+  EXPECT_EQ(d.context->uploads, (std::vector<std::string>{"gui_bg", "settings_gear_icon"}));
   EXPECT_TRUE(d.context->releases.empty());
-  EXPECT_TRUE(d.editor.state().texture_cache.empty());
+  // The old context's icons are gone; the gear was uploaded again.
+  EXPECT_EQ(d.editor.state().texture_cache.count("curve_1"), 0u);
+  EXPECT_EQ(d.editor.state().texture_cache.size(), 1u);
   EXPECT_EQ(c.spawned, 2);
   EXPECT_TRUE(d.editor.state().modal_state);
 }
@@ -105,13 +107,13 @@ TEST(EditorFrame, ReopeningKeepsTheEditorState) {
   d.open();
   d.frame();
   d.editor.state().hints_mode = true;
-  d.editor.state().quant_editor = ui::QuantEditor{"custom1 = [0]\n", ""};
+  d.editor.state().quant_window.editor = ui::QuantEditor{"custom1 = [0]\n", std::nullopt};
   d.close();
   d.open();
   d.frame();
   EXPECT_TRUE(d.editor.state().hints_mode);
-  ASSERT_TRUE(d.editor.state().quant_editor);
-  EXPECT_EQ(d.editor.state().quant_editor->text, "custom1 = [0]\n");
+  ASSERT_TRUE(d.editor.state().quant_window.editor);
+  EXPECT_EQ(d.editor.state().quant_window.editor->text, "custom1 = [0]\n");
 }
 
 TEST(KeyCapture, PartListAndQuantizationWindowExtras) {
@@ -134,7 +136,7 @@ TEST(KeyCapture, HandedOnEveryFrameEscapeWhileTheNoticeIsShown) {
   EXPECT_FALSE(d.window.captures.back().escape);
   EXPECT_FALSE(d.window.captures.back().enter);
   d.editor.state().modal_state = ui::UpdateNotice{"text"};
-  d.editor.state().quant_editor = ui::QuantEditor{};
+  d.editor.state().quant_window.editor = ui::QuantEditor{};
   d.frame();
   d.frame();
   EXPECT_TRUE(d.window.captures.back().escape);

@@ -1,8 +1,8 @@
 #pragma once
 // The main panel's areas and the secondary windows that the per-frame update
-// places. The parameter area, the lower row, the preset bar, the settings
-// gear and the three secondary windows are placeholders that draw nothing
-// yet; the shell already calls each of them in its place.
+// places. The parameter area, the lower row and the preset bar are
+// placeholders that draw nothing yet; the shell already calls each of them in
+// its place.
 #include "plugin/grain_plugin.hpp"
 #include "plugin/plugin_editor.hpp"
 #include "sound_engine/voice_counter.hpp"
@@ -19,14 +19,19 @@ using EditorHandles = morvane::EditorHandles;
 
 void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& state, const EditorHandles& handles);
 void parameter_area(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
+// The contents of the quantization file row under the Pitch Quant slider
+// (the parameter area gives 10 points of space and a left-to-right row).
+void quant_file_row(Ui& row, const EditorHandles& handles, EditorState& state);
 void lower_row(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
 // Pieces of the lower row, each with the module of its window or panel.
 void file_pool_entry(Ui& ui, const EditorHandles& handles, EditorState& state);
 void snapshot_panel(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
 void preset_bar(Ui& ui, const EditorHandles& handles, EditorState& state);
 
-enum class QuantEditorAction { Keep, Close, Save, SaveAs, Edited };
-QuantEditorAction quant_editor_window(Frame& frame, const QuantEditor& editor, QuantEditor& edited);
+// The three secondary windows, each drawn while its record exists; they
+// give their frame's action to the shell (Pitch Quantization, file pool) or
+// act themselves (Settings).
+QuantEditorAction quant_editor_window(Frame& frame, const QuantEditor& editor, bool busy);
 PoolEditorAction file_pool_modal(Frame& frame, FilePoolEditor& editor);
 void settings_window(Frame& frame, EditorState& state);
 
