@@ -78,6 +78,7 @@ struct Input {
   bool primary = false;
   bool secondary = false;
   bool ctrl = false;
+  bool alt = false;
   bool escape = false;
   float dt = 1.0f / 60.0f;
 
@@ -86,6 +87,7 @@ struct Input {
     io.MouseDown[0] = primary;
     io.MouseDown[1] = secondary;
     io.KeyCtrl = ctrl;
+    io.KeyAlt = alt;
     io.KeysDown[kEscapeKey] = escape;
     io.DeltaTime = dt;
   }

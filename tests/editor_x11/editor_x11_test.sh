@@ -21,38 +21,9 @@ HINTS_X="" HINTS_Y=""           # the preset bar's hints toggle (editor state); 
 WIDTH=840 HEIGHT=700
 
 mvhost=$1 plugin=$2 format=$3 variant=${4:-plain}
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid="" host_pid=""
-cleanup() {
-  exec 7>&- 2>/dev/null || true
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- mvhost output ----"
-  cat "$work/out" 2>/dev/null || true
-  echo "---- mvhost errors ----"
-  cat "$work/err" 2>/dev/null || true
-  exit 1
-}
-
-# A display of our own; Xvfb writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/x11_session.sh"
+x11_require Xvfb xdotool
+x11_start_display
 
 extra=()
 case "$variant" in
@@ -62,23 +33,8 @@ case "$variant" in
   *) fail "unknown variant $variant" ;;
 esac
 
-mkfifo "$work/in"
-"$mvhost" --format "$format" --plugin "$plugin" --editor --commands "${extra[@]}" \
-  <"$work/in" >"$work/out" 2>"$work/err" &
-host_pid=$!
-exec 7>"$work/in"
+x11_start_host "$mvhost" --format "$format" --plugin "$plugin" --editor "${extra[@]}"
 
-# Waits until the output has at least N lines matching PATTERN.
-wait_count() {
-  local pattern=$1 count=$2
-  for _ in $(seq 200); do
-    [ "$(grep -cE "$pattern" "$work/out" || true)" -ge "$count" ] && return 0
-    kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $pattern"
-    sleep 0.05
-  done
-  fail "timed out waiting for: $pattern"
-}
-send() { echo "$*" >&7; }
 # Prints "R G B" of the window's pixel at X Y.
 pixel() {
   local n

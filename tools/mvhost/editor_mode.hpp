@@ -9,7 +9,7 @@
 //   closed
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
-// screenshot FILE, quit.
+// screenshot FILE, state (-> "state JSON" on one line), quit.
 #include <memory>
 #include <string>
 

@@ -22,7 +22,15 @@ void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& st
 }
 
 // Not built yet: the areas stay empty.
-void parameter_area(Ui&, const EditorHandles&, GestureTracker&, EditorState&) {}
+void parameter_area(Ui& ui, const EditorHandles& handles, GestureTracker&, EditorState& state) {
+  // Until the full area exists: the quantization file row in the third
+  // column's place.
+  ui.add_space(55.0f);
+  ui.horizontal([&](Ui& row) {
+    row.add_space(560.0f);
+    quant_file_row(row, handles, state);
+  });
+}
 void lower_row(Ui& ui, const EditorHandles& handles, GestureTracker&, EditorState& state) {
   // Until the full row exists: its first piece where the row puts it.
   ui.add_space(44.0f);

@@ -157,6 +157,9 @@ void scroll_area(Ui& ui, std::string_view id_text, float max_height, const std::
   // Always reserved: rows keep their width whether or not the bar shows.
   const bool shown = ImGui::BeginChild(id, rect.GetSize(), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
   if (shown) {
+    // Containers that bring their window to the front each frame would
+    // otherwise leave the area behind them for hovering.
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     Ui inner(ui.frame(), ImRect(origin, ImVec2(origin.x + width, origin.y + 100000.0f)), Direction::TopDown,
