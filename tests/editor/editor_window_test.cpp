@@ -1,4 +1,5 @@
 // The editor shell: override table, frame order, key capture, reopening.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "editor/headless.hpp"
@@ -76,9 +77,11 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   EditorDriver d(services(c));
   d.open();
   d.frame();
-  // The background first; the curve pictures follow when the panel draws.
+  // The background first; the gear and the curve pictures follow when the
+  // panel draws.
   ASSERT_FALSE(d.context->uploads.empty());
   EXPECT_EQ(d.context->uploads.front(), "gui_bg");
+  EXPECT_EQ(std::count(d.context->uploads.begin(), d.context->uploads.end(), "settings_gear_icon"), 1);
   const std::size_t first_frame_uploads = d.context->uploads.size();
   EXPECT_EQ(c.spawned, 1);
   EXPECT_EQ(c.taken, 1);
@@ -86,7 +89,7 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   d.frame();
   d.frame();
   EXPECT_EQ(c.taken, 1);  // not asked while the notice is shown
-  EXPECT_EQ(d.context->uploads.size(), first_frame_uploads);
+  EXPECT_EQ(d.context->uploads.size(), first_frame_uploads);  // no picture again
   EXPECT_EQ(c.spawned, 1);
 
   // Reopened: a new context gets the picture again; the old texture is not
@@ -97,8 +100,11 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
   d.frame();
   EXPECT_EQ(d.context->uploads.size(), first_frame_uploads);
   EXPECT_EQ(d.context->uploads.front(), "gui_bg");
+  EXPECT_EQ(std::count(d.context->uploads.begin(), d.context->uploads.end(), "settings_gear_icon"), 1);
   EXPECT_TRUE(d.context->releases.empty());
-  EXPECT_TRUE(d.editor.state().texture_cache.empty());
+  // The old context's icons are gone; the gear was uploaded again.
+  EXPECT_EQ(d.editor.state().texture_cache.count("curve_1"), 0u);
+  EXPECT_EQ(d.editor.state().texture_cache.size(), 1u);
   EXPECT_EQ(c.spawned, 2);
   EXPECT_TRUE(d.editor.state().modal_state);
 }
@@ -109,13 +115,13 @@ TEST(EditorFrame, ReopeningKeepsTheEditorState) {
   d.open();
   d.frame();
   d.editor.state().hints_mode = true;
-  d.editor.state().quant_editor = ui::QuantEditor{"custom1 = [0]\n", ""};
+  d.editor.state().quant_window.editor = ui::QuantEditor{"custom1 = [0]\n", std::nullopt};
   d.close();
   d.open();
   d.frame();
   EXPECT_TRUE(d.editor.state().hints_mode);
-  ASSERT_TRUE(d.editor.state().quant_editor);
-  EXPECT_EQ(d.editor.state().quant_editor->text, "custom1 = [0]\n");
+  ASSERT_TRUE(d.editor.state().quant_window.editor);
+  EXPECT_EQ(d.editor.state().quant_window.editor->text, "custom1 = [0]\n");
 }
 
 TEST(KeyCapture, PartListAndQuantizationWindowExtras) {
@@ -138,7 +144,7 @@ TEST(KeyCapture, HandedOnEveryFrameEscapeWhileTheNoticeIsShown) {
   EXPECT_FALSE(d.window.captures.back().escape);
   EXPECT_FALSE(d.window.captures.back().enter);
   d.editor.state().modal_state = ui::UpdateNotice{"text"};
-  d.editor.state().quant_editor = ui::QuantEditor{};
+  d.editor.state().quant_window.editor = ui::QuantEditor{};
   d.frame();
   d.frame();
   EXPECT_TRUE(d.window.captures.back().escape);

@@ -83,6 +83,7 @@ struct Input {
   bool secondary = false;
   bool ctrl = false;
   bool shift = false;
+  bool alt = false;
   bool escape = false;
   bool enter = false;
   std::string typed;
@@ -95,6 +96,7 @@ struct Input {
     io.MouseDown[1] = secondary;
     io.KeyCtrl = ctrl;
     io.KeyShift = shift;
+    io.KeyAlt = alt;
     io.KeysDown[kEscapeKey] = escape;
     io.KeysDown[kEnterKey] = enter;
     for (const char c : typed) io.AddInputCharacter(static_cast<unsigned char>(c));

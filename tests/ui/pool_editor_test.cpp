@@ -326,6 +326,7 @@ TEST_F(PoolEditor, ApplyStoresThePoolOffTheEditorThread) {
   auto host = std::make_shared<GatedHost>();
   auto slot = new_host_state_slot();
   ASSERT_TRUE(set_host_state_handle(*slot, host));
+  const PresetContext context{slot, std::make_shared<PersistedField>()};
   auto params = new_grain_params();
 
   std::optional<FilePoolEditor> editor;
@@ -341,7 +342,7 @@ TEST_F(PoolEditor, ApplyStoresThePoolOffTheEditorThread) {
   const std::string applied = std::get<PoolEditorApply>(action).pool_json;
   EXPECT_EQ(applied, pool_to_json({{file("a.wav"), true}, {file("b.wav"), true}}));
 
-  act_on_pool_action(editor, action, slot, applying);  // returns while the host is held up
+  act_on_pool_action(editor, action, context, applying);  // returns while the host is held up
   EXPECT_FALSE(editor);
   ASSERT_TRUE(applying);
   host->wait_for_callers(1);
@@ -353,7 +354,7 @@ TEST_F(PoolEditor, ApplyStoresThePoolOffTheEditorThread) {
   remove_pool_entry(*editor, 0);
   apply_clicked(*editor, action);
   const std::string second = std::get<PoolEditorApply>(action).pool_json;
-  act_on_pool_action(editor, action, slot, applying);
+  act_on_pool_action(editor, action, context, applying);
 
   host->open();
   applying->done.wait();
@@ -367,9 +368,10 @@ TEST_F(PoolEditor, ApplyStoresThePoolOffTheEditorThread) {
 
 TEST_F(PoolEditor, AFailedApplyIsReportedAndTheEditorClosesAllTheSame) {
   auto slot = new_host_state_slot();  // no host yet
+  const PresetContext context{slot, std::make_shared<PersistedField>()};
   std::optional<FilePoolEditor> editor = open_with({});
   std::optional<PendingPoolApply> applying;
-  act_on_pool_action(editor, PoolEditorApply{"[]"}, slot, applying);
+  act_on_pool_action(editor, PoolEditorApply{"[]"}, context, applying);
   EXPECT_FALSE(editor);
   applying->done.wait();
   EXPECT_EQ(applying->done.poll(), false);
@@ -378,9 +380,9 @@ TEST_F(PoolEditor, AFailedApplyIsReportedAndTheEditorClosesAllTheSame) {
   EXPECT_EQ(dialogs.shown()[0].text, kHostNotAvailable);
 
   editor = open_with({});
-  act_on_pool_action(editor, PoolEditorKeep{}, slot, applying);
+  act_on_pool_action(editor, PoolEditorKeep{}, context, applying);
   EXPECT_TRUE(editor);
-  act_on_pool_action(editor, PoolEditorClose{}, slot, applying);
+  act_on_pool_action(editor, PoolEditorClose{}, context, applying);
   EXPECT_FALSE(editor);
   EXPECT_EQ(dialogs.shown().size(), 1u);
 }

@@ -108,7 +108,7 @@ class SettingsSave : public ::testing::Test {
   SettingsSave() { EXPECT_TRUE(set_host_state_handle(*slot, host)); }
   std::string morphex() const { return host->state().fields.at("morphex"); }
   void save_and_settle() {
-    settings_save_clicked(window, slot);
+    settings_save_clicked(window, context);
     window.saving.wait();
     poll_settings_window(window, applied);
   }
@@ -116,6 +116,7 @@ class SettingsSave : public ::testing::Test {
   FakeHome home;
   DialogCapture dialogs;
   HostStateSlotHandle slot = new_host_state_slot();
+  PresetContext context{slot, std::make_shared<PersistedField>()};
   std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
   GrainParamsHandle params = new_grain_params();
   SettingsWindow window;
@@ -187,7 +188,7 @@ TEST_F(SettingsSave, AFailedStoreKeepsTheOldExclusionsAndTheWindow) {
   EXPECT_EQ(*window.draft, edited);
 
   auto no_host = new_host_state_slot();
-  settings_save_clicked(window, no_host);
+  settings_save_clicked(window, PresetContext{no_host, std::make_shared<PersistedField>()});
   window.saving.wait();
   poll_settings_window(window, applied);
   EXPECT_EQ(dialogs.shown().back().text.find(kHostNotAvailable) != std::string::npos, true);
@@ -199,7 +200,7 @@ TEST_F(SettingsSave, SaveNeverWaitsOnTheHost) {
   ASSERT_TRUE(set_host_state_handle(*slot, gated));
   settings_gear_clicked(window, applied, *params);
   set_morph_key_checked(*window.draft, "amp", false);
-  settings_save_clicked(window, slot);
+  settings_save_clicked(window, context);
   gated->wait_for_callers(1);
   EXPECT_TRUE(settings_busy(window));
   poll_settings_window(window, applied);

@@ -1,6 +1,8 @@
 // State changes that make the plug-in initialize again (the pool decoded,
 // perhaps waiting for the audio thread) never hold up the editor's thread.
 #include "ui/editor/preset_handlers.hpp"
+#include "ui/file_pool/pool_apply.hpp"
+#include "ui/settings/settings_window.hpp"
 
 #include "support/dialog_capture.hpp"
 #include "ui/fake_host.hpp"
@@ -57,12 +59,22 @@ TEST_F(QueuedStateChanges, InitPatchReturnsAtOnceWhileTheHostIsStillRestoring) {
 }
 
 TEST_F(QueuedStateChanges, PoolAndExclusionChangesRunInTheOrderGivenOffTheCallersThread) {
+  testing::FakeHome home;  // the Settings save writes the configuration file too
+  auto params = new_grain_params();
   auto pool = spawn_apply_file_pool(context, R"([{"path":"/a.wav","on":true}])");
-  auto exclusions = spawn_store_morph_exclusions(context, R"(["amp"])");
+  SettingsWindow settings;
+  AppliedSettings applied;
+  settings_gear_clicked(settings, applied, *params);
+  set_morph_key_checked(*settings.draft, "amp", false);
+  settings_save_clicked(settings, context);
   host->wait_until_entered();
-  EXPECT_EQ(pool.wait_for(0ms), std::future_status::timeout);
+  EXPECT_FALSE(pool.done.poll());
+  EXPECT_TRUE(settings_busy(settings));
   host->release();
-  exclusions.wait();
+  settings.saving.wait();
+  EXPECT_EQ(pool.done.poll(), true);
+  poll_settings_window(settings, applied);
+  EXPECT_EQ(applied.morph_exclusions, MorphExclusions{"amp"});
   auto restored = host->restored();
   ASSERT_EQ(restored.size(), 3u);  // the pool, the exclusions, the state applied again
   EXPECT_EQ(restored[0].fields.at("morphex"), "\"[]\"");
@@ -72,14 +84,39 @@ TEST_F(QueuedStateChanges, PoolAndExclusionChangesRunInTheOrderGivenOffTheCaller
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST(QueuedStateChangesWithoutHost, ThePoolReportsItsFailureAndTheExclusionsDropTheirs) {
+TEST_F(QueuedStateChanges, InitPatchQueuedFirstReachesTheHostBeforeThePool) {
+  auto params = new_grain_params();
+  auto init = spawn_init_patch(context, params);
+  auto pool = spawn_apply_file_pool(context, R"([{"path":"/b.wav","on":true}])");
+  host->wait_until_entered();
+  host->release();
+  pool.done.wait();
+  EXPECT_EQ(init.wait_for(0ms), std::future_status::ready);
+  // Init Patch empties the pool first; the Apply given after it wins.
+  EXPECT_EQ(host->state().fields.at("flpool"), json_string_text(R"([{"path":"/b.wav","on":true}])"));
+}
+
+TEST(QueuedStateChangesWithoutHost, ThePoolAndTheExclusionsReportTheirFailures) {
   testing::DialogCapture dialogs;
+  testing::FakeHome home;
   PresetContext context{new_host_state_slot(), std::make_shared<PersistedField>()};
-  spawn_store_morph_exclusions(context, "[]").wait();
-  EXPECT_TRUE(dialogs.shown().empty());
-  spawn_apply_file_pool(context, "[]").wait();
+  auto params = new_grain_params();
+  SettingsWindow settings;
+  AppliedSettings applied{std::nullopt, {"gain"}};
+  settings_gear_clicked(settings, applied, *params);
+  settings_save_clicked(settings, context);
+  settings.saving.wait();
+  poll_settings_window(settings, applied);
+  // The old exclusions stay in force and the window stays open.
+  EXPECT_EQ(applied.morph_exclusions, MorphExclusions{"gain"});
+  EXPECT_TRUE(settings.draft);
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].title, "Apply File Pool Failed");
+  EXPECT_EQ(dialogs.shown()[0].title, "Save Settings Failed");
+  auto pool = spawn_apply_file_pool(context, "[]");
+  pool.done.wait();
+  EXPECT_EQ(pool.done.poll(), false);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[1].title, "Apply File Pool Failed");
 }
 
 }  // namespace

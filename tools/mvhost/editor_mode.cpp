@@ -191,6 +191,16 @@ class EditorSession {
       } else {
         std::printf("get %s failed\n", name.c_str());
       }
+    } else if (word == "state") {
+      // The state the host would store, on one line.
+      if (auto bytes = plugin_.save_state()) {
+        std::string text(bytes->begin(), bytes->end());
+        for (char& c : text)
+          if (c == '\n' || c == '\r') c = ' ';
+        std::printf("state %s\n", text.c_str());
+      } else {
+        std::printf("state failed\n");
+      }
     } else if (word == "screenshot") {
       std::string path;
       in >> path;

@@ -10,8 +10,9 @@
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
 // screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME
-// (-> "get NAME VALUE" in the format's units), quit, destroy (the instance
-// goes with its window still open, as some hosts do).
+// (-> "get NAME VALUE" in the format's units), state (-> "state JSON" on one
+// line), quit, destroy (the instance goes with its window still open, as
+// some hosts do).
 #include <memory>
 #include <string>
 

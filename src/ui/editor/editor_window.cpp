@@ -118,7 +118,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
   // Escape also while a text field is being edited (it cancels the edit) and
   // while the slot menu, which floats outside the toolkit's popups, is open.
   window.set_key_capture(key_capture_list(
-      state_.quant_editor.has_value(),
+      state_.quant_window.editor.has_value(),
       frame.modal_or_popup_open() || frame.io().WantTextInput || state_.slot_menu.open));
 
   // 2. A new drawing context: textures of the old one are stale (and never
@@ -165,28 +165,18 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
   // 7. The update notice.
   show_modals(frame, state_.modal_state, services_.open_url);
 
-  // 8. The Pitch Quantization window.
-  if (state_.quant_editor) {
-    QuantEditor edited = *state_.quant_editor;
-    switch (quant_editor_window(frame, *state_.quant_editor, edited)) {
-      case QuantEditorAction::Keep: break;
-      case QuantEditorAction::Close: state_.quant_editor.reset(); break;
-      case QuantEditorAction::Save:
-      case QuantEditorAction::SaveAs: break;  // saved by the window's own module once it exists
-      case QuantEditorAction::Edited: state_.quant_editor = std::move(edited); break;
-    }
-  }
+  // 8. The Pitch Quantization window: a finished read opens it, a save that
+  // reports success closes it.
+  QuantWindow& quant = state_.quant_window;
+  poll_quant_window(quant);
+  if (quant.editor)
+    act_on_quant_action(quant, quant_editor_window(frame, *quant.editor, quant_window_busy(quant)),
+                        state_.host_state_slot);
 
-  // 9. The file-pool editor.
-  if (state_.file_pool_editor) {
-    const PoolEditorAction action = file_pool_modal(frame, *state_.file_pool_editor);
-    if (const auto* apply = std::get_if<PoolEditorApply>(&action)) {
-      apply_file_pool(*state_.host_state_slot, apply->pool_json);
-      state_.file_pool_editor.reset();
-    } else if (std::holds_alternative<PoolEditorClose>(action)) {
-      state_.file_pool_editor.reset();
-    }
-  }
+  // 9. The file-pool editor; Apply goes on the state-change queue.
+  if (state_.file_pool_editor)
+    act_on_pool_action(state_.file_pool_editor, file_pool_modal(frame, *state_.file_pool_editor),
+                       preset_context(state_), state_.pool_applying);
 
   // 10. The Settings window.
   settings_window(frame, state_);

@@ -1,9 +1,13 @@
 #include "ui/editor/editor_window_parts.hpp"
 
 #include "ui/editor/setup.hpp"
+#include "ui/file_pool/pool_drawing.hpp"
 #include "ui/parameter_panel/parameter_area.hpp"
 #include "ui/preset_bar_row.hpp"
+#include "ui/settings/crash_log_opening.hpp"
+#include "ui/settings/settings_drawing.hpp"
 #include "ui/snapshot_panel.hpp"
+#include "ui/toml_editor/quant_drawing.hpp"
 
 namespace morvane::ui {
 
@@ -25,10 +29,19 @@ void lower_row(Ui& ui, const EditorHandles& handles, GestureTracker& setter, Edi
   lower_row(ui, in);
 }
 
-// Not built yet: the areas stay empty.
-void settings_gear_button(Frame&, DrawingContext&, EditorState&, const EditorHandles&) {}
-void quant_file_row(Ui&, const EditorHandles&, EditorState&) {}
-void file_pool_entry(Ui&, const EditorHandles&, EditorState&) {}
+void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& state, const EditorHandles& handles) {
+  constexpr const char* kName = "settings_gear_icon";
+  auto found = state.texture_cache.find(kName);
+  if (found == state.texture_cache.end()) {
+    const GearPicture& picture = gear_picture();
+    if (!picture.rgba.empty())
+      if (ImTextureID texture =
+              context.upload_texture(kName, picture.rgba.data(), picture.width, picture.height, TextureFilter::Linear))
+        found = state.texture_cache.emplace(kName, texture).first;
+  }
+  const ImTextureID gear = found == state.texture_cache.end() ? nullptr : found->second;
+  draw_settings_gear(frame, gear, state.settings_window, state.applied_settings, *handles.params);
+}
 
 void snapshot_panel(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state) {
   const GrainParams& params = *handles.params;
@@ -38,12 +51,27 @@ void snapshot_panel(Ui& ui, const EditorHandles& handles, GestureTracker& setter
 
 void preset_bar(Ui& ui, const EditorHandles& handles, EditorState& state) {
   if (!state.preset_bar)
-    state.preset_bar.emplace(PresetContext{state.host_state_slot, state.current_preset}, handles.params);
+    state.preset_bar.emplace(preset_context(state), handles.params);
   draw_preset_bar(ui, *state.preset_bar, state.hints_mode);
 }
 
-QuantEditorAction quant_editor_window(Frame&, const QuantEditor&, QuantEditor&) { return QuantEditorAction::Keep; }
-PoolEditorAction file_pool_modal(Frame&, FilePoolEditor&) { return PoolEditorKeep{}; }
-void settings_window(Frame&, EditorState&) {}
+void quant_file_row(Ui& row, const EditorHandles& handles, EditorState& state) {
+  quant_file_row_contents(row, state.quant_window, state.host_state_slot, *handles.params);
+}
+
+void file_pool_entry(Ui& ui, const EditorHandles& handles, EditorState& state) {
+  file_pool_column(ui, state.file_pool_editor, *handles.params, state.pool_applying);
+}
+
+QuantEditorAction quant_editor_window(Frame& frame, const QuantEditor& editor, bool busy) {
+  return draw_quant_editor_window(frame, editor, busy);
+}
+
+PoolEditorAction file_pool_modal(Frame& frame, FilePoolEditor& editor) { return draw_file_pool_modal(frame, editor); }
+
+void settings_window(Frame& frame, EditorState& state) {
+  poll_settings_window(state.settings_window, state.applied_settings);
+  draw_settings_window(frame, state.settings_window, preset_context(state), [] { spawn_open_crash_log(); });
+}
 
 }  // namespace morvane::ui

@@ -1,9 +1,7 @@
 #pragma once
 // The main panel's areas and the secondary windows that the per-frame update
-// places. The preset bar, the settings gear, the pieces of the lower row
-// and of the parameter area that other panels own, and the three secondary
-// windows are placeholders that draw nothing yet; the shell already calls
-// each of them in its place.
+// places. Each area and window is drawn by the module that owns it; the shell
+// calls each of them in its place.
 #include "plugin/grain_plugin.hpp"
 #include "plugin/plugin_editor.hpp"
 #include "sound_engine/voice_counter.hpp"
@@ -29,8 +27,10 @@ void file_pool_entry(Ui& ui, const EditorHandles& handles, EditorState& state);
 void snapshot_panel(Ui& ui, const EditorHandles& handles, GestureTracker& setter, EditorState& state);
 void preset_bar(Ui& ui, const EditorHandles& handles, EditorState& state);
 
-enum class QuantEditorAction { Keep, Close, Save, SaveAs, Edited };
-QuantEditorAction quant_editor_window(Frame& frame, const QuantEditor& editor, QuantEditor& edited);
+// The three secondary windows, each drawn while its record exists; they
+// give their frame's action to the shell (Pitch Quantization, file pool) or
+// act themselves (Settings).
+QuantEditorAction quant_editor_window(Frame& frame, const QuantEditor& editor, bool busy);
 PoolEditorAction file_pool_modal(Frame& frame, FilePoolEditor& editor);
 void settings_window(Frame& frame, EditorState& state);
 

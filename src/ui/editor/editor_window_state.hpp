@@ -4,6 +4,7 @@
 // whole (open windows, a pending notice, the snapshot clipboard).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include <imgui.h>
 
 #include "ui/editor/editor_window_records.hpp"
+#include "ui/editor/preset_handlers.hpp"
 #include "ui/editor/state.hpp"
 #include "ui/settings/applied_settings.hpp"
 #include "ui/widgets/curves.hpp"
@@ -34,9 +36,10 @@ using TextureCache = std::map<std::string, ImTextureID>;
 struct EditorState {
   std::optional<ContextTexture> background_texture;
   std::optional<FilePoolEditor> file_pool_editor;
+  std::optional<PendingPoolApply> pool_applying;  // the last Apply, until the host has it
   ModalState modal_state;
-  std::optional<QuantEditor> quant_editor;
-  std::optional<SettingsDraft> settings_draft;
+  QuantWindow quant_window;        // the Pitch Quantization window (its QuantEditor, its read and save)
+  SettingsWindow settings_window;  // the Settings window (its SettingsDraft and save)
   AppliedSettings applied_settings;
   SlotMenuState slot_menu;
   HostStateSlotHandle host_state_slot;
@@ -45,6 +48,9 @@ struct EditorState {
   // The curve pictures of the current drawing context (tried once per context).
   CurveTextures curve_textures;
   CurrentPresetSlot current_preset;
+  // Preset loads and every other state change that re-runs activation, in
+  // the order given, off the UI thread.
+  std::shared_ptr<PresetLoadQueue> state_changes = std::make_shared<PresetLoadQueue>();
   SnapshotClipboard snapshot_clipboard;
   float last_morph_position = 0.0f;
   bool override_applied = false;
@@ -56,5 +62,10 @@ struct EditorState {
   // made on the first frame that draws the bar.
   std::optional<PresetBar> preset_bar;
 };
+
+// The preset commands' and state changes' context of this editor.
+inline PresetContext preset_context(const EditorState& state) {
+  return {state.host_state_slot, state.current_preset, state.state_changes};
+}
 
 }  // namespace morvane::ui

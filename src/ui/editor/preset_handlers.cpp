@@ -55,7 +55,8 @@ Status revert_preset(HostStateSlot& slot, const CurrentPresetSlot& current, cons
   return load_preset_and_apply(slot, current, path);
 }
 
-std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& current, Job job) {
+std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& current, Job job,
+                                                 const char* failure_title) {
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> finished = done->get_future().share();
   std::lock_guard lock(mutex_);
@@ -67,7 +68,7 @@ std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& curren
     running_ = false;
     jobs_.pop_back();
     log::get(kLog).warn("Could not start a thread: {}", started.error());
-    show_error_dialog(kLoadTitle, "Could not start a thread: " + started.error());
+    show_error_dialog(failure_title, "Could not start a thread: " + started.error());
     done->set_value();
   }
   return finished;
@@ -170,20 +171,6 @@ std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainPar
     latest.reset();
     init_patch(context, *params);
   });
-}
-
-std::shared_future<void> spawn_apply_file_pool(const PresetContext& context, std::string pool_json) {
-  return context.loads->submit(context.current, [context, pool_json = std::move(pool_json)](std::optional<fs::path>&) {
-    apply_file_pool(*context.slot, pool_json);
-  });
-}
-
-std::shared_future<void> spawn_store_morph_exclusions(const PresetContext& context, std::string exclusions_json) {
-  return context.loads->submit(context.current,
-                               [context, json = std::move(exclusions_json)](std::optional<fs::path>&) {
-                                 (void)store_morph_exclusions(*context.slot, json);
-                                 refresh_quant_grids(*context.slot);
-                               });
 }
 
 }  // namespace morvane::ui

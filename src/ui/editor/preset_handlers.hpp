@@ -9,6 +9,7 @@
 // computed when its turn comes, from the preset the step before it aimed at,
 // so two quick clicks move two presets on.
 #include "plugin/grain_params.hpp"
+#include "ui/editor/background_task.hpp"
 #include "ui/editor/state.hpp"
 
 #include <deque>
@@ -28,7 +29,9 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   // target there. That target is forgotten once the current preset changes
   // other than by these jobs (say, the host restores a project).
   using Job = std::function<void(std::optional<std::filesystem::path>& latest_target)>;
-  std::shared_future<void> submit(const CurrentPresetSlot& current, Job job);
+  // A queue whose thread cannot start shows `failure_title` (the job is dropped).
+  std::shared_future<void> submit(const CurrentPresetSlot& current, Job job,
+                                  const char* failure_title = "Load Preset Failed");
 
  private:
   struct Pending {
@@ -68,15 +71,32 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context);
 void init_patch(const PresetContext& context, GrainParams& params);
 
 // State changes that make the plug-in initialize again (decoding the pool)
-// and may wait for the audio thread: queued behind the preset loads, so the
-// editor's thread never waits for them and they keep the order given.
-// Init Patch:
+// and may wait for the audio thread go on the context's load queue, behind
+// the preset loads, so the editor's thread never waits for them and they
+// keep the order given: Init Patch here, Apply of the file-pool editor
+// (file_pool/pool_apply.hpp) and Save of the Settings window
+// (settings/settings_window.hpp).
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params);
-// Apply of the file-pool editor (apply_file_pool):
-std::shared_future<void> spawn_apply_file_pool(const PresetContext& context, std::string pool_json);
-// Save of the Settings window: the exclusions stored (a failure is dropped),
-// then the state applied again either way (refresh_quant_grids).
-std::shared_future<void> spawn_store_morph_exclusions(const PresetContext& context, std::string exclusions_json);
+
+// Runs `work` on the context's load queue; its result (or `fallback` when it
+// never ran or threw) comes back through the task.
+template <class T>
+BackgroundTask<T> queue_state_change(const PresetContext& context, std::function<T()> work, T fallback,
+                                     const char* failure_title) {
+  auto promise = std::make_shared<std::promise<T>>();
+  BackgroundTask<T> task(promise->get_future().share(), std::move(fallback));
+  context.loads->submit(
+      context.current,
+      [promise, work = std::move(work)](std::optional<std::filesystem::path>&) {
+        try {
+          promise->set_value(work());
+        } catch (...) {
+          promise->set_exception(std::current_exception());
+        }
+      },
+      failure_title);
+  return task;
+}
 
 // Revert Save's work: exchanges the preset with its backup and loads it
 // ("No backup found for this preset" without one).

@@ -4,15 +4,10 @@
 
 namespace morvane::ui {
 
-PendingPoolApply spawn_apply_file_pool(HostStateSlotHandle slot, std::string pool_json,
-                                       const std::optional<PendingPoolApply>& previous) {
-  BackgroundTask<bool> before = previous ? previous->done : BackgroundTask<bool>{};
-  auto done = start_background_task<bool>(
-      [slot = std::move(slot), text = pool_json, before] {
-        before.wait();
-        return apply_file_pool(*slot, text);
-      },
-      false, "morvane::ui::editor::handlers", "Apply File Pool Failed");
+PendingPoolApply spawn_apply_file_pool(const PresetContext& context, std::string pool_json) {
+  auto done = queue_state_change<bool>(
+      context, [slot = context.slot, text = pool_json] { return apply_file_pool(*slot, text); }, false,
+      "Apply File Pool Failed");
   return {std::move(pool_json), std::move(done)};
 }
 
@@ -24,10 +19,10 @@ void file_pool_button_clicked(std::optional<FilePoolEditor>& editor, const Grain
 }
 
 void act_on_pool_action(std::optional<FilePoolEditor>& editor, PoolEditorAction action,
-                        const HostStateSlotHandle& slot, std::optional<PendingPoolApply>& applying) {
+                        const PresetContext& context, std::optional<PendingPoolApply>& applying) {
   if (std::holds_alternative<PoolEditorKeep>(action)) return;
   if (auto* apply = std::get_if<PoolEditorApply>(&action))
-    applying = spawn_apply_file_pool(slot, std::move(apply->pool_json), applying);
+    applying = spawn_apply_file_pool(context, std::move(apply->pool_json));
   editor.reset();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Opening the file-pool editor and acting on its frame's action. Apply hands
-// the pool text to the host on a thread of its own, since setting the state
-// can re-run activation (decoding the whole pool) or wait on the
-// host-state lock; the UI thread never waits for it.
+// the pool text to the host on the editor's state-change queue (behind any
+// preset load), since setting the state can re-run activation (decoding the
+// whole pool) or wait on the host-state lock; the UI thread never waits for
+// it.
 #include "plugin/grain_params.hpp"
 #include "ui/editor/background_task.hpp"
-#include "ui/editor/state.hpp"
+#include "ui/editor/preset_handlers.hpp"
 #include "ui/file_pool/pool_editor.hpp"
 
 #include <optional>
@@ -18,10 +19,8 @@ struct PendingPoolApply {
   BackgroundTask<bool> done;  // true once stored; a failure was logged and shown
 };
 
-// apply_file_pool on its own thread, after `previous` (if any) has ended, so
-// two quick Applies reach the host in order.
-PendingPoolApply spawn_apply_file_pool(HostStateSlotHandle slot, std::string pool_json,
-                                       const std::optional<PendingPoolApply>& previous = std::nullopt);
+// apply_file_pool on the context's queue, after everything queued before it.
+PendingPoolApply spawn_apply_file_pool(const PresetContext& context, std::string pool_json);
 
 // The "File Pool" button: a fresh editor (replacing an open one) with the
 // pool of an Apply still on its way to the host, else the `flpool` text.
@@ -32,6 +31,6 @@ void file_pool_button_clicked(std::optional<FilePoolEditor>& editor, const Grain
 // drops the editor; Close drops it (and with it a running operation's
 // receiving end).
 void act_on_pool_action(std::optional<FilePoolEditor>& editor, PoolEditorAction action,
-                        const HostStateSlotHandle& slot, std::optional<PendingPoolApply>& applying);
+                        const PresetContext& context, std::optional<PendingPoolApply>& applying);
 
 }  // namespace morvane::ui

@@ -117,7 +117,7 @@ void draw_row(Ui& column, const PanelRow& row, PanelInputs& in) {
     case RowExtra::QuantFileRow:
       if (in.quant_file_row) {
         column.add_space(10.0f);
-        in.quant_file_row(column);
+        column.horizontal([&](Ui& row) { in.quant_file_row(row); });
       }
       break;
   }
@@ -180,9 +180,7 @@ void max_voices_row(Ui& ui, const VoiceCounter& voice_counter, GrainParams& para
 
 void lower_row(Ui& row, LowerRowInputs& in) {
   row.add_space(44.0f);
-  row.vertical([&](Ui& col) {
-    if (in.file_pool_entry) in.file_pool_entry(col);
-  });
+  if (in.file_pool_entry) in.file_pool_entry(row);  // a top-down region of its own
   row.add_space(21.0f);
   if (in.snapshot_panel) in.snapshot_panel(row);
   row.add_space(-30.0f);

@@ -24,12 +24,12 @@ void settings_cancel_clicked(SettingsWindow& window) {
   if (!settings_busy(window)) window.draft.reset();
 }
 
-void settings_save_clicked(SettingsWindow& window, const HostStateSlotHandle& slot) {
+void settings_save_clicked(SettingsWindow& window, const PresetContext& context) {
   if (!window.draft || settings_busy(window)) return;
   AppliedSettings settings = window.draft->settings;
-  window.saving = start_background_task<SettingsSaveOutcome>(
-      [slot, settings] { return save_settings(*slot, settings); }, SettingsSaveOutcome{settings, false}, kLog,
-      kSaveFailedTitle);
+  window.saving = queue_state_change<SettingsSaveOutcome>(
+      context, [slot = context.slot, settings] { return save_settings(*slot, settings); },
+      SettingsSaveOutcome{settings, false}, kSaveFailedTitle);
 }
 
 bool settings_busy(const SettingsWindow& window) { return window.saving.valid(); }

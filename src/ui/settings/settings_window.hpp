@@ -1,12 +1,12 @@
 #pragma once
 // The Settings window's life: the gear opens a fresh draft, Cancel drops it,
-// Save applies it on a thread of its own (it goes through the host and
-// writes the configuration file) and the window takes the outcome on a
-// later frame. The drawing code shows `draft` while present, disabled while
+// Save applies it on the editor's state-change queue (it goes through the
+// host, behind any preset load, and writes the configuration file) and the
+// window takes the outcome on a later frame. The drawing code shows `draft` while present, disabled while
 // settings_busy.
 #include "plugin/grain_params.hpp"
 #include "ui/editor/background_task.hpp"
-#include "ui/editor/state.hpp"
+#include "ui/editor/preset_handlers.hpp"
 #include "ui/settings/settings_draft.hpp"
 
 #include <optional>
@@ -27,7 +27,7 @@ struct SettingsWindow {
 // (replacing an open one); ignored while a save runs.
 void settings_gear_clicked(SettingsWindow& window, const AppliedSettings& applied, const GrainParams& params);
 void settings_cancel_clicked(SettingsWindow& window);
-void settings_save_clicked(SettingsWindow& window, const HostStateSlotHandle& slot);
+void settings_save_clicked(SettingsWindow& window, const PresetContext& context);
 bool settings_busy(const SettingsWindow& window);
 
 // Once per frame: a finished save replaces the settings in force and closes

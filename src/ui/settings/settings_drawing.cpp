@@ -1,0 +1,133 @@
+// The Settings window's drawing.
+//   draw_settings_gear     the gear area
+//   draw_settings_window   frame, scroll area, the three sections, Save / Cancel
+#include "ui/settings/settings_drawing.hpp"
+
+#include <array>
+
+#include "ui/editor/setup.hpp"
+#include "ui/editor/setup_resources.hpp"
+#include "ui/toolkit/containers.hpp"
+#include "ui/toolkit/stock_widgets.hpp"
+#include "ui/widgets/buttons.hpp"
+
+namespace morvane::ui {
+
+namespace {
+
+constexpr Color32 kLight = Color32::rgb(250, 248, 242);
+constexpr FontId kNote{11.0f, FontFamily::Proportional};
+constexpr FontId kEntry{12.0f, FontFamily::Proportional};
+constexpr FontId kHeader{14.0f, FontFamily::Proportional};
+
+void note(Ui& ui, std::string_view text) { ui.label(text, kNote, kLight, ui.max_rect().GetWidth()); }
+
+void max_voices_section(Ui& ui, SettingsDraft& draft) {
+  ui.add_space(5.0f);
+  note(ui, "Set an initial max voices value applied each time the plugin opens:");
+  ui.add_space(8.0f);
+  bool checked = override_checked(draft);
+  if (check_box(ui, checked, "Override max voices on open", kEntry, kLight).changed)
+    set_override_checked(draft, checked);
+  ui.add_space(4.0f);
+  std::string text = draft.override_text;
+  const TextFieldResponse field =
+      text_field(ui, "max_voices_field", text, 60.0f, {13.0f, FontFamily::Monospace}, override_field_enabled(draft));
+  if (field.changed || field.lost_focus) override_field_changed(draft, std::move(text));
+}
+
+void exclusion_checklist(Ui& ui, SettingsDraft& draft) {
+  ui.add_space(5.0f);
+  note(ui, "Uncheck parameters to exclude from morphing and free for automation or live control:");
+  ui.add_space(10.0f);
+  const ChecklistColumns columns = morph_checklist_columns();
+  const ImVec2 top = ui.cursor();
+  const float half = ui.max_rect().GetWidth() * 0.5f;
+  float height = 0.0f;
+  int n = 0;
+  for (const auto* column : {&columns.left, &columns.right}) {
+    const ImRect rect(ImVec2(top.x + half * n, top.y), ImVec2(top.x + half * (n + 1), top.y + 10000.0f));
+    ++n;
+    const Response placed = ui.child_at(rect, Direction::TopDown, Align::Min, [&](Ui& col) {
+      for (const auto& [key, label] : *column) {
+        bool checked = morph_key_checked(draft, key);
+        if (check_box(col, checked, label, kEntry, kLight).changed) set_morph_key_checked(draft, key, checked);
+        col.add_space(3.0f);
+      }
+    });
+    height = std::max(height, placed.rect.GetHeight());
+  }
+  ui.allocate_rect(ImVec2(ui.max_rect().GetWidth(), height));
+}
+
+void crash_log_section(Ui& ui, const std::function<void()>& open_crash_log) {
+  ui.add_space(5.0f);
+  note(ui, "If the plugin ever crashes, a crash.log is written that helps support diagnose it:");
+  ui.add_space(8.0f);
+  if (painted_button(ui, "Open Crash Log", 180.0f, 30.0f, true).clicked && open_crash_log) open_crash_log();
+}
+
+}  // namespace
+
+const GearPicture& gear_picture() {
+  // Immutable once made, like the background picture.
+  static const GearPicture picture = [] {
+    GearPicture p;
+    if (auto image = decode_png(resources::settings_gear_png())) {
+      p.width = image->width;
+      p.height = image->height;
+      p.rgba = std::move(image->pixels);
+    }
+    return p;
+  }();
+  return picture;
+}
+
+void draw_settings_gear(Frame& frame, ImTextureID gear, SettingsWindow& window, const AppliedSettings& applied,
+                        const GrainParams& params) {
+  area(frame, "settings_gear_area", ImVec2(650.0f, 55.0f), [&](Ui& ui) {
+    if (!gear) return;
+    const Response r = ui.allocate_exact_size(ImVec2(30.0f, 30.0f), Sense::Click);
+    const float scale = r.pointer_down_on ? 0.9f : r.hovered ? 1.1f : 1.0f;
+    const ImVec2 c = r.rect.GetCenter();
+    const float half = 15.0f * scale;
+    if (r.visible)
+      ui.painter().image(gear, ImRect(ImVec2(c.x - half, c.y - half), ImVec2(c.x + half, c.y + half)), ImVec2(0, 0),
+                         ImVec2(1, 1), Color32::rgb(255, 255, 255));
+    if (r.clicked) settings_gear_clicked(window, applied, params);
+  });
+}
+
+void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetContext& context,
+                          const std::function<void()>& open_crash_log) {
+  if (!window.draft) return;
+  SettingsDraft& draft = *window.draft;
+  std::optional<std::size_t> clicked;
+  tool_window(frame, "Settings", {ImVec2(430.0f, 10.0f), ImVec2(400.0f, 500.0f), false}, [&](Ui& ui) {
+    ui.set_enabled(!settings_busy(window));
+    // The sections' frame: margin 10, dark fill, rounded; 420 high inside.
+    const float width = ui.max_rect().GetWidth();
+    const ImRect outer = ui.allocate_rect(ImVec2(width, 440.0f));
+    ui.painter().rect_filled(outer, 8.0f, Color32::rgb(28, 28, 31));
+    const ImRect inner(ImVec2(outer.Min.x + 10.0f, outer.Min.y + 10.0f), ImVec2(outer.Max.x - 10.0f, outer.Max.y - 10.0f));
+    ui.child_at(inner, Direction::TopDown, Align::Min, [&](Ui& block) {
+      scroll_area(block, "settings_sections", 400.0f, [&](Ui& sections) {
+        collapsing_header(sections, "Max Voices", kHeader, kLight, false,
+                          [&](Ui& body) { max_voices_section(body, draft); });
+        sections.add_space(10.0f);
+        collapsing_header(sections, "Snapshot Morphing Exclusions", kHeader, kLight, true,
+                          [&](Ui& body) { exclusion_checklist(body, draft); });
+        sections.add_space(10.0f);
+        collapsing_header(sections, "Support", kHeader, kLight, false,
+                          [&](Ui& body) { crash_log_section(body, open_crash_log); });
+      });
+    });
+    ui.add_space(10.0f);
+    static constexpr std::array<std::string_view, 2> kButtons = {"Save", "Cancel"};
+    clicked = button_row(ui, kButtons, 100.0f);
+  });
+  if (clicked == 0u) settings_save_clicked(window, context);
+  if (clicked == 1u) settings_cancel_clicked(window);
+}
+
+}  // namespace morvane::ui

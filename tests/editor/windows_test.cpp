@@ -1,0 +1,147 @@
+// The file-pool, Pitch Quantization and Settings windows as drawn, clicked
+// at their places in the plug-in window.
+#include <gtest/gtest.h>
+
+#include "editor/headless.hpp"
+#include "support/dialog_capture.hpp"
+#include "ui/file_pool/pool_drawing.hpp"
+#include "utilities/file_pool/pool_json.hpp"
+
+namespace morvane::testing {
+namespace {
+
+ui::EditorServices quiet_services() {
+  return {[](const std::string&) { return std::optional<std::string>{}; }, [] {},
+          [] { return std::optional<std::string>{}; }, [](std::string, std::function<void(std::string)>) {}};
+}
+
+// Where the windows put things (window points), as the screenshots show.
+const ImVec2 kFilePoolButton{86, 500};
+const ImVec2 kGear{665, 70};
+
+class Windows : public ::testing::Test {
+ protected:
+  Windows() {
+    d.open();
+    for (int i = 0; i < 3; ++i) d.frame();  // self-sizing areas settle
+  }
+  ui::EditorState& state() { return d.editor.state(); }
+  bool modal_shown(std::string_view id) {
+    ImGuiWindow* w = d.window_named("modal", id);
+    return w && w->Active;
+  }
+  ImGuiWindow* modal_window(std::string_view id) { return d.window_named("modal", id); }
+  // "Cancel" of the pool editor: the right one of the two footer buttons.
+  ImVec2 pool_cancel() {
+    ImGuiWindow* w = modal_window(ui::kFilePoolModalId);
+    return {w->Pos.x + w->Size.x * 0.5f + 65.0f, w->Pos.y + w->Size.y - 27.0f};
+  }
+  // "x" at the right end of row `row` of the list.
+  ImVec2 pool_remove(int row) {
+    ImGuiWindow* modal = modal_window(ui::kFilePoolModalId);
+    ui::ContextScope scope(d.context->imgui());
+    for (ImGuiWindow* w : GImGui->Windows)
+      if (w->ParentWindow == modal && (w->Flags & ImGuiWindowFlags_ChildWindow))
+        return {w->Pos.x + w->Size.x - 14.0f - 4.0f, w->Pos.y + 9.0f + row * 21.0f};
+    return {-1, -1};
+  }
+  void open_pool(const Pool& pool) {
+    state().file_pool_editor = ui::open_file_pool_editor(pool_to_json(pool));
+    for (int i = 0; i < 4; ++i) d.frame();  // the list takes its height, the modal its place
+  }
+
+  FakeHome home;
+  DialogCapture dialogs;
+  EditorDriver d{quiet_services()};
+};
+
+TEST_F(Windows, TheFilePoolButtonOpensTheModalAndCancelClosesIt) {
+  d.click(kFilePoolButton);
+  ASSERT_TRUE(state().file_pool_editor);
+  d.frame();
+  EXPECT_TRUE(modal_shown(ui::kFilePoolModalId));
+  d.click(pool_cancel());
+  EXPECT_FALSE(state().file_pool_editor);
+  d.frame();
+  EXPECT_FALSE(modal_shown(ui::kFilePoolModalId));
+}
+
+TEST_F(Windows, AltClickRemovesAtOnceAPlainClickAsksFirst) {
+  open_pool({{"/gone/a.wav", true}, {"/gone/b.wav", true}});
+  const ImVec2 x = pool_remove(0);
+  d.click(x);
+  ASSERT_TRUE(state().file_pool_editor);
+  const auto& editor = *state().file_pool_editor;
+  ASSERT_EQ(editor.pending_remove, std::optional<std::size_t>(0));
+  d.frame();
+  EXPECT_TRUE(modal_shown("file_pool_confirm_modal"));
+  d.input.escape = true;  // counts as Cancel
+  d.frame();
+  d.input.escape = false;
+  d.frame();
+  EXPECT_FALSE(state().file_pool_editor->pending_remove);
+  EXPECT_EQ(state().file_pool_editor->entries.size(), 2u);
+
+  d.input.alt = true;
+  d.click(pool_remove(0));
+  d.input.alt = false;
+  ASSERT_EQ(state().file_pool_editor->entries.size(), 1u);
+  EXPECT_EQ(state().file_pool_editor->entries[0].path, "/gone/b.wav");
+  EXPECT_FALSE(state().file_pool_editor->pending_remove);
+}
+
+TEST_F(Windows, CancelAfterAChangeAsksBeforeDiscarding) {
+  open_pool({});
+  state().file_pool_editor->entries.push_back({"/x.wav", true});
+  d.frame();
+  d.frame();
+  d.click(pool_cancel());
+  ASSERT_TRUE(state().file_pool_editor);
+  EXPECT_TRUE(state().file_pool_editor->confirm_discard);
+  d.frame();
+  EXPECT_TRUE(modal_shown("file_pool_cancel_confirm_modal"));
+}
+
+TEST_F(Windows, SettingsPanUntickedAndSavedIsStored) {
+  d.click(kGear);
+  ASSERT_TRUE(state().settings_window.draft);
+  d.frame();
+  d.click({456, 270});  // "Pan"
+  EXPECT_EQ(state().settings_window.draft->settings.morph_exclusions, ui::MorphExclusions{"pan"});
+  d.click({577, 500});  // "Save"
+  state().settings_window.saving.wait();
+  d.frame();
+  EXPECT_FALSE(state().settings_window.draft);
+  EXPECT_EQ(state().applied_settings.morph_exclusions, ui::MorphExclusions{"pan"});
+  EXPECT_EQ(d.host->state().fields.at("morphex"), ui::json_string_text(R"(["pan"])"));
+}
+
+TEST_F(Windows, SettingsCancelChangesNothing) {
+  d.click(kGear);
+  ASSERT_TRUE(state().settings_window.draft);
+  d.frame();
+  d.click({456, 270});
+  d.click({697, 500});  // "Cancel"
+  EXPECT_FALSE(state().settings_window.draft);
+  EXPECT_TRUE(state().applied_settings.morph_exclusions.empty());
+  EXPECT_TRUE(d.host->restored().empty());
+}
+
+TEST_F(Windows, QuantSaveWithASyntaxErrorKeepsTheWindowAndItsText) {
+  state().quant_window.editor = ui::QuantEditor{"custom1 = [0, 3", std::nullopt};
+  d.frame();
+  d.frame();
+  ASSERT_TRUE(d.window.captures.back().backspace);  // typing keys taken while open
+  d.click({307, 590});                               // "Save"
+  ASSERT_TRUE(state().quant_window.editor);
+  EXPECT_EQ(state().quant_window.editor->text, "custom1 = [0, 3");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].title, "TOML Syntax Error");
+  d.click({547, 590});  // "Cancel"
+  EXPECT_FALSE(state().quant_window.editor);
+  d.frame();
+  EXPECT_FALSE(d.window.captures.back().backspace);
+}
+
+}  // namespace
+}  // namespace morvane::testing
