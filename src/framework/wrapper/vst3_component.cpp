@@ -144,19 +144,9 @@ tresult Vst3Component::queryInterface(const TUID iid, void** obj) {
   });
 }
 
-std::uint32_t Vst3Component::addRef() {
-  return host_entry("FUnknown::addRef", kAnyThread, std::uint32_t{0}, [&]() -> std::uint32_t {
-    return ++refs_;
-  });
-}
+std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 
-std::uint32_t Vst3Component::release() {
-  return host_entry("FUnknown::release", kAnyThread, std::uint32_t{0}, [&]() -> std::uint32_t {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  });
-}
+std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
 tresult Vst3Component::initialize(FUnknown*) {
   return host_entry("IPluginBase::initialize", kUiThread, tresult{kInternalError}, [&]() -> tresult {

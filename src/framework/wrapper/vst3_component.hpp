@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/vst3/vst3_abi.hpp"
+#include "framework/wrapper/vst3_ref_count.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
 #include "platform/thread_checks.hpp"
@@ -143,7 +144,7 @@ class Vst3Component final : public ComponentStateShim,
 
   const PluginDefinition& def_;
   InstanceRunner runner_;
-  std::atomic<std::uint32_t> refs_{1};
+  Vst3RefCount refs_;
   vst3::SpeakerArrangement arrangement_;
   double sample_rate_ = 48000.0;
   vst3::IComponentHandler* handler_ = nullptr;

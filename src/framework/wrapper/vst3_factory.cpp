@@ -6,6 +6,7 @@
 #include "framework/wrapper/vst3_component.hpp"
 #include "framework/wrapper/vst3_wrapper.hpp"
 #include "framework/wrapper/host_entry.hpp"
+#include "framework/wrapper/vst3_ref_count.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -47,16 +48,8 @@ class Vst3Factory final : public IPluginFactory3 {
       return kNoInterface;
     });
   }
-  std::uint32_t addRef() override {
-    return host_entry("FUnknown::addRef", kAnyThread, std::uint32_t{0}, [&] { return ++refs_; });
-  }
-  std::uint32_t release() override {
-    return host_entry("FUnknown::release", kAnyThread, std::uint32_t{0}, [&] {
-      const std::uint32_t left = --refs_;
-      if (left == 0) delete this;
-      return left;
-    });
-  }
+  std::uint32_t addRef() override { return refs_.add(); }
+  std::uint32_t release() override { return refs_.release(this); }
 
   tresult getFactoryInfo(PFactoryInfo* info) override {
     return host_entry("IPluginFactory::getFactoryInfo", kAnyThread, tresult{kInternalError}, [&]() -> tresult {
@@ -141,7 +134,7 @@ class Vst3Factory final : public IPluginFactory3 {
   }
 
   const PluginDefinition& def_;
-  std::atomic<std::uint32_t> refs_{1};
+  Vst3RefCount refs_;
 };
 
 }  // namespace

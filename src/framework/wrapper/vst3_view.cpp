@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/wrapper/host_entry.hpp"
+#include "framework/wrapper/vst3_ref_count.hpp"
 #include "utilities/logging.hpp"
 
 namespace morvane::wrapper {
@@ -53,16 +54,8 @@ class Vst3View final : public IPlugView,
       return kResultOk;
     });
   }
-  std::uint32_t addRef() override {
-    return host_entry("FUnknown::addRef", kAnyThread, std::uint32_t{0}, [&] { return ++refs_; });
-  }
-  std::uint32_t release() override {
-    return host_entry("FUnknown::release", kAnyThread, std::uint32_t{0}, [&] {
-      const std::uint32_t left = --refs_;
-      if (left == 0) delete this;
-      return left;
-    });
-  }
+  std::uint32_t addRef() override { return refs_.add(); }
+  std::uint32_t release() override { return refs_.release(this); }
 
   // IPlugView
   tresult isPlatformTypeSupported(FIDString type) override {
@@ -208,7 +201,7 @@ class Vst3View final : public IPlugView,
   FUnknown* owner_;
   PluginCore& core_;
   EditorView& editor_;
-  std::atomic<std::uint32_t> refs_{1};
+  Vst3RefCount refs_;
   IPlugFrame* frame_ = nullptr;  // not counted, as hosts expect
   IRunLoop* run_loop_ = nullptr;
   bool timer_registered_ = false;
