@@ -169,7 +169,8 @@ class EditorDriver {
  public:
   explicit EditorDriver(ui::EditorServices services)
       : params(new_grain_params()),
-        editor({params, params->editor_state, std::make_shared<FileCount>(), std::make_shared<VoiceCounter>(0)},
+        editor({params, params->editor_state, std::make_shared<FileCount>(), std::make_shared<VoiceCounter>(0),
+                nullptr},
                std::move(services)) {}
   void open() {
     host = std::make_shared<ApplyingHost>(params);

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 const ImVec2 kPrevious(279, 179), kNext(319, 179), kName(480, 179), kSave(679, 179), kMore(759, 179),
     kHints(815, 179);
-ImVec2 list_row(int index) { return ImVec2(420, 216 + 25.0f * index); }
 ImVec2 listed_preset(int index) { return ImVec2(420, 275 + 25.0f * index); }
 ImVec2 menu_row(int index) { return ImVec2(680, 216 + 25.0f * index); }
 

@@ -64,16 +64,29 @@ no_dialog_left() {
   done
   return 1
 }
-# Types into the file dialog: a leading "/" opens its location field.
+# Types into the file dialog: a leading "/" opens its location field. A
+# dialog still drawing may miss the keys (on a loaded machine): then the
+# location field is emptied and the path typed again. With "stays" (a
+# folder to go into) the dialog is left open.
 choose_in_dialog() {
-  local w
-  w=$(dialog '^zenity$') || fail "no file dialog appeared"
-  sleep 1.0  # the dialog takes its input once it has drawn
-  xdotool windowfocus --sync "$w"
-  sleep 0.3
-  xdotool type --delay 30 "$1"
-  sleep 0.3
-  xdotool key Return
+  local w attempt
+  for attempt in 1 2 3; do
+    w=$(dialog '^zenity$') || fail "no file dialog appeared"
+    sleep 1.0  # the dialog takes its input once it has drawn
+    xdotool windowfocus --sync "$w"
+    sleep 0.3
+    if [ "$attempt" -gt 1 ]; then
+      xdotool key ctrl+l
+      sleep 0.2
+      xdotool key ctrl+a BackSpace
+    fi
+    xdotool type --delay 30 "$1"
+    sleep 0.3
+    xdotool key Return
+    [ "${2:-}" = stays ] && return 0
+    no_dialog_left && return 0
+  done
+  fail "the file dialog did not take $1"
 }
 
 wait_opened 1 840 700
@@ -83,7 +96,7 @@ frames
 click $POOL_X $POOL_Y
 frames
 click $ADD_FILES_X $ADD_FILES_Y
-choose_in_dialog "$work/sounds/"   # into the folder
+choose_in_dialog "$work/sounds/" stays  # into the folder
 sleep 1.5
 xdotool key ctrl+a
 sleep 0.3
