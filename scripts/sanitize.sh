@@ -32,7 +32,11 @@ run_asan() {
   cmake --build "$dir" -j "$jobs"
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 -E 'x11_')
+  # The editor under Xvfb: Mesa's GL driver keeps allocations it never frees
+  # and reports them from a module it has unloaded, so leak checking is off
+  # there; every other check stays on.
+  (cd "$dir" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$jobs" --timeout 300 -R 'x11_')
 }
 
 run_tsan() {  # test name pattern

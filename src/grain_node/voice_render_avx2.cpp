@@ -16,6 +16,10 @@ typedef float Floats8 __attribute__((vector_size(32)));
 // Adds the two channels' products of the voices at places i .. i + 3 of
 // the pool (outputs out[order[i..]], gains[2i..]) to lanes 0 and 1 of `sum`,
 // voice after voice (the other lanes collect what nobody reads).
+inline __attribute__((always_inline)) __m128 load_two_floats(const float* p) {
+  return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
 inline __attribute__((always_inline)) __m128 add_pairs_4(__m128 sum, const float* out, const std::uint16_t* order,
                                                          const float* gains, std::size_t i) {
   const __m128i lanes = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(order + i)));
@@ -120,14 +124,17 @@ void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, f
 // 3 was tried: slower.)
 void pan_sum_pairs_avx2(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
                         float* sum) {
-  __m128 acc = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum)));
+  // Two floats at a time through the 64-bit integer loads and stores, which
+  // may alias anything (a double load of float storage breaks aliasing rules,
+  // and the optimiser may then reorder it).
+  __m128 acc = load_two_floats(sum);
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) acc = add_pairs_4(acc, out, order, gains, i);
   for (; i < count; ++i) {
-    const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
+    const __m128 g = load_two_floats(gains + 2 * i);
     acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[order[i]]), g));
   }
-  _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(acc));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(sum), _mm_castps_si128(acc));
 }
 
 }  // namespace morvane

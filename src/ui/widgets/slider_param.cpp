@@ -2,14 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include "utilities/general/overload.hpp"
 
 namespace morvane::ui {
 namespace {
-
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
 
 std::int32_t rounded_i32(double v) {
   if (!(v == v)) return 0;

@@ -5,14 +5,10 @@
 #include <fmt/format.h>
 
 #include "utilities/text/unicode_trim.hpp"
+#include "utilities/general/overload.hpp"
 
 namespace morvane::ui {
 namespace {
-
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
 
 std::uint64_t effective_count(std::uint64_t count) { return count == 0 ? 1 : count; }
 
