@@ -120,14 +120,16 @@ void render_voices_avx2(VoiceLanes& lanes, std::size_t begin, std::size_t end, f
 // 3 was tried: slower.)
 void pan_sum_pairs_avx2(const float* out, const std::uint16_t* order, const float* gains, std::size_t count,
                         float* sum) {
-  __m128 acc = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(sum)));
+  // Two floats moved as one 64-bit integer: a double load of float storage
+  // would break the aliasing rules.
+  __m128 acc = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sum)));
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) acc = add_pairs_4(acc, out, order, gains, i);
   for (; i < count; ++i) {
-    const __m128 g = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(gains + 2 * i)));
+    const __m128 g = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gains + 2 * i)));
     acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(out[order[i]]), g));
   }
-  _mm_store_sd(reinterpret_cast<double*>(sum), _mm_castps_pd(acc));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(sum), _mm_castps_si128(acc));
 }
 
 }  // namespace morvane
