@@ -263,7 +263,13 @@ inline __attribute__((always_inline)) void age_lanes(VoiceLanes& l, std::size_t 
   store_lanes(&l.elapsed[i0], elapsed);
   const I32 ended = elapsed > load_lanes<F>(&l.duration[i0]);
   unsigned bits = 0;
-  for (std::size_t j = 0; j < sizeof(F) / 4; ++j) bits |= (ended[j] != 0 ? 1u : 0u) << j;
+  // The lane read and the shift in separate statements: g++ 12 with
+  // -fsanitize=shift,bounds evaluates j's saved copy on one path only when
+  // both sit in one expression, and sets the wrong bits.
+  for (std::size_t j = 0; j < sizeof(F) / 4; ++j) {
+    const unsigned bit = ended[j] != 0 ? 1u : 0u;
+    bits |= bit << j;
+  }
   for (bits &= lanes; bits != 0; bits &= bits - 1) l.active[i0 + static_cast<std::size_t>(__builtin_ctz(bits))] = 0;
 }
 
