@@ -5,7 +5,7 @@
 #
 #   windows_x11_test.sh MVHOST PLUGIN FORMAT
 #
-# Checks: two WAV files added through the Add Files dialog and applied are
+# Checks: two WAV files added through the Add Files dialog (one each time) and applied are
 # the host's pool; a TOML text with a missing "]" brings up the syntax-error
 # dialog on Save and leaves the file as it was; unticking Pan in Settings
 # and saving stores ["pan"]. Runs with a private HOME and XDG_CONFIG_HOME.
@@ -15,6 +15,7 @@ set -euo pipefail
 # ---- What the editor shows where (window points) ----
 POOL_X=86 POOL_Y=500            # the "File Pool" button
 ADD_FILES_X=212 ADD_FILES_Y=298 # "Add Files" of the empty file pool
+ADD_FILES_ONE_Y=317             # ... and once one file is listed
 APPLY_X=355 APPLY_Y=415         # "Apply" once two files are listed
 QUANT_LOAD_X=598 QUANT_LOAD_Y=372  # the quantization row's load button
 QUANT_EDIT_X=641 QUANT_EDIT_Y=372  # ... and its pen
@@ -66,8 +67,7 @@ no_dialog_left() {
 }
 # Types into the file dialog: a leading "/" opens its location field. A
 # dialog still drawing may miss the keys (on a loaded machine): then the
-# location field is emptied and the path typed again. With "stays" (a
-# folder to go into) the dialog is left open.
+# location field is emptied and the path typed again.
 choose_in_dialog() {
   local w attempt
   for attempt in 1 2 3; do
@@ -83,7 +83,6 @@ choose_in_dialog() {
     xdotool type --delay 30 "$1"
     sleep 0.3
     xdotool key Return
-    [ "${2:-}" = stays ] && return 0
     no_dialog_left && return 0
   done
   fail "the file dialog did not take $1"
@@ -96,12 +95,13 @@ frames
 click $POOL_X $POOL_Y
 frames
 click $ADD_FILES_X $ADD_FILES_Y
-choose_in_dialog "$work/sounds/" stays  # into the folder
-sleep 1.5
-xdotool key ctrl+a
-sleep 0.3
-xdotool key Return
-no_dialog_left || fail "the Add Files dialog did not close"
+choose_in_dialog "$work/sounds/one.wav"
+frames
+# One file per dialog, each typed as a whole path (a selection of several in
+# the list depends on where the dialog put its focus); with one file listed
+# the modal is a row taller and its buttons lower.
+click $ADD_FILES_X $ADD_FILES_ONE_Y
+choose_in_dialog "$work/sounds/two.wav"
 frames
 click $APPLY_X $APPLY_Y
 frames
