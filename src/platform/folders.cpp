@@ -1,13 +1,14 @@
 #include "platform/folders.hpp"
 
 #include "platform/user_home.hpp"
+#include "platform/whole_file.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string>
 
@@ -22,10 +23,15 @@ std::optional<fs::path> absolute_env(const char* name) {
   return fs::path(value);
 }
 
+// user-dirs.dirs holds a dozen short lines.
+constexpr std::uint64_t kUserDirsFileLimit = 1 << 20;
+
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs: a quoted text that is
 // either "$HOME/..." or an absolute path.
 std::optional<fs::path> documents_from_user_dirs(const fs::path& file, const fs::path& home) {
-  std::ifstream in(file);
+  auto text = read_whole_file(file, kUserDirsFileLimit);
+  if (!text) return std::nullopt;
+  std::istringstream in(text.value());
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=";
   while (std::getline(in, line)) {

@@ -4,6 +4,7 @@
 #include "platform/folders.hpp"
 #include "platform/os_error.hpp"
 #include "utilities/configuration/config_folder.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
 #include "utilities/text/ascii_case.hpp"
@@ -40,17 +41,20 @@ bool has_preset_extension(const fs::path& path) {
   return is_valid_utf8(ext) && text::equals_ignoring_ascii_case(ext, "mvp");
 }
 
-// The kind as the listing reports it; only links are looked up again.
-bool is_regular_entry(const fs::directory_entry& entry) {
+// The kind as the listing reports it (only links are looked up again), and
+// a size a preset can have: a larger file could never be loaded.
+bool is_loadable_entry(const fs::directory_entry& entry) {
   std::error_code ec;
-  return entry.is_regular_file(ec);
+  if (!entry.is_regular_file(ec)) return false;
+  const auto size = entry.file_size(ec);
+  return !ec && size <= kPresetFileLimit;
 }
 
 }  // namespace
 
 bool is_preset_file(const fs::path& path) {
   std::error_code ec;
-  return has_preset_extension(path) && fs::is_regular_file(fs::status(path, ec));
+  return has_preset_extension(path) && is_loadable_entry(fs::directory_entry(path, ec));
 }
 
 std::vector<fs::path> list_preset_files(const fs::path& folder) {
@@ -66,7 +70,7 @@ std::vector<fs::path> list_preset_files(const fs::path& folder) {
   std::vector<std::pair<std::string, fs::path>> keyed;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    if (has_preset_extension(it->path()) && is_regular_entry(*it)) keyed.emplace_back(file_name_sort_key(it->path()), it->path());
+    if (has_preset_extension(it->path()) && is_loadable_entry(*it)) keyed.emplace_back(file_name_sort_key(it->path()), it->path());
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   found.reserve(keyed.size());

@@ -18,11 +18,12 @@ std::filesystem::path preset_folder();
 std::filesystem::path preset_folder_for(const std::optional<std::filesystem::path>& documents,
                                         const std::function<std::filesystem::path()>& config_folder);
 
-// The preset files of a folder sorted by compare_file_names (stable);
-// empty when the folder cannot be read.
+// The preset files (as is_preset_file) of a folder sorted by
+// compare_file_names (stable); empty when the folder cannot be read.
 std::vector<std::filesystem::path> list_preset_files(const std::filesystem::path& folder);
 
-// A regular file (links followed) whose extension is "mvp" in any ASCII case.
+// A regular file (links followed) whose extension is "mvp" in any ASCII case
+// and whose size a preset can have (kPresetFileLimit at most).
 bool is_preset_file(const std::filesystem::path& path);
 
 // Orders by the file name, lower-cased by the Unicode mapping, byte by byte

@@ -1,9 +1,10 @@
 #include "preset/metadata.hpp"
 
 #include "platform/atomic_file.hpp"
+#include "platform/whole_file.hpp"
 #include "preset/stored_value_json.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/general/text_file.hpp"
 #include "utilities/general/timestamp.hpp"
 #include "utilities/json/reader.hpp"
 #include "utilities/json/writer.hpp"
@@ -66,7 +67,7 @@ Status write_preset_file(const std::filesystem::path& path, const HostState& sta
 }
 
 Result<LoadedPreset> load_preset_file(const std::filesystem::path& path) {
-  MV_TRY_ASSIGN(auto bytes, read_file_bytes(path));
+  MV_TRY_ASSIGN(auto bytes, platform::read_whole_file(path, kPresetFileLimit));
   MV_TRY_ASSIGN(auto file, parse_preset_text(bytes));
   LoadedPreset loaded;
   loaded.metadata = file.metadata;

@@ -8,7 +8,11 @@
 #include "plugin/block_processing.hpp"
 #include "plugin/grain_plugin.hpp"
 #include "plugin/plugin_identity.hpp"
+#include "support/child_process.hpp"
+#include "support/hostile_files.hpp"
 #include "support/log_capture.hpp"
+#include "support/temp_folder.hpp"
+#include "utilities/general/file_limits.hpp"
 
 namespace morvane {
 namespace {
@@ -108,6 +112,33 @@ TEST(Initialize, CustomGridsComeFromTheTrimmedQuantFilePath) {
     EXPECT_EQ(grids.lists[3], SemitoneGrid{0}) << text;
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(Initialize, ACustomFileThatIsNoRegularFileOrTooLargeGivesTheDefaultGridsAtOnce) {
+  testing::TempFolder dir;
+  for (const auto& hostile : testing::hostile_cases()) testing::make_hostile(hostile.kind, dir / hostile.name);
+  // Comments fill the file to its size; the grid comes first.
+  const std::string grid = "custom1 = [4]\n#";
+  testing::write_bytes(dir / "at-limit", grid + std::string(kQuantFileLimit - grid.size() - 1, '.') + "\n");
+  testing::write_bytes(dir / "over-limit", grid + std::string(kQuantFileLimit - grid.size(), '.') + "\n");
+  const std::pair<std::string, SemitoneGrid> cases[] = {
+      {"fifo", {0}}, {"dev-zero", {0}}, {"sparse", {0}}, {"folder", {0}}, {"at-limit", {4}}, {"over-limit", {0}},
+  };
+  for (const auto& [name, custom1] : cases) {
+    // In a child process: a read that blocks or grows fails the test instead of holding it up.
+    auto seen = testing::text_from_child([&] {
+      auto plugin = new_grain_plugin();
+      plugin->params->qntcst->replace((dir / name).string());
+      initialize(*plugin, 2, 48000.0f);
+      const QuantGrids grids = activation_quant_grids(*plugin->params);
+      std::string custom1_text;
+      for (std::int32_t step : grids.lists[2]) custom1_text += std::to_string(step) + " ";
+      return custom1_text;
+    });
+    std::string expected;
+    for (std::int32_t step : custom1) expected += std::to_string(step) + " ";
+    EXPECT_EQ(seen, expected) << name;
+  }
 }
 
 TEST(Processing, BeforeActivationOutputsSilenceWhileNotesStillCount) {

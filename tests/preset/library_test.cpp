@@ -1,8 +1,10 @@
 #include "preset/library.hpp"
 
+#include "support/hostile_files.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/fake_host.hpp"
+#include "utilities/general/file_limits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,20 @@ TEST(PresetLibrary, ListsPresetFilesByLowerCasedName) {
   EXPECT_EQ(names(list_preset_files(dir.path())),
             (std::vector<std::string>{"A.mvp", "a10.mvp", "a2.mvp", "b.mvp", "c.MVP", "link.mvp", "zeta.mvp",
                                       "\xc3\x89t\xc3\xa9.mvp"}));
+}
+
+TEST(PresetLibrary, ListsNoFileThatCouldNotBeLoaded) {
+  TempFolder dir;
+  write_bytes(dir / "real.mvp", "{}");
+  for (const auto& hostile : testing::hostile_cases())
+    testing::make_hostile(hostile.kind, dir / (std::string(hostile.name) + ".mvp"));
+  testing::make_sparse_file(dir / "at-limit.mvp", kPresetFileLimit);
+  testing::make_sparse_file(dir / "over-limit.mvp", kPresetFileLimit + 1);
+  fs::create_symlink(dir / "sparse.mvp", dir / "link-to-sparse.mvp");
+  EXPECT_EQ(names(list_preset_files(dir.path())), (std::vector<std::string>{"at-limit.mvp", "real.mvp"}));
+  EXPECT_TRUE(is_preset_file(dir / "at-limit.mvp"));
+  for (const char* refused : {"over-limit.mvp", "sparse.mvp", "link-to-sparse.mvp", "fifo.mvp", "dev-zero.mvp"})
+    EXPECT_FALSE(is_preset_file(dir / refused)) << refused;
 }
 
 TEST(PresetLibrary, NamesDifferingOnlyInCaseKeepTheSystemsOrder) {

@@ -1,5 +1,7 @@
 // `mvtool preset` as a user runs it.
 #include "platform/run_program.hpp"
+#include "support/child_process.hpp"
+#include "support/hostile_files.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,25 @@ TEST(MvtoolPreset, WritesListsReadsAndReverts) {
   EXPECT_EQ(mvtool({"preset", "read", (dir / "bad.mvp").string()}).status, 1);
   EXPECT_EQ(mvtool({"preset", "revert", (dir / "bad.mvp").string()}).status, 1);
   EXPECT_EQ(testing::read_bytes(dir / "bad.mvp"), "{\"version\": 1}");
+}
+
+TEST(MvtoolPreset, AStateFileThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
+  testing::TempFolder dir;
+  for (const auto& hostile : testing::hostile_cases()) {
+    const fs::path state = dir / hostile.name;
+    testing::make_hostile(hostile.kind, state);
+    // In a child process: a read that blocks or grows fails the test instead of holding it up.
+    auto seen = testing::text_from_child([&] {
+      auto outcome = platform::run_program({std::string(MORVANE_BINARY_DIR) + "/tools/mvtool", "preset", "write",
+                                            (dir / "Pad.mvp").string(), "--state", state.string()});
+      return outcome ? std::to_string(outcome.value().exit_status) + " " + outcome.value().error_output
+                     : outcome.error();
+    });
+    const std::string reason = hostile.kind == testing::Hostile::SparseTwoGb ? "The file is larger than 64 MiB"
+                                                                            : "The file is not a regular file";
+    EXPECT_EQ(seen, "1 " + reason + "\n") << hostile.name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "Pad.mvp"));
 }
 
 }  // namespace

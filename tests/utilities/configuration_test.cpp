@@ -1,7 +1,10 @@
 #include "utilities/configuration/config_file.hpp"
 #include "utilities/configuration/config_folder.hpp"
+#include "utilities/general/file_limits.hpp"
 
+#include "support/child_process.hpp"
 #include "support/dialog_capture.hpp"
+#include "support/hostile_files.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 
@@ -70,9 +73,32 @@ TEST_F(Configuration, UnreadableFileIsNeverWiped) {
   config_remove("active_version");
   store_active_version("2.0");
   EXPECT_EQ(read_bytes(file_ / "inside"), "keep");
-  EXPECT_TRUE(logs.contains(kTarget, "Failed to write config key 'active_version': Is a directory (os error 21)"));
+  EXPECT_TRUE(logs.contains(kTarget, "Failed to write config key 'active_version': The file is not a regular file"));
   EXPECT_TRUE(logs.contains(kTarget, "Failed to remove config key 'active_version': "));
   EXPECT_TRUE(logs.contains(kTarget, "Failed to write configuration file: "));
+}
+
+TEST_F(Configuration, AFileThatIsNoRegularFileOrTooLargeReadsAsNothingAtOnceAndIsKept) {
+  fs::create_directories(file_.parent_path());
+  write_bytes(home_ / "at-limit", "active_version = \"" + std::string(kConfigFileLimit - 20, '1') + "\"\n");
+  for (const auto& hostile : testing::hostile_cases()) {
+    fs::remove_all(file_);
+    testing::make_hostile(hostile.kind, file_);
+    // In a child process: a read that blocks or grows fails the test instead of holding it up.
+    auto seen = testing::text_from_child([&] {
+      testing::LogCapture logs;
+      const bool read = config_get("max_voices_override").has_value();
+      config_set("max_voices_override", "8");
+      const bool kept = fs::symlink_status(file_).type() == testing::hostile_file_type(hostile.kind);
+      return std::string(read ? "read " : "none ") + (kept ? "kept " : "replaced ") +
+             (logs.contains(kTarget, "Configuration file " + file_.string() + " not read: ") ? "logged " : "") +
+             (logs.contains(kTarget, "Failed to write config key 'max_voices_override': ") ? "refused" : "");
+    });
+    EXPECT_EQ(seen, "none kept logged refused") << hostile.name;
+  }
+  EXPECT_EQ(read_config_key("active_version", home_ / "at-limit")->size(), kConfigFileLimit - 20);
+  write_bytes(home_ / "over", read_bytes(home_ / "at-limit") + " ");
+  EXPECT_EQ(read_config_key("active_version", home_ / "over"), std::nullopt);
 }
 
 TEST_F(Configuration, FolderThatCannotBeMadeShowsOneDialog) {

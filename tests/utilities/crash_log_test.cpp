@@ -1,6 +1,8 @@
 #include "utilities/crash_log/crash_log.hpp"
 
 #include "platform/threads.hpp"
+#include "support/child_process.hpp"
+#include "support/hostile_files.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "utilities/crash_log/guard.hpp"
@@ -61,6 +63,25 @@ TEST_F(CrashLog, AppendingPastTheLimitCutsTheFile) {
   std::string tail = full.substr(full.size() - 65536);
   EXPECT_EQ(read_bytes(file_), tail.substr(tail.find('\n') + 1));
   EXPECT_EQ(testing::entry_count(file_.parent_path()), 1u);
+}
+
+TEST_F(CrashLog, AFileThatIsNoRegularFileOrTooLargeNeitherBlocksNorIsReadWhole) {
+  fs::create_directories(file_.parent_path());
+  for (const auto& hostile : testing::hostile_cases()) {
+    fs::remove_all(file_);
+    testing::make_hostile(hostile.kind, file_);
+    // In a child process: a write or read that blocks or grows fails the test instead of holding it up.
+    auto seen = testing::text_from_child([&] {
+      append_crash_record(file_, "\nrecord\n");
+      return std::string("returned");
+    });
+    EXPECT_EQ(seen, "returned") << hostile.name;
+    EXPECT_EQ(fs::symlink_status(file_).type(), testing::hostile_file_type(hostile.kind)) << hostile.name;
+    // Appended to but never cut down: it is not read.
+    if (hostile.kind == testing::Hostile::SparseTwoGb) {
+      EXPECT_EQ(fs::file_size(file_), testing::kSparseSize + 8);
+    }
+  }
 }
 
 TEST_F(CrashLog, HookRecordsTheFailingThreadAndCallsTheEarlierHook) {

@@ -93,7 +93,7 @@ TEST(PoolFiles, LoadErrorsKeepTheFile) {
       {dir / "latin1.mvpool", "stream did not contain valid UTF-8"},
       {dir / "broken.mvpool", "missing field `path` at line 1 column 12"},
       {dir / "missing.mvpool", "No such file or directory (os error 2)"},
-      {dir / "folder.mvpool", "Is a directory (os error 21)"},
+      {dir / "folder.mvpool", "The file is not a regular file"},
   };
   for (const auto& c : cases) {
     auto loaded = load_pool_file(c.path);

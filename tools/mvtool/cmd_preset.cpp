@@ -12,7 +12,8 @@
 #include "preset/library.hpp"
 #include "preset/metadata.hpp"
 #include "ui/editor/preset_handlers.hpp"
-#include "utilities/general/text_file.hpp"
+#include "platform/whole_file.hpp"
+#include "utilities/general/file_limits.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ int write(const mvtool::Args& args) {
   Instance instance;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--state" && i + 1 < args.size()) {
-      auto bytes = morvane::read_file_bytes(args[++i]);
+      auto bytes = morvane::platform::read_whole_file(args[++i], morvane::kHostStateFileLimit);
       if (!bytes) return fail(bytes.error());
       auto state = morvane::framework::host_state_from_json(bytes.value());
       if (!state) return fail(state.error());

@@ -5,6 +5,7 @@
 #include "ui/editor/own_thread.hpp"
 #include "ui/editor/preset_handlers.hpp"
 #include "utilities/general/error_dialog.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_file.hpp"
 #include "utilities/general/toml_document.hpp"
 #include "utilities/logging.hpp"
@@ -73,7 +74,7 @@ void load_quant_file_thread(HostStateSlot& slot) {
     return;
   }
   Status loaded = [&]() -> Status {
-    auto text = read_text_file(chosen.value());
+    auto text = read_text_file(chosen.value(), kQuantFileLimit);
     if (!text) return Error{text.error()};
     if (auto parsed = parse_toml(text.value()); !parsed) return Error{parsed.error()};
     return store_quant_file_path(slot, chosen.value());

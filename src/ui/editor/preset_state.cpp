@@ -3,9 +3,10 @@
 
 #include "preset/file_presence.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/whole_file.hpp"
 #include "preset/metadata.hpp"
 #include "ui/editor/preset_handlers.hpp"
-#include "utilities/general/text_file.hpp"
+#include "utilities/general/file_limits.hpp"
 
 namespace morvane::ui {
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ Status save_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const 
   if (preset::something_at(path)) {
     // The backup is written like any of our files: whole or not at all, so a
     // failed save can never replace a good backup with a broken one.
-    auto previous = read_file_bytes(path);
+    auto previous = platform::read_whole_file(path, kPresetFileLimit);
     Status backed_up = previous ? platform::write_file_atomically(backup_path(path), previous.value())
                                 : Status(Error{previous.error()});
     if (!backed_up) return failure("Could not back up the existing preset: " + backed_up.error());

@@ -1,16 +1,11 @@
 #include "ui/toml_editor/quant_text_loading.hpp"
 
-#include "platform/os_error.hpp"
+#include "platform/whole_file.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/text_encoding.hpp"
+#include "utilities/general/text_file.hpp"
 #include "utilities/logging.hpp"
 #include "utilities/text/unicode_trim.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace morvane::ui {
 namespace {
@@ -19,44 +14,14 @@ constexpr const char* kLog = "morvane::ui::toml_editor";
 
 QuantFileRead unreadable(std::string error) { return {QuantFileKind::Unreadable, {}, std::move(error)}; }
 
-const char* not_regular_text = "The quantization file is not a regular file";
-const char* too_large_text = "The quantization file is larger than 1 MiB";
-
 }  // namespace
 
 QuantFileRead read_quant_file(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return {QuantFileKind::Missing, {}, {}};
-    return unreadable(platform::os_error_text(error));
-  }
-  // Checked before opening: opening a device can have effects of its own.
-  if (!S_ISREG(st.st_mode)) return unreadable(not_regular_text);
-  // Non-blocking, in case the path was swapped for a FIFO meanwhile.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return unreadable(platform::os_error_text(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  if (::fstat(fd, &st) != 0) return unreadable(platform::os_error_text(errno));
-  if (!S_ISREG(st.st_mode)) return unreadable(not_regular_text);
-  if (static_cast<std::uint64_t>(st.st_size) > kQuantFileLimit) return unreadable(too_large_text);
-
-  std::string bytes(kQuantFileLimit + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return unreadable(platform::os_error_text(errno));
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  if (filled > kQuantFileLimit) return unreadable(too_large_text);  // it grew meanwhile
-  bytes.resize(filled);
-  if (!is_valid_utf8(bytes)) return unreadable("stream did not contain valid UTF-8");
-  return {QuantFileKind::Readable, std::move(bytes), {}};
+  auto read = platform::read_whole_file_if_present(path, kQuantFileLimit);
+  if (!read) return unreadable(read.error());
+  if (!read.value()) return {QuantFileKind::Missing, {}, {}};
+  if (!is_valid_utf8(*read.value())) return unreadable(kNotUtf8Text);
+  return {QuantFileKind::Readable, std::move(*read.value()), {}};
 }
 
 std::optional<QuantEditor> load_quant_text(HostStateSlot& slot) {

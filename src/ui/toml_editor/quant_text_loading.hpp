@@ -1,10 +1,11 @@
 #pragma once
 // What the Pitch Quantization window opens with. The read runs on a thread
 // of its own (it asks the host for the state and reads a file), and only a
-// regular file of at most 1 MiB is read, so a FIFO, a device or a huge file
-// never holds anything up.
+// regular file of at most kQuantFileLimit is read, so a FIFO, a device or a
+// huge file never holds anything up.
 #include "ui/editor/background_task.hpp"
 #include "ui/editor/state.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/result.hpp"
 
 #include <filesystem>
@@ -13,8 +14,6 @@
 #include <string_view>
 
 namespace morvane::ui {
-
-inline constexpr std::size_t kQuantFileLimit = 1 << 20;
 
 // The text shown when there is no file to show: 582 bytes, twelve lines.
 inline constexpr std::string_view kQuantTemplate =

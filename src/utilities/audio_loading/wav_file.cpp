@@ -1,11 +1,12 @@
 #include "utilities/audio_loading/wav_file.hpp"
 
+#include "platform/whole_file.hpp"
 #include "utilities/audio_loading/ffmpeg_decoder.hpp"
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
 #include "utilities/audio_loading/source_rate.hpp"
 #include "utilities/audio_loading/wav_reader.hpp"
-#include "utilities/general/text_file.hpp"
+#include "utilities/general/file_limits.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -72,7 +73,7 @@ AudioResult load_wav_file(const std::filesystem::path& path, double rate) {
   std::vector<float> samples;
   double file_rate = 0.0;
   {
-    auto bytes = read_file_bytes(path);
+    auto bytes = platform::read_whole_file(path, kWavFileLimit);
     if (!bytes) return decode_audio_file(path, rate);
     auto reader = WavReader::open(
         {reinterpret_cast<const std::uint8_t*>(bytes.value().data()), bytes.value().size()});

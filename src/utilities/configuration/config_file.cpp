@@ -1,9 +1,10 @@
 #include "utilities/configuration/config_file.hpp"
 
 #include "platform/atomic_file.hpp"
+#include "platform/whole_file.hpp"
 #include "utilities/configuration/config_folder.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/general/text_file.hpp"
 #include "utilities/general/toml_document.hpp"
 #include "utilities/logging.hpp"
 
@@ -52,14 +53,10 @@ std::string quoted(const std::string& text) {
 // Reads the map to change: a missing or invalid file gives an empty map, a
 // file that is there but cannot be read gives its error (so it is not wiped).
 Result<ConfigMap> map_to_change(const fs::path& path) {
-  auto bytes = read_file_bytes(path);
-  if (!bytes) {
-    std::error_code ec;
-    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return ConfigMap{};
-    return failure(bytes.error());
-  }
-  if (!is_valid_utf8(bytes.value())) return ConfigMap{};
-  return parse_config(bytes.value()).value_or(ConfigMap{});
+  auto bytes = platform::read_whole_file_if_present(path, kConfigFileLimit);
+  if (!bytes) return failure(bytes.error());
+  if (!bytes.value() || !is_valid_utf8(*bytes.value())) return ConfigMap{};
+  return parse_config(*bytes.value()).value_or(ConfigMap{});
 }
 
 Status rewrite(const fs::path& path, const std::function<void(ConfigMap&)>& change) {
@@ -84,9 +81,14 @@ std::optional<ConfigMap> parse_config(const std::string& text) {
 }
 
 std::optional<ConfigMap> read_config_map(const fs::path& path) {
-  auto text = read_text_file(path);
-  if (!text) return std::nullopt;
-  return parse_config(text.value());
+  auto bytes = platform::read_whole_file_if_present(path, kConfigFileLimit);
+  if (!bytes) {
+    // Something is there that cannot be read: a FIFO, a device, a huge file.
+    MV_LOG_WARN(kTarget, "Configuration file {} not read: {}", path_text(path), bytes.error());
+    return std::nullopt;
+  }
+  if (!bytes.value() || !is_valid_utf8(*bytes.value())) return std::nullopt;
+  return parse_config(*bytes.value());
 }
 
 std::string config_map_text(const ConfigMap& map) {

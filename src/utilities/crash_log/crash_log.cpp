@@ -3,8 +3,9 @@
 #include "platform/atomic_file.hpp"
 #include "platform/folders.hpp"
 #include "platform/threads.hpp"
+#include "platform/whole_file.hpp"
 #include "utilities/configuration/config_folder.hpp"
-#include "utilities/general/text_file.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/general/timestamp.hpp"
 #include "utilities/logging.hpp"
 
@@ -71,7 +72,8 @@ std::optional<std::string> trimmed_crash_log(const std::string& content) {
 }
 
 void append_crash_record(const fs::path& file, const std::string& record) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Without blocking: a FIFO put in the file's place must not hold up the failing thread.
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd >= 0) {
     write_all(fd, record);
     ::close(fd);
@@ -79,7 +81,7 @@ void append_crash_record(const fs::path& file, const std::string& record) {
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   if (ec || size <= kCrashLogLimit) return;
-  auto content = read_file_bytes(file);
+  auto content = platform::read_whole_file(file, kCrashLogReadLimit);
   if (!content) return;
   // Replaced whole, so a failure while trimming never costs the records.
   if (auto kept = trimmed_crash_log(content.value())) (void)platform::write_file_atomically(file, *kept);

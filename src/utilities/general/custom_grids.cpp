@@ -1,9 +1,11 @@
 #include "utilities/general/custom_grids.hpp"
 
 #include "utilities/general/error_dialog.hpp"
+#include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/general/text_file.hpp"
 #include "utilities/general/toml_document.hpp"
+#include "utilities/logging.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -39,8 +41,12 @@ std::vector<std::int32_t> read_custom_grid(const toml::table& table, std::string
 }
 
 CustomGrids load_custom_grids(const std::filesystem::path& path) {
-  auto text = read_text_file(path);
-  if (!text) return default_grids();
+  auto text = read_text_file(path, kQuantFileLimit);
+  if (!text) {
+    MV_LOG_WARN("morvane::utilities::general", "Custom quantization file {} not read: {}", path_text(path),
+                text.error());
+    return default_grids();
+  }
   auto table = parse_toml(text.value());
   if (!table) {
     const std::string& native = path.native();
