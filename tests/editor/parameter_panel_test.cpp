@@ -321,17 +321,29 @@ TEST(DrawnParameterArea, StackedRangeReadoutsKeepTheirTextInsideTheRow) {
   s.at({0, 0}, false);
   const float row_top = AreaScene::kTrackTop + 3.0f * AreaScene::kRowPitch;
   const ImRect row(AreaScene::kColumns[0], row_top, AreaScene::kColumns[0] + 230.0f, row_top + 30.0f);
+  // The row's outline hugs its content; the readouts' text must stay inside it.
   const ImU32 text = ui::to_straight(ui::Color32::rgb(250, 248, 242));
+  const ImU32 outline = ui::to_straight(ui::Color32::rgb(65, 70, 78));
   ui::ContextScope scope(s.h.context.imgui());
   const ImDrawData* data = ImGui::GetDrawData();
+  float outline_right = row.Min.x, text_right = row.Min.x, text_left = row.Max.x;
   int inside = 0;
   for (int i = 0; i < data->CmdListsCount; ++i)
     for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
-      if (v.col != text || v.pos.y < row.Min.y + 1.0f || v.pos.y > row.Max.y - 1.0f) continue;
-      if (v.pos.x < row.Min.x + 160.0f || v.pos.x > row.Max.x + 30.0f) continue;  // the readouts' neighbourhood
-      EXPECT_LE(v.pos.x, row.Max.x - 1.0f);
-      ++inside;
+      if (v.pos.y < row.Min.y + 1.0f || v.pos.y > row.Max.y - 1.0f || v.pos.x > row.Max.x + 10.0f) continue;
+      if (v.col == outline) outline_right = std::max(outline_right, v.pos.x);
+      if (v.col == text && v.pos.x > row.Min.x + 160.0f) {
+        text_right = std::max(text_right, v.pos.x);
+        text_left = std::min(text_left, v.pos.x);
+        ++inside;
+      }
     }
+  EXPECT_GT(outline_right, row.Min.x + 160.0f);
+  EXPECT_LT(text_right, outline_right);
+  EXPECT_LE(outline_right, row.Max.x);  // within the row's 230 points: nothing else moves
+  // The row has room for the widest text at its full size: the box grew, the text did not shrink.
+  const float widest = ui::text_size(s.h.toolkit.fonts, "-48.000", {ui::kEntryFontSize, ui::FontFamily::Monospace}).x;
+  EXPECT_GE(text_right - text_left, widest - 1.0f);
   EXPECT_GT(inside, 0);
 }
 
