@@ -1,5 +1,6 @@
 #include "ui/preset_bar_row.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "ui/toolkit/containers.hpp"
@@ -77,7 +78,9 @@ void preset_list_popup(Ui& ui, PresetBar& bar) {
   }
   const float n = static_cast<float>(view.presets.size());
   const float height = n * popup_row_height + (n - 1.0f) * ui.style().item_spacing.y;
-  scroll_area(ui, "preset_files", 300.0f, height, [&](Ui& list) {
+  // Within the room the popup has on its side of the name field.
+  const float room = std::max(popup_row_height, ui.available_height());
+  scroll_area(ui, "preset_files", std::min(300.0f, room), height, [&](Ui& list) {
     for (const PresetRow& row : view.presets) row_item(list, bar, row);
   });
 }

@@ -65,20 +65,22 @@ void store_button(Ui& ui, const SnapshotPanelInputs& in, bool is_left) {
 void slot_menu(Frame& frame, const SnapshotPanelInputs& in) {
   bool chosen = false;
   const ImGuiID id = slot_menu_id();
-  detail::framed_window(frame, detail::window_name("area", id), ImVec2(in.menu.position.x, in.menu.position.y),
-                        ImVec2(0.0f, 0.0f), popup_frame(frame.base_style()), id, 0, [&](Ui& menu) {
-                          ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-                          menu.set_min_width(slot_menu_min_width);
-                          for (SlotMenuItem item : slot_menu_items) {
-                            menu.scope([&](Ui& scope) {
-                              scope.set_enabled(
-                                  slot_menu_item_enabled(in.params, in.menu, in.clipboard, item));
-                              if (!standard_button(scope, slot_menu_label(item)).clicked) return;
-                              TrackerHost host(in.setter);
-                              chosen = run_slot_menu_item(in.params, host, in.menu, in.clipboard, item) || chosen;
-                            });
-                          }
-                        });
+  // Opens at its corner, or above it and shifted left where it would run
+  // past the window's edge.
+  const ImVec2 corner(in.menu.position.x, in.menu.position.y);
+  detail::anchored_window(frame, detail::window_name("area", id), PopupAnchor{ImRect(corner, corner)},
+                          popup_frame(frame.base_style()), id, 0, [&](Ui& menu) {
+                            menu.set_min_width(slot_menu_min_width);
+                            for (SlotMenuItem item : slot_menu_items) {
+                              menu.scope([&](Ui& scope) {
+                                scope.set_enabled(
+                                    slot_menu_item_enabled(in.params, in.menu, in.clipboard, item));
+                                if (!standard_button(scope, slot_menu_label(item)).clicked) return;
+                                TrackerHost host(in.setter);
+                                chosen = run_slot_menu_item(in.params, host, in.menu, in.clipboard, item) || chosen;
+                              });
+                            }
+                          });
   SlotMenuFrameEvents events;
   events.chosen = chosen;
   events.primary_click_completed = frame.primary_clicked_anywhere();

@@ -9,6 +9,7 @@
 #include "ui/parameter_panel/parameter_area.hpp"
 #include "ui/widgets/curve_picker.hpp"
 #include "ui/widgets/slider_widgets.hpp"
+#include "ui/widgets/widget_bridge.hpp"
 
 namespace morvane::testing {
 namespace {
@@ -225,24 +226,126 @@ TEST(DrawnCurvePicker, ChoosingACurveSendsOneGestureEvenWhenItIsTheCurrentOne) {
 
 // The whole area at the panel's origin (8, 8): the density row's track runs
 // from x 58 and y 8 + 55 (space) + 18 (title row) + 5 (spacing).
+// Rows follow every 58 points (title row, spacing, 30-point row, spacing);
+// the columns start at x 58, 326 and 584.
 struct AreaScene {
   WidgetHarness h;
   GrainParamsHandle params = new_grain_params();
   std::shared_ptr<ApplyingHost> host = std::make_shared<ApplyingHost>(params);
   FileCount files;
   ui::CurveTextures textures;
+  bool hints = false;
   AreaScene() { h.tracker.set_host(host); }
   static constexpr float kTrackTop = 8.0f + 55.0f + 18.0f + 5.0f;
+  static constexpr float kRowPitch = 58.0f;
+  static constexpr float kColumns[3] = {58.0f, 326.0f, 584.0f};
 
   void at(ImVec2 pointer, bool primary) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.frame([&](ui::Ui& ui) {
-      ui::PanelInputs in{*params, h.tracker, files, false, {h.context, ui::load_curve_images(), textures}, {}};
+      ui::PanelInputs in{*params, h.tracker, files, hints, {h.context, ui::load_curve_images(), textures}, {}};
       ui::parameter_area(ui, in);
     });
   }
+  void click(ImVec2 pointer) {
+    at(pointer, false);
+    at(pointer, true);
+    at(pointer, false);
+  }
+  // The index of the first draw list holding a vertex of `colour`, or -1.
+  int list_with(ImU32 colour) {
+    ui::ContextScope scope(h.context.imgui());
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; data && i < data->CmdListsCount; ++i)
+      for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+        if (v.col == colour) return i;
+    return -1;
+  }
+  // Every tooltip shown in the last frame.
+  std::vector<ImRect> tooltips() {
+    ui::ContextScope scope(h.context.imgui());
+    std::vector<ImRect> out;
+    for (const ImGuiWindow* w : GImGui->Windows)
+      if (w->Active && !w->Hidden && std::string_view(w->Name).starts_with("##tooltip_"))
+        out.emplace_back(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
+    return out;
+  }
 };
+
+TEST(DrawnParameterArea, HintTooltipsStayInsideTheWindow) {
+  AreaScene s;
+  s.hints = true;
+  const ImRect window(0, 0, 840, 700);
+  struct Hover {
+    const char* title;
+    ImVec2 at;
+  };
+  const Hover hovers[] = {
+      {"Start Position (third column)", {AreaScene::kColumns[2] + 20.0f, 70.0f}},
+      {"Pitch Quant (third column, long)", {AreaScene::kColumns[2] + 20.0f, 70.0f + 3.0f * AreaScene::kRowPitch}},
+      {"Sound File (first column)", {AreaScene::kColumns[0] + 20.0f, 70.0f + 2.0f * AreaScene::kRowPitch}},
+  };
+  for (const Hover& hover : hovers) {
+    SCOPED_TRACE(hover.title);
+    for (int i = 0; i < 20; ++i) s.at(hover.at, false);  // rests past the tooltip delay
+    const std::vector<ImRect> shown = s.tooltips();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(window.Contains(shown[0])) << shown[0].Min.x << "," << shown[0].Min.y << " " << shown[0].Max.x << ","
+                                           << shown[0].Max.y;
+    EXPECT_FALSE(shown[0].Contains(hover.at));  // beside the pointer
+    s.at({0, 0}, false);
+  }
+}
+
+TEST(DrawnParameterArea, TheReadoutBeingEditedIsDrawnAboveTheNextColumn) {
+  AreaScene s;
+  // Density's readout, 8 points right of its 160-point track.
+  const ImVec2 readout(AreaScene::kColumns[0] + 175.0f, AreaScene::kTrackTop + 15.0f);
+  s.click(readout);
+  s.at({0, 0}, false);  // the field shows, 90 points wide, reaching into the lock of column 2
+  const int field = s.list_with(ui::to_straight(ui::to_color32(ui::kEntryFieldBackground)));
+  const int panel = s.list_with(ui::to_straight(s.h.toolkit.style.visuals.panel_fill));
+  ASSERT_GE(field, 0);
+  ASSERT_GE(panel, 0);
+  EXPECT_GT(field, panel);  // drawn after everything of the panel, the next column's lock included
+}
+
+TEST(DrawnParameterArea, StackedRangeReadoutsKeepTheirTextInsideTheRow) {
+  AreaScene s;
+  // Rate's range on, both ends at their widest texts ("-48.000" and "48.000").
+  s.params->rateon.set_plain_value(true);
+  s.params->rate.set_normalized_value(0.0f);
+  s.params->ratrng.set_normalized_value(1.0f);
+  s.at({0, 0}, false);
+  s.at({0, 0}, false);
+  const float row_top = AreaScene::kTrackTop + 3.0f * AreaScene::kRowPitch;
+  const ImRect row(AreaScene::kColumns[0], row_top, AreaScene::kColumns[0] + 230.0f, row_top + 30.0f);
+  // The row's outline hugs its content; the readouts' text must stay inside it.
+  const ImU32 text = ui::to_straight(ui::Color32::rgb(250, 248, 242));
+  const ImU32 outline = ui::to_straight(ui::Color32::rgb(65, 70, 78));
+  ui::ContextScope scope(s.h.context.imgui());
+  const ImDrawData* data = ImGui::GetDrawData();
+  float outline_right = row.Min.x, text_right = row.Min.x, text_left = row.Max.x;
+  int inside = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i)
+    for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
+      if (v.pos.y < row.Min.y + 1.0f || v.pos.y > row.Max.y - 1.0f || v.pos.x > row.Max.x + 10.0f) continue;
+      if (v.col == outline) outline_right = std::max(outline_right, v.pos.x);
+      if (v.col == text && v.pos.x > row.Min.x + 160.0f) {
+        text_right = std::max(text_right, v.pos.x);
+        text_left = std::min(text_left, v.pos.x);
+        ++inside;
+      }
+    }
+  EXPECT_GT(outline_right, row.Min.x + 160.0f);
+  EXPECT_LT(text_right, outline_right);
+  EXPECT_LE(outline_right, row.Max.x);  // within the row's 230 points: nothing else moves
+  // The row has room for the widest text at its full size: the box grew, the text did not shrink.
+  const float widest = ui::text_size(s.h.toolkit.fonts, "-48.000", {ui::kEntryFontSize, ui::FontFamily::Monospace}).x;
+  EXPECT_GE(text_right - text_left, widest - 1.0f);
+  EXPECT_GT(inside, 0);
+}
 
 TEST(DrawnParameterArea, DensitySwappedForBarDivisionEndsTheOpenGestureInThatFrame) {
   AreaScene s;

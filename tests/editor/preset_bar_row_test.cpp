@@ -44,7 +44,7 @@ class PresetBarScene : public ::testing::Test {
     h.input.primary = primary;
     h.input.escape = escape;
     h.frame([&](ui::Ui& ui) {
-      ui.child_at(ImRect(100, 100, 832, 692), ui::Direction::TopDown, ui::Align::Min,
+      ui.child_at(ImRect(100, top, 832, 692), ui::Direction::TopDown, ui::Align::Min,
                   [&](ui::Ui& inner) { ui::draw_preset_bar(inner, bar, hints); });
     });
   }
@@ -59,6 +59,12 @@ class PresetBarScene : public ::testing::Test {
     frame({0, 0}, false);
   }
   bool list_open() { return h.toolkit.open_popup == ui::preset_list_popup_id(); }
+  // The popup's toolkit window as last drawn.
+  ImRect popup_rect(ImGuiID id) {
+    ui::ContextScope scope(h.context.imgui());
+    const ImGuiWindow* w = ImGui::FindWindowByName(ui::detail::window_name("popup", id).c_str());
+    return w ? ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y)) : ImRect();
+  }
   bool menu_open() { return h.toolkit.open_popup == ui::preset_more_menu_id(); }
 
   FakeHome home;
@@ -67,6 +73,7 @@ class PresetBarScene : public ::testing::Test {
   ui::PresetContext context{ui::new_host_state_slot(), std::make_shared<PersistedField>()};
   ui::PresetBar bar{context, new_grain_params()};
   WidgetHarness h;
+  float top = 100.0f;  // of the bar's region
   bool hints = false;
   DialogCapture dialogs;
   ScriptedDialogs files;
@@ -168,6 +175,37 @@ TEST_F(PresetBarScene, ALongListScrollsWithinThreeHundredPoints) {
   click(last_visible);
   settle();
   EXPECT_EQ(bar.name_text(), "P19");  // scrolled to the end: the last entry
+}
+
+// Drawn where the editor draws it, 460 points lower (the row's items span
+// y 623-655), the popups have no room below their buttons.
+TEST_F(PresetBarScene, AtTheBottomThePopupsOpenAboveTheirButtonsWhichCloseThemAndDoNothingElse) {
+  top = 560.0f;
+  const ImRect name_field(351, 623, 611, 655), more_button(743, 623, 775, 655);
+  const ImRect window(0, 0, 840, 700);
+  int written = 0;
+  for (const int presets : {1, 3, 20}) {
+    for (; written < presets; ++written) write_preset(fmt::format("P{:02}.mvp", written), 0.3f);
+    for (const auto& [opener, id] : {std::pair{name_field, ui::preset_list_popup_id()},
+                                     std::pair{more_button, ui::preset_more_menu_id()}}) {
+      SCOPED_TRACE(fmt::format("{} presets, popup {:08x}", presets, id));
+      const ImVec2 at = opener.GetCenter();
+      click(at);
+      ASSERT_EQ(h.toolkit.open_popup, std::optional<ImGuiID>(id));
+      frame(at, false);
+      const ImRect popup = popup_rect(id);
+      EXPECT_TRUE(window.Contains(popup)) << popup.Min.y << " " << popup.Max.y;
+      EXPECT_FALSE(popup.Overlaps(opener));
+      EXPECT_LE(popup.Max.y, opener.Min.y);  // above it
+      click(at);  // the opener again: closes, runs no row
+      EXPECT_FALSE(h.toolkit.open_popup);
+    }
+  }
+  settle();
+  EXPECT_TRUE(host->calls().empty());  // no Init Patch, no load
+  EXPECT_TRUE(files.requests().empty());  // no Save (which would ask for a name)
+  EXPECT_EQ(bar.name_text(), "Init Patch");
+  EXPECT_FALSE(fs::exists(folder / "untitled.mvp"));
 }
 
 TEST_F(PresetBarScene, TheHintsSwitchFlipsHintsMode) {

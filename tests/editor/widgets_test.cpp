@@ -6,6 +6,8 @@
 #include "editor/headless.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/knob.hpp"
+#include "ui/settings/settings_draft.hpp"
+#include "ui/toolkit/stock_widgets.hpp"
 #include "ui/widgets/toggles.hpp"
 
 namespace morvane::testing {
@@ -203,6 +205,37 @@ TEST(KnobArcPoints, RunClockwiseFromTwelveOClock) {
   EXPECT_NEAR(points[0].y, -10.0f, 1e-4f);  // up
   EXPECT_NEAR(points[2].x, 10.0f, 1e-4f);   // a quarter turn clockwise: right
   EXPECT_NEAR(points[2].y, 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace morvane::testing
+
+namespace morvane::testing {
+namespace {
+
+// The Settings window's Max Voices field: its rule applies to the text shown
+// while it is typed in, not first when the field loses the focus.
+TEST(StockTextField, ARewriteShowsWhileTheTextIsTyped) {
+  Scene s;
+  std::string text = "64";
+  auto field = [&](ui::Ui& ui) {
+    ui::text_field(ui, "max_voices", text, 60.0f, {13.0f, ui::FontFamily::Monospace}, true, ui::override_field_text);
+  };
+  s.click({120, 108}, field);
+  struct Step {
+    const char* typed;
+    const char* shown;
+  };
+  // The click put the cursor after "64".
+  const Step steps[] = {{"9", "500"}, {"9", "500"}, {"x", "500x"}};
+  for (const Step& step : steps) {
+    s.h.input.typed = step.typed;
+    s.frame({120, 108}, false, field);
+    EXPECT_EQ(text, step.shown);
+    ui::ContextScope scope(s.h.context.imgui());
+    ASSERT_NE(GImGui->ActiveId, 0u);  // still being typed in
+    EXPECT_STREQ(GImGui->InputTextState.TextA.Data, step.shown);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "ui/file_pool/pool_drawing.hpp"
 #include "utilities/file_pool/pool_json.hpp"
 
+#include <fmt/format.h>
+
 namespace morvane::testing {
 namespace {
 
@@ -44,6 +46,14 @@ class Windows : public ::testing::Test {
       if (w->ParentWindow == modal && (w->Flags & ImGuiWindowFlags_ChildWindow))
         return {w->Pos.x + w->Size.x - 14.0f - 4.0f, w->Pos.y + 9.0f + row * 21.0f};
     return {-1, -1};
+  }
+  // The pool list's scroll area.
+  ImGuiWindow* pool_list() {
+    ImGuiWindow* modal = modal_window(ui::kFilePoolModalId);
+    ui::ContextScope scope(d.context->imgui());
+    for (ImGuiWindow* w : GImGui->Windows)
+      if (w->ParentWindow == modal && (w->Flags & ImGuiWindowFlags_ChildWindow)) return w;
+    return nullptr;
   }
   void open_pool(const Pool& pool) {
     state().file_pool_editor = ui::open_file_pool_editor(pool_to_json(pool));
@@ -90,6 +100,35 @@ TEST_F(Windows, AltClickRemovesAtOnceAPlainClickAsksFirst) {
   EXPECT_FALSE(state().file_pool_editor->pending_remove);
 }
 
+TEST_F(Windows, ThePoolListShowsAScrollBarOnlyWhenItsRowsOverflow) {
+  for (const int rows : {2, 40, 3}) {
+    SCOPED_TRACE(rows);
+    Pool pool;
+    for (int i = 0; i < rows; ++i) pool.push_back({fmt::format("/gone/{}.wav", i), true});
+    open_pool(pool);
+    ImGuiWindow* list = pool_list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ScrollbarY, rows == 40);  // 15 rows of 21 points pass its 300
+    state().file_pool_editor.reset();
+    d.frame();
+  }
+}
+
+TEST_F(Windows, TheSettingsWindowIsFourHundredByFiveHundredInAllInsideThePluginWindow) {
+  d.click(kGear);
+  d.frame();
+  d.frame();
+  ui::ContextScope scope(d.context->imgui());
+  const ImGuiWindow* w = ImGui::FindWindowByName("Settings");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FLOAT_EQ(w->Pos.x, 430.0f);
+  EXPECT_FLOAT_EQ(w->Pos.y, 10.0f);
+  EXPECT_FLOAT_EQ(w->Size.x, 400.0f);
+  EXPECT_FLOAT_EQ(w->Size.y, 500.0f);
+  // Its content, down to Save and Cancel, fits inside.
+  EXPECT_LE(w->ContentSize.y, w->Size.y - w->TitleBarHeight() - 16.0f);
+}
+
 TEST_F(Windows, CancelAfterAChangeAsksBeforeDiscarding) {
   open_pool({});
   state().file_pool_editor->entries.push_back({"/x.wav", true});
@@ -108,7 +147,7 @@ TEST_F(Windows, SettingsPanUntickedAndSavedIsStored) {
   d.frame();
   d.click({456, 270});  // "Pan"
   EXPECT_EQ(state().settings_window.draft->settings.morph_exclusions, ui::MorphExclusions{"pan"});
-  d.click({577, 500});  // "Save"
+  d.click({577, 481});  // "Save"
   state().settings_window.saving.wait();
   d.frame();
   EXPECT_FALSE(state().settings_window.draft);
@@ -121,7 +160,7 @@ TEST_F(Windows, SettingsCancelChangesNothing) {
   ASSERT_TRUE(state().settings_window.draft);
   d.frame();
   d.click({456, 270});
-  d.click({697, 500});  // "Cancel"
+  d.click({697, 481});  // "Cancel"
   EXPECT_FALSE(state().settings_window.draft);
   EXPECT_TRUE(state().applied_settings.morph_exclusions.empty());
   EXPECT_TRUE(d.host->restored().empty());

@@ -8,7 +8,9 @@
 # Checks: two slots stored with different settings (set by the host), then
 # the fader dragged to its right end gives the host the right slot's values;
 # Save As through the file dialog writes the preset into the preset folder
-# (a private HOME), and the arrows step through that folder, wrapping around.
+# (a private HOME), and the arrows step through that folder, wrapping around;
+# the preset list and the more menu open beside their buttons, and a second
+# click on a button closes its popup and runs nothing.
 # The widgets are found on a screenshot by their colours (store buttons,
 # name field), so the checks do not depend on the rows above them.
 # Exits 77 (skipped) when Xvfb, xdotool, zenity or python3 is missing.
@@ -51,12 +53,12 @@ mapfile -t fields < <(locate 28 28 31 250 270 28 36)
 read -r nx0 ny0 nx1 ny1 <<<"${fields[-1]}"
 bar_y=$(((ny0 + ny1) / 2))
 previous_x=$((nx0 - 72)) next_x=$((nx0 - 32)) more_x=$((nx0 + 408))
-# The more menu: 170 wide, right edges aligned, 4 below the field; four rows
-# of 22 points every 25 inside its 6-point margins, moved up as far as needed
-# to stay inside the window. "Save As..." is the third.
+# The more menu: 170 wide, right edges aligned, 4 below the button or, with
+# no room there, 4 above it; four rows of 22 points every 25 inside its
+# 6-point margins. "Save As..." is the third.
 menu_height=$((2 * 6 + 4 * 25 - 3))
 menu_top=$((ny1 + 1 + 4))
-[ $((menu_top + menu_height)) -le 700 ] || menu_top=$((700 - menu_height))
+[ $((menu_top + menu_height)) -le 700 ] || menu_top=$((ny0 - 4 - menu_height))
 save_as_x=$((nx0 + 424 - 85)) save_as_y=$((menu_top + 6 + 2 * 25 + 11))
 
 # ---- Host-side values ----
@@ -134,6 +136,32 @@ step "$next_x" "$pad_pan" Pad         # next after the last: the first
 step "$next_x" "$warm_pan" Warm
 step "$previous_x" "$pad_pan" Pad
 step "$previous_x" "$warm_pan" Warm   # previous before the first: the last
+
+# 5. Each popup opens above its button (no room below the bar) and a second
+# click on the button closes it and runs no row: no load, no Init Patch
+# (both would change Pan), no Save (which would rewrite Warm.mvp).
+set_param 0.33 Pan
+loose_pan=$(get_param Pan)
+saved=$(md5sum <"$presets/Warm.mvp")
+popup_button() {
+  local x=$1 width=$2 what=$3 popups top
+  click "$x" "$bar_y"
+  frames
+  shot
+  mapfile -t popups < <(locate 28 28 31 $((width - 4)) $((width + 4)) 60 400)
+  [ "${#popups[@]}" -eq 1 ] || fail "the $what did not open once: ${popups[*]:-none}"
+  read -r _ _ _ top <<<"${popups[0]}"
+  [ "$top" -lt "$ny0" ] || fail "the $what covers its button (it ends at $top, the button starts at $ny0)"
+  click "$x" "$bar_y"
+  frames
+  shot
+  mapfile -t popups < <(locate 28 28 31 $((width - 4)) $((width + 4)) 60 400)
+  [ "${#popups[@]}" -eq 0 ] || fail "the $what stayed open: ${popups[*]}"
+}
+popup_button $(((nx0 + nx1) / 2)) 260 "preset list"
+popup_button "$more_x" 170 "more menu"
+same "$(get_param Pan)" "$loose_pan" || fail "a popup row ran: Pan is $(get_param Pan), not $loose_pan"
+[ "$(md5sum <"$presets/Warm.mvp")" = "$saved" ] || fail "Save ran: Warm.mvp was written again"
 
 quit_host
 if grep -qiE "assert|exception" "$work/err"; then fail "errors were logged"; fi

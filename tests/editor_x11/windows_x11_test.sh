@@ -23,7 +23,7 @@ TOML_END_X=600 TOML_END_Y=500      # inside the text, below its last line
 QUANT_SAVE_X=307 QUANT_SAVE_Y=590  # "Save" of the Pitch Quantization window
 GEAR_X=665 GEAR_Y=70
 PAN_X=456 PAN_Y=270             # the "Pan" check box of the exclusions
-SETTINGS_SAVE_X=577 SETTINGS_SAVE_Y=500
+SETTINGS_SAVE_X=577 SETTINGS_SAVE_Y=481
 
 mvhost=$1 plugin=$2 format=$3
 . "$(dirname "$0")/x11_harness.sh"

@@ -47,6 +47,7 @@ TEST(SettingsDraft, MaxVoicesFieldRules) {
       {"500", "500", 500},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(override_field_text(c.typed), c.shown) << c.typed;  // what the field shows while typed in
     override_field_changed(draft, c.typed);
     EXPECT_EQ(draft.override_text, c.shown) << c.typed;
     EXPECT_EQ(draft.settings.max_voices_override, c.override_after) << c.typed;

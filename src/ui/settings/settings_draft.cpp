@@ -24,12 +24,14 @@ void set_override_checked(SettingsDraft& draft, bool checked) {
 bool override_field_enabled(const SettingsDraft& draft) { return override_checked(draft); }
 
 void override_field_changed(SettingsDraft& draft, std::string text) {
-  draft.override_text = std::move(text);
+  draft.override_text = override_field_text(text);
   auto number = read_override_number(draft.override_text);
-  if (!number) return;
-  std::uint32_t voices = clamp_max_voices(*number);
-  draft.override_text = std::to_string(voices);
-  if (override_checked(draft)) draft.settings.max_voices_override = voices;
+  if (number && override_checked(draft)) draft.settings.max_voices_override = clamp_max_voices(*number);
+}
+
+std::string override_field_text(const std::string& typed) {
+  const auto number = read_override_number(typed);
+  return number ? std::to_string(clamp_max_voices(*number)) : typed;
 }
 
 bool morph_key_checked(const SettingsDraft& draft, std::string_view key) {

@@ -31,6 +31,9 @@ void set_override_checked(SettingsDraft& draft, bool checked);
 // changes nothing else.
 bool override_field_enabled(const SettingsDraft& draft);
 void override_field_changed(SettingsDraft& draft, std::string text);
+// The field's text after an edit: a number clamped to 1 .. 500 in decimal,
+// any other text as typed. The field shows it while it is being typed in.
+std::string override_field_text(const std::string& typed);
 
 // The exclusion checklist: a key is checked while it is not excluded.
 bool morph_key_checked(const SettingsDraft& draft, std::string_view key);

@@ -3,6 +3,7 @@
 //   draw_settings_window   frame, scroll area, the three sections, Save / Cancel
 #include "ui/settings/settings_drawing.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "ui/editor/setup.hpp"
@@ -19,6 +20,8 @@ constexpr Color32 kLight = Color32::rgb(250, 248, 242);
 constexpr FontId kNote{11.0f, FontFamily::Proportional};
 constexpr FontId kEntry{12.0f, FontFamily::Proportional};
 constexpr FontId kHeader{14.0f, FontFamily::Proportional};
+constexpr float kButtonGap = 10.0f;
+constexpr float kButtonHeight = 30.0f;  // button_row's
 
 void note(Ui& ui, std::string_view text) { ui.label(text, kNote, kLight, ui.max_rect().GetWidth()); }
 
@@ -32,7 +35,8 @@ void max_voices_section(Ui& ui, SettingsDraft& draft) {
   ui.add_space(4.0f);
   std::string text = draft.override_text;
   const TextFieldResponse field =
-      text_field(ui, "max_voices_field", text, 60.0f, {13.0f, FontFamily::Monospace}, override_field_enabled(draft));
+      text_field(ui, "max_voices_field", text, 60.0f, {13.0f, FontFamily::Monospace}, override_field_enabled(draft),
+                 override_field_text);
   if (field.changed || field.lost_focus) override_field_changed(draft, std::move(text));
 }
 
@@ -103,15 +107,17 @@ void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetCont
   if (!window.draft) return;
   SettingsDraft& draft = *window.draft;
   std::optional<std::size_t> clicked;
-  tool_window(frame, "Settings", {ImVec2(430.0f, 10.0f), ImVec2(400.0f, 500.0f), false}, [&](Ui& ui) {
+  tool_window(frame, "Settings", {ImVec2(430.0f, 10.0f), ImVec2(400.0f, 500.0f), false, true}, [&](Ui& ui) {
     ui.set_enabled(!settings_busy(window));
-    // The sections' frame: margin 10, dark fill, rounded; 420 high inside.
+    // The sections' frame: margin 10, dark fill, rounded; up to 420 high
+    // inside, less what the window of fixed outer size needs for the buttons.
     const float width = ui.max_rect().GetWidth();
-    const ImRect outer = ui.allocate_rect(ImVec2(width, 440.0f));
+    const float buttons = ui.style().item_spacing.y + kButtonGap + kButtonHeight;
+    const ImRect outer = ui.allocate_rect(ImVec2(width, std::min(440.0f, ui.available_height() - buttons)));
     ui.painter().rect_filled(outer, 8.0f, Color32::rgb(28, 28, 31));
     const ImRect inner(ImVec2(outer.Min.x + 10.0f, outer.Min.y + 10.0f), ImVec2(outer.Max.x - 10.0f, outer.Max.y - 10.0f));
     ui.child_at(inner, Direction::TopDown, Align::Min, [&](Ui& block) {
-      scroll_area(block, "settings_sections", 400.0f, [&](Ui& sections) {
+      scroll_area(block, "settings_sections", std::min(400.0f, inner.GetHeight()), [&](Ui& sections) {
         collapsing_header(sections, "Max Voices", kHeader, kLight, false,
                           [&](Ui& body) { max_voices_section(body, draft); });
         sections.add_space(10.0f);
@@ -122,7 +128,7 @@ void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetCont
                           [&](Ui& body) { crash_log_section(body, open_crash_log); });
       });
     });
-    ui.add_space(10.0f);
+    ui.add_space(kButtonGap);
     static constexpr std::array<std::string_view, 2> kButtons = {"Save", "Cancel"};
     clicked = button_row(ui, kButtons, 100.0f);
   });

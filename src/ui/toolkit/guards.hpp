@@ -73,6 +73,22 @@ class WindowScope {
   bool shown_;
 };
 
+// BeginChild ... EndChild of one child window.
+class ChildWindowScope {
+ public:
+  ChildWindowScope(ImGuiID id, ImVec2 size, ImGuiWindowFlags flags) : shown_(ImGui::BeginChild(id, size, false, flags)) {}
+  ~ChildWindowScope() {
+    close_.run([] { ImGui::EndChild(); });
+  }
+  ChildWindowScope(const ChildWindowScope&) = delete;
+  ChildWindowScope& operator=(const ChildWindowScope&) = delete;
+  bool shown() const { return shown_; }
+
+ private:
+  detail::ClosingCall close_;
+  bool shown_;
+};
+
 class StyleVarScope {
  public:
   StyleVarScope() = default;

@@ -97,6 +97,20 @@ std::size_t byte_offset(std::string_view text, int chars) {
   return pos;
 }
 
+// The field's own edit, rewritten in its buffer so that it shows at once
+// (the toolkit keeps its own copy of a field's text while it is typed in).
+int rewrite_edit(ImGuiInputTextCallbackData* data) {
+  if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
+  const auto& rewrite = *static_cast<const TextRewrite*>(data->UserData);
+  const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+  const std::string result = rewrite(typed);
+  if (result != typed) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, result.data(), result.data() + result.size());
+  }
+  return 0;
+}
+
 ImGuiWindow* child_of_item(ImGuiID item) {
   ImGuiContext& g = *GImGui;
   for (ImGuiWindow* w : g.Windows)
@@ -127,9 +141,9 @@ bool tool_window(Frame& frame, std::string_view title, const ToolWindowLook& loo
   StyleColourScope grip_hovered(ImGuiCol_ResizeGripHovered, to_straight(kOutlineActive));
   StyleColourScope grip_active(ImGuiCol_ResizeGripActive, to_straight(kAccent));
   FontScope font(frame.fonts(), {14.0f, FontFamily::Proportional});
-  // The size is the content's; the frame adds padding and the title bar.
+  // A content size gets the frame's padding and the title bar added.
   const float title_bar = ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2.0f;
-  const ImVec2 outer(look.size.x + 16.0f, look.size.y + 16.0f + title_bar);
+  const ImVec2 outer = look.outer_size ? look.size : ImVec2(look.size.x + 16.0f, look.size.y + 16.0f + title_bar);
   ImGui::SetNextWindowPos(look.first_pos, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(outer, look.resizable ? ImGuiCond_FirstUseEver : ImGuiCond_Always);
   WindowScope window(name.c_str(), flags);
@@ -147,21 +161,25 @@ void scroll_area(Ui& ui, std::string_view id_text, float max_height, const std::
   const ImGuiID height_key = ImHashStr("content_height", 0, id);
   const float content = static_cast<float>(ui.memory().get_or<double>(height_key, max_height));
   const float height = std::max(1.0f, std::min(max_height, content));
+  // The bar shows only when the content overflows (as measured last frame),
+  // but its strip is always reserved: rows keep their width either way.
+  constexpr float kBarWidth = 14.0f;
   ImRect rect;
   place_stock_item(ui, ImVec2(ui.max_rect().GetWidth(), height), rect);
   StyleVarScope vars;
-  vars.push(ImGuiStyleVar_WindowPadding, ImVec2(0, 0)).push(ImGuiStyleVar_ScrollbarSize, 14.0f);
+  vars.push(ImGuiStyleVar_WindowPadding, ImVec2(0, 0)).push(ImGuiStyleVar_ScrollbarSize, kBarWidth);
   StyleColourScope child_bg(ImGuiCol_ChildBg, 0);
   StyleColourScope bar_bg(ImGuiCol_ScrollbarBg, 0);
   StyleColourScope grab(ImGuiCol_ScrollbarGrab, to_straight(Color32::rgb(65, 70, 78)));
-  // Always reserved: rows keep their width whether or not the bar shows.
-  const bool shown = ImGui::BeginChild(id, rect.GetSize(), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
+  const bool overflows = content > height + 0.5f;
+  const bool shown = ImGui::BeginChild(
+      id, rect.GetSize(), false, overflows ? ImGuiWindowFlags_AlwaysVerticalScrollbar : ImGuiWindowFlags_NoScrollbar);
   if (shown) {
     // Containers that bring their window to the front each frame would
     // otherwise leave the area behind them for hovering.
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::GetContentRegionAvail().x - (overflows ? 0.0f : kBarWidth);
     Ui inner(ui.frame(), ImRect(origin, ImVec2(origin.x + width, origin.y + 100000.0f)), Direction::TopDown,
              Align::Min, ui.style(), id, ui.enabled());
     body(inner);
@@ -262,7 +280,7 @@ Response check_box(Ui& ui, bool& value, std::string_view label, FontId font, Col
 }
 
 TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text, float width, FontId font,
-                             bool enabled) {
+                             bool enabled, const TextRewrite& rewrite) {
   enabled = enabled && ui.enabled();
   FontScope font_scope(ui.frame().fonts(), font);
   const ImGuiStyle& imgui_style = ImGui::GetStyle();
@@ -274,7 +292,11 @@ TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text
   ImGui::SetNextItemWidth(width);
   const std::string label = "##" + std::string(id_text);
   TextFieldResponse r;
-  r.changed = ImGui::InputText(label.c_str(), &text);
+  if (rewrite)
+    r.changed = ImGui::InputText(label.c_str(), &text, ImGuiInputTextFlags_CallbackEdit, rewrite_edit,
+                                 const_cast<TextRewrite*>(&rewrite));
+  else
+    r.changed = ImGui::InputText(label.c_str(), &text);
   r.lost_focus = ImGui::IsItemDeactivated();
   r.focused = ImGui::IsItemActive();
   ImGui::EndDisabled();

@@ -15,6 +15,7 @@ struct ToolWindowLook {
   ImVec2 first_pos;  // top-left corner the first time it shows in a drawing context
   ImVec2 size;       // default size; fixed when not resizable
   bool resizable = false;
+  bool outer_size = false;  // `size` is the whole window's, title bar and frame included; else its content's
 };
 // A window with a title bar (movable, not collapsible, no close button).
 // False when the toolkit skipped the window this frame (nothing was drawn).
@@ -22,8 +23,9 @@ bool tool_window(Frame& frame, std::string_view title, const ToolWindowLook& loo
                  const std::function<void(Ui&)>& body);
 
 // A vertical scroll area as wide as the region and at most `max_height`
-// high (as high as its content when that is less). The scroll bar keeps
-// its own 14-point strip, so it never covers the content.
+// high (as high as its content when that is less). The scroll bar shows
+// only while the content overflows and keeps its own 14-point strip, so it
+// never covers the content.
 void scroll_area(Ui& ui, std::string_view id_text, float max_height, const std::function<void(Ui&)>& body);
 
 // A clickable title with an open/closed arrow; the body shows while open.
@@ -52,9 +54,11 @@ struct TextFieldResponse {
   bool focused = false;
 };
 // A single-line field `width` wide; greyed and read-only when the region or
-// `enabled` says so.
+// `enabled` says so. `rewrite`, when given, is applied to the text after
+// every edit, and the field shows its result while it is being typed in.
+using TextRewrite = std::function<std::string(const std::string&)>;
 TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text, float width, FontId font,
-                             bool enabled = true);
+                             bool enabled = true, const TextRewrite& rewrite = {});
 
 // Where the multi-line field put the text this frame, for painting over it.
 struct MultilineLayout {

@@ -32,12 +32,17 @@ void release_text_field_focus(ImGuiID id) {
   if (text_field_focused(id)) ImGui::ClearActiveID();
 }
 
+ImVec2 text_field_size(const FontTable& fonts, const TextFieldLook& look) {
+  const auto [font, size] = fonts.find(look.font);
+  const float font_size = font ? size : ImGui::GetFontSize();
+  return ImVec2(look.width, font_size + 2.0f * std::round(look.margin.y));
+}
+
 Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& look) {
   ImGuiContext& g = *GImGui;
-  const auto [font, size] = ui.frame().fonts().find(look.font);
-  const float font_size = font ? size : ImGui::GetFontSize();
+  ImFont* font = ui.frame().fonts().find(look.font).first;
   const ImVec2 margin(std::round(look.margin.x), std::round(look.margin.y));
-  const ImRect rect = ui.allocate_rect(ImVec2(look.width, font_size + 2.0f * margin.y));
+  const ImRect rect = ui.allocate_rect(text_field_size(ui.frame().fonts(), look));
 
   const ImGuiID item = field_item_id(id);
   const bool focus_requested = ui.memory().contains(focus_request_key(id));

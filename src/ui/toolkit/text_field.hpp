@@ -26,6 +26,9 @@ void request_text_field_focus(Ui& ui, ImGuiID id);
 bool text_field_focus_pending(const Ui& ui, ImGuiID id);
 void release_text_field_focus(ImGuiID id);
 
+// The room the field takes.
+ImVec2 text_field_size(const FontTable& fonts, const TextFieldLook& look);
+
 // Draws the field as the next item of `ui`, editing `text`.
 Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& look);
 

@@ -33,6 +33,7 @@ class Ui {
   const ImRect& min_rect() const { return min_rect_; }
   ImVec2 cursor() const { return cursor_; }
   float available_width() const { return max_rect_.Max.x - cursor_.x; }
+  float available_height() const { return max_rect_.Max.y - cursor_.y; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled) { enabled_ = enabled_ && enabled; }
 

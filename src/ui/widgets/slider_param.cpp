@@ -61,4 +61,8 @@ std::string SliderParam::display_text() const {
   return std::visit([](auto* p) { return p->value_to_text(p->value()); }, param_);
 }
 
+std::string SliderParam::text_at(float normalized) const {
+  return std::visit([normalized](auto* p) { return p->normalized_to_text(normalized); }, param_);
+}
+
 }  // namespace morvane::ui

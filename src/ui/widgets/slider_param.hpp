@@ -34,6 +34,8 @@ class SliderParam {
   std::optional<float> text_to_normalized(std::string_view text) const;
   // The current value through the parameter's formatter.
   std::string display_text() const;
+  // The value that `normalized` previews to, through the formatter.
+  std::string text_at(float normalized) const;
 
  private:
   std::string id_;

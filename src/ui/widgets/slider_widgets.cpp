@@ -1,5 +1,8 @@
 #include "ui/widgets/slider_widgets.hpp"
 
+#include <algorithm>
+
+#include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/text_field.hpp"
 #include "ui/widgets/widget_bridge.hpp"
 
@@ -7,6 +10,7 @@ namespace morvane::ui {
 namespace {
 
 constexpr FontId kEntryFont{kEntryFontSize, FontFamily::Monospace};
+const ImVec2 kRangeEntryMargin(2.0f, 0.0f);
 
 ImGuiID key(ImGuiID widget, const char* text) { return ImHashStr(text, 0, widget); }
 
@@ -45,6 +49,25 @@ bool held_now(Ui& ui, ImGuiID id) { return ui.frame().was_held(id); }
 
 ImVec2 readout_margin(const Ui& ui) { return ImVec2(2.0f, ui.style().button_padding.y); }
 
+// The entry font, made smaller where `text` would be wider than `width`.
+FontId fitted_font(const Ui& ui, std::string_view text, float width) {
+  const float natural = text_size(ui.frame().fonts(), text, kEntryFont).x;
+  if (natural <= width || natural <= 0.0f) return kEntryFont;
+  return FontId{kEntryFont.size * std::max(0.5f, width / natural), kEntryFont.family};
+}
+
+// The stacked entries' box: 2h wide, or as wide as the widest text either
+// entry can show, within the room the row leaves.
+float stacked_entry_width(const Ui& column, const RangeEntries& entries, float h, float margin) {
+  const FontTable& fonts = column.frame().fonts();
+  float widest = 0.0f;
+  for (const ValueEntry* entry : {&entries.high, &entries.low})
+    for (const std::string& text : readout_extremes(*entry))
+      widest = std::max(widest, text_size(fonts, text, kEntryFont).x + 2.0f * margin);
+  const float room = column.max_rect().GetWidth();
+  return std::max(2.0f * h, std::min(widest, room));
+}
+
 }  // namespace
 
 EntryIds entry_ids(ImGuiID widget, const char* focus_text, const char* buffer_text) {
@@ -60,11 +83,11 @@ Response value_entry_field(Ui& ui, const ValueEntry& entry, EntryIds ids, ImVec2
   Response r;
   if (input.focused) {
     std::string text = ui.memory().get_or<std::string>(ids.buffer, std::string());
-    ui.scope([&](Ui& scope) {
-      const TextFieldLook look{kEntryFieldWidth, kEntryFont, {margin.x, margin.y}, to_color32(kEntryFieldBackground),
-                               to_color32(kEntrySelection)};
-      r = text_field(scope, ids.focus, text, look);
-    });
+    const TextFieldLook look{kEntryFieldWidth, kEntryFont, {margin.x, margin.y}, to_color32(kEntryFieldBackground),
+                             to_color32(kEntrySelection)};
+    // Wider than the readout it replaces: drawn over the neighbours it reaches.
+    raised(ui, key(ids.focus, "raised"), text_field_size(ui.frame().fonts(), look),
+           [&](Ui& field) { r = text_field(field, ids.focus, text, look); });
     const Frame& frame = ui.frame();
     input.edited_text = std::move(text);
     input.enter = frame.key_pressed(ImGuiKey_Enter) || frame.key_pressed(ImGuiKey_KeyPadEnter);
@@ -80,7 +103,8 @@ Response value_entry_field(Ui& ui, const ValueEntry& entry, EntryIds ids, ImVec2
     if (r.visible) {
       const Painter painter = ui.painter();
       if (box)
-        painter.text_centred(rect.GetCenter(), shown, kEntryFont, ui.text_colour());
+        painter.text_centred(rect.GetCenter(), shown, fitted_font(ui, shown, rect.GetWidth() - 2.0f * margin.x),
+                             ui.text_colour());
       else
         painter.text(ImVec2(rect.Min.x + margin.x, rect.Min.y + margin.y), shown, kEntryFont, ui.text_colour());
     }
@@ -132,7 +156,7 @@ Response range_slider(Ui& ui, const SliderParam& value, const SliderParam& range
 
   const EntryIds low_ids = entry_ids(id, "min_kbd", "min_entry");
   if (!toggle) {
-    value_entry_field(ui, single_range_entry(slider, file_count), low_ids, ImVec2(2.0f, 0.0f), setter);
+    value_entry_field(ui, single_range_entry(slider, file_count), low_ids, kRangeEntryMargin, setter);
     return r;
   }
   const float h = text_size(ui.frame().fonts(), range_entry_sample(file_count.has_value()), kEntryFont).y;
@@ -140,9 +164,9 @@ Response range_slider(Ui& ui, const SliderParam& value, const SliderParam& range
   ui.vertical_centered([&](Ui& column) {
     column.add_space(range_entries_top(row_height, h, column.style().item_spacing.y));
     const RangeEntries entries = range_entries(slider, file_count);
-    const ImVec2 box(2.0f * h, h);
-    value_entry_field(column, entries.high, entry_ids(id, "max_kbd", "max_entry"), ImVec2(2.0f, 0.0f), setter, box);
-    value_entry_field(column, entries.low, low_ids, ImVec2(2.0f, 0.0f), setter, box);
+    const ImVec2 box(stacked_entry_width(column, entries, h, kRangeEntryMargin.x), h);
+    value_entry_field(column, entries.high, entry_ids(id, "max_kbd", "max_entry"), kRangeEntryMargin, setter, box);
+    value_entry_field(column, entries.low, low_ids, kRangeEntryMargin, setter, box);
   });
   return r;
 }

@@ -63,6 +63,14 @@ std::string readout_text(const ValueEntry& entry) {
   return entry.param.display_text();
 }
 
+std::array<std::string, 2> readout_extremes(const ValueEntry& entry) {
+  if (const auto* index = std::get_if<IndexEntry>(&entry.kind)) {
+    const std::uint64_t count = index->count;
+    return {fmt::format("1 / {}", count), fmt::format("{} / {}", std::max<std::uint64_t>(count, 1), count)};
+  }
+  return {entry.param.text_at(0.0f), entry.param.text_at(1.0f)};
+}
+
 std::string entry_text(const ValueEntry& entry) {
   if (const auto* index = std::get_if<IndexEntry>(&entry.kind))
     return fmt::format("{}", file_index(entry.param.normalized(), index->count));

@@ -2,6 +2,7 @@
 // The readout next to a slider that turns into a text field: its texts, the
 // application of a typed text, and its per-frame step (click to edit, Enter
 // applies, Escape or any other loss of focus discards).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ std::optional<std::uint64_t> read_index_text(std::string_view text);
 float index_entry_normalized(std::uint64_t index, std::uint64_t count, const SliderParam& param);
 
 std::string readout_text(const ValueEntry& entry);
+// What the readout shows at either end of its range: its widest texts.
+std::array<std::string, 2> readout_extremes(const ValueEntry& entry);
 std::string entry_text(const ValueEntry& entry);
 
 // The calls that apply a typed text: none when it cannot be read; else
