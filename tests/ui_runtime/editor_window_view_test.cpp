@@ -211,8 +211,8 @@ TEST_F(ViewFixture, APressAndReleaseInOneBatchStillClick) {
 
 // Unmapped by the host (X: not viewable) or hidden through CLAP: no frame and
 // no drawing scope (so no GL call) until it shows again; its gestures end
-// once, a button held then comes up away from every widget, and the
-// content, with its state, draws on.
+// once, a widget held then lets go without a click, and the content, with
+// its state, draws on.
 TEST_F(ViewFixture, AWindowThatCannotBeSeenDrawsNothingAndEndsItsGestures) {
   struct Case {
     const char* what;
@@ -225,19 +225,25 @@ TEST_F(ViewFixture, AWindowThatCannotBeSeenDrawsNothingAndEndsItsGestures) {
   for (const auto& k : cases) {
     SetUp();
     int clicks = 0;
-    bool held_at_frame = false;
+    bool held_at_frame = false, active_at_frame = false;
     content->on_update = [&](DrawingContext&, WindowControls&) {
       ImGui::SetCursorScreenPos(ImVec2(100, 100));
       if (ImGui::InvisibleButton("square", ImVec2(40, 40))) ++clicks;
+      active_at_frame = ImGui::IsItemActive();
       held_at_frame = ImGui::GetIO().MouseDown[0];
     };
     ASSERT_TRUE(view->open(7));
-    WindowEvent down;
+    WindowEvent move;
+    move.type = WindowEvent::Type::PointerMove;
+    move.x = move.y = 120;
+    WindowEvent down = move;
     down.type = WindowEvent::Type::ButtonDown;
-    down.x = down.y = 120;
+    window->pending = {move};
+    tick();
     window->pending = {down};
     tick(2);
     EXPECT_TRUE(held_at_frame) << k.what;
+    EXPECT_TRUE(active_at_frame) << k.what;
     const int frames = gpu.frames, scopes = window->drawing_scopes;
 
     k.hide(*window, *view, true);
@@ -251,6 +257,7 @@ TEST_F(ViewFixture, AWindowThatCannotBeSeenDrawsNothingAndEndsItsGestures) {
     tick(3);
     EXPECT_EQ(gpu.frames, frames + 3) << k.what;
     EXPECT_FALSE(held_at_frame) << k.what;
+    EXPECT_FALSE(active_at_frame) << "the widget let go, " << k.what;
     EXPECT_EQ(clicks, 0) << k.what;
     EXPECT_EQ(content->count("build"), 1) << "the same drawing context, " << k.what;
     EXPECT_EQ(content->count("closed"), 0) << k.what;

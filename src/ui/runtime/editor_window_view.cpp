@@ -1,6 +1,5 @@
 #include "ui/runtime/editor_window_view.hpp"
 
-#include <cfloat>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -60,7 +59,6 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       capture_ = {};
       text_active_ = false;
       shown_ = true;  // until a tick finds otherwise
-      held_buttons_ = 0;
       parts_.window_state->open.store(true);
       return true;
     } catch (const std::exception& e) {
@@ -191,20 +189,12 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   // A drag cannot go on unseen: its gestures end now. X sends the release of
-  // a button held at this moment to some other window, so the release is
-  // queued here, away from every widget (no click), for the first frame once
-  // the window shows again.
+  // a button held at this moment to some other window, so the toolkit lets
+  // go of it here, and input that came before the window went is dropped.
   void went_hidden() {
     parts_.content->window_hidden();
-    for (int button = 0; button < 3; ++button) {
-      if (!(held_buttons_ & (1u << button))) continue;
-      WindowEvent up;
-      up.type = WindowEvent::Type::ButtonUp;
-      up.button = button;
-      up.x = up.y = -FLT_MAX;
-      queue_.push(up);
-    }
-    held_buttons_ = 0;
+    runner_->release_pointer();
+    queue_.clear();
   }
 
   // Window events into the queue; key presses the editor does not take
@@ -229,8 +219,6 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
         }
       } else {
         if (e.type == WindowEvent::Type::FocusLost) focus_taken_ = false;
-        if (e.type == WindowEvent::Type::ButtonDown) held_buttons_ |= 1u << e.button;
-        if (e.type == WindowEvent::Type::ButtonUp) held_buttons_ &= ~(1u << e.button);
         queue_.push(e);
       }
     }
@@ -247,7 +235,6 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   bool focus_taken_ = false;
   bool host_hidden_ = false;
   bool shown_ = false;  // as of the last tick
-  unsigned held_buttons_ = 0;  // bit per WindowEvent::button
   std::set<std::uint32_t> taken_keys_;
 };
 

@@ -28,22 +28,25 @@ F real_as(const char* name) {
 
 }  // namespace
 
+// Visible from outside the executable, whatever the build's default.
+#define MVHOST_EXPORTED __attribute__((visibility("default")))
+
 extern "C" {
 
-Bool glXMakeCurrent(Display* dpy, GLXDrawable drawable, GLXContext ctx) {
+MVHOST_EXPORTED Bool glXMakeCurrent(Display* dpy, GLXDrawable drawable, GLXContext ctx) {
   mvhost::gl_call_count().make_current.fetch_add(1);
   static const auto f = real_as<Bool (*)(Display*, GLXDrawable, GLXContext)>("glXMakeCurrent");
   return f ? f(dpy, drawable, ctx) : False;
 }
 
-Bool glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx) {
+MVHOST_EXPORTED Bool glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx) {
   mvhost::gl_call_count().make_current.fetch_add(1);
   static const auto f =
       real_as<Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext)>("glXMakeContextCurrent");
   return f ? f(dpy, draw, read, ctx) : False;
 }
 
-void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
+MVHOST_EXPORTED void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
   mvhost::gl_call_count().swaps.fetch_add(1);
   static const auto f = real_as<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
   if (f) f(dpy, drawable);
