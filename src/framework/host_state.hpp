@@ -29,7 +29,13 @@ class HostStateHandle {
   virtual void set_parameter_normalized(std::string_view param_id, float normalized) = 0;
   virtual void end_parameter_gesture(std::string_view param_id) = 0;
   virtual HostState get_state() = 0;
+  // Applies `state` as the host's own restore would and marks it as a change
+  // the host is to hear of (values to read again, the project modified).
   virtual void set_state(HostState state) = 0;
+  // Any thread but the audio thread, with no lock held: the state the host
+  // saves has changed, by `set_state` calls or by a persisted field the
+  // editor wrote itself; the host hears of it on its own thread.
+  virtual void state_modified() {}
   // UI thread, on every tick of the editor's timer: tells the host now
   // what `set_state` calls on other threads could only mark.
   virtual void poll_ui_notifications() {}

@@ -43,6 +43,10 @@ class PluginWindow {
   virtual int event_fd() const = 0;
   // False once the host destroyed our window under us.
   virtual bool alive() const = 0;
+  // Whether the window can be seen now: it and every window above it
+  // mapped, and not zero-sized. Asks the display server; cheap enough for
+  // every frame.
+  virtual bool viewable() = 0;
 
   // Reads every pending native event and appends what the editor needs.
   virtual void poll_events(std::vector<WindowEvent>& out) = 0;

@@ -196,6 +196,18 @@ class X11PluginWindow final : public PluginWindow {
   int event_fd() const override { return dpy_ ? ConnectionNumber(dpy_) : -1; }
   bool alive() const override { return alive_; }
 
+  // map_state is IsViewable only while every ancestor is mapped too, so a
+  // host that unmaps its own window (closing the editor without destroying
+  // it) is seen here without watching its windows.
+  bool viewable() override {
+    if (!dpy_ || !window_ || !alive_) return false;
+    X11ErrorTrap trap(dpy_);
+    XWindowAttributes attrs{};
+    const Status ok = XGetWindowAttributes(dpy_, window_, &attrs);
+    if (trap.failed() || !ok) return false;
+    return attrs.map_state == IsViewable && attrs.width > 0 && attrs.height > 0;
+  }
+
   void poll_events(std::vector<WindowEvent>& out) override {
     if (!dpy_) return;
     while (XPending(dpy_) > 0) {

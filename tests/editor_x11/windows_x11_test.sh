@@ -6,7 +6,7 @@
 #   windows_x11_test.sh MVHOST PLUGIN FORMAT
 #
 # Checks: two WAV files added through the Add Files dialog (one each time) and applied are
-# the host's pool; a TOML text with a missing "]" brings up the syntax-error
+# the host's pool, and the project marked modified; a TOML text with a missing "]" brings up the syntax-error
 # dialog on Save and leaves the file as it was; unticking Pan in Settings
 # and saving stores ["pan"]. Runs with a private HOME and XDG_CONFIG_HOME.
 # Exits 77 (skipped) when Xvfb, xdotool or zenity is missing.
@@ -103,8 +103,14 @@ frames
 click $ADD_FILES_X $ADD_FILES_ONE_Y
 choose_in_dialog "$work/sounds/two.wav"
 frames
+dirty_before=$(ask "dirty " dirty | cut -d' ' -f2)
 click $APPLY_X $APPLY_Y
 frames
+# Apply is no parameter edit: the plug-in marks the project modified itself.
+for _ in $(seq 100); do
+  [ "$(ask "dirty " dirty | cut -d' ' -f2)" -gt "$dirty_before" ] && break
+done
+[ "$(ask "dirty " dirty | cut -d' ' -f2)" -gt "$dirty_before" ] || fail "Apply left the project unmodified"
 pool=$(state | python3 -c 'import json,sys; print(json.loads(json.load(sys.stdin)["fields"]["flpool"]))' 2>/dev/null || true)
 expected="[{\"path\":\"$work/sounds/one.wav\",\"on\":true},{\"path\":\"$work/sounds/two.wav\",\"on\":true}]"
 [ "$pool" = "$expected" ] || fail "the pool is

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,17 @@ class FakeHost : public HostStateHandle {
     state_ = state;
     restored_.push_back(std::move(state));
   }
+  // Counted apart from calls(): it follows a change, outside the editor's lock.
+  void state_modified() override {
+    if (on_modified) on_modified();
+    std::lock_guard lock(mutex_);
+    ++modified_;
+  }
+  int modified() const {
+    std::lock_guard lock(mutex_);
+    return modified_;
+  }
+  std::function<void()> on_modified;  // runs inside state_modified
 
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);
@@ -68,6 +80,7 @@ class FakeHost : public HostStateHandle {
   HostState state_;
   std::vector<std::string> calls_;
   std::vector<HostState> restored_;
+  int modified_ = 0;
 };
 
 // Points the user's folders (documents, configuration) into a temp folder.

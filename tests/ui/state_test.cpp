@@ -90,12 +90,54 @@ TEST(HostStateAccess, AFieldMissingFromTheStateIsReportedAndNothingIsHandedBack)
     ASSERT_FALSE(stored) << k.field;
     EXPECT_EQ(stored.error(), k.message);
     EXPECT_EQ(c.host->calls(), std::vector<std::string>{"get_state"});
+    EXPECT_EQ(c.host->modified(), 0) << k.field;
   }
   Connected c;
   auto bad = store_quant_file_path(*c.slot, fs::path("/q/\xff.toml"));
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error(), "Invalid path encoding");
   EXPECT_TRUE(c.host->calls().empty());
+}
+
+// Every change of what the host saves tells it once, after the slot's lock
+// is released; reading the state tells it nothing.
+TEST(HostStateAccess, EveryChangeOfTheSavedStateTellsTheHostOnceWithTheLockReleased) {
+  TempFolder dir;
+  testing::write_bytes(dir / "ok.mvp", "{\"version\": \"1.3.1\", \"params\": {}}");
+  auto current = std::make_shared<PersistedField>();
+  struct Case {
+    const char* what;
+    std::function<Status(HostStateSlot&)> run;
+    int modified;
+  };
+  const Case cases[] = {
+      {"file pool", [](HostStateSlot& s) { return store_file_pool(s, "[]"); }, 1},
+      {"quantization file", [](HostStateSlot& s) { return store_quant_file_path(s, "/q.toml"); }, 1},
+      {"quantization re-read", [](HostStateSlot& s) { return reapply_host_state(s); }, 1},
+      {"morph exclusions", [](HostStateSlot& s) { return store_morph_exclusions(s, "[]"); }, 1},
+      {"preset load", [&](HostStateSlot& s) { return load_preset_and_apply(s, current, dir / "ok.mvp"); }, 1},
+      {"preset save", [&](HostStateSlot& s) { return save_preset(s, current, dir / "saved.mvp"); }, 1},
+      {"failed preset load", [&](HostStateSlot& s) { return load_preset_and_apply(s, current, dir / "none.mvp"); },
+       0},
+      {"quantization path read",
+       [](HostStateSlot& s) -> Status {
+         EXPECT_TRUE(read_quant_file_path(s));
+         return failure("nothing changed");
+       },
+       0},
+  };
+  for (const auto& k : cases) {
+    Connected c;
+    bool lock_free = true;
+    c.host->on_modified = [&] {
+      std::unique_lock lock(c.slot->mutex, std::try_to_lock);
+      lock_free = lock_free && lock.owns_lock();
+    };
+    const Status status = k.run(*c.slot);
+    EXPECT_EQ(static_cast<bool>(status), k.modified == 1) << k.what;
+    EXPECT_EQ(c.host->modified(), k.modified) << k.what;
+    EXPECT_TRUE(lock_free) << k.what;
+  }
 }
 
 TEST(HostStateAccess, QuantFilePathReadsTheFieldLikeTheWindowDoes) {

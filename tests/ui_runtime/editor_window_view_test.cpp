@@ -118,6 +118,7 @@ TEST_F(ViewFixture, GesturesOpenAtCloseReachTheHostAsEnded) {
       host->set_parameter_normalized("gain", 0.5f);
     }
     void frame_failed(std::string_view) override { window_closed(); }
+    void window_hidden() override { window_closed(); }
     void window_closed() override {
       if (dragging) host->end_parameter_gesture("gain");
       dragging = false;
@@ -206,6 +207,62 @@ TEST_F(ViewFixture, APressAndReleaseInOneBatchStillClick) {
   window->pending = {move, down, up};
   tick(3);
   EXPECT_EQ(clicks, 1);
+}
+
+// Unmapped by the host (X: not viewable) or hidden through CLAP: no frame and
+// no drawing scope (so no GL call) until it shows again; its gestures end
+// once, a widget held then lets go without a click, and the content, with
+// its state, draws on.
+TEST_F(ViewFixture, AWindowThatCannotBeSeenDrawsNothingAndEndsItsGestures) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeWindow&, wrapper::EditorView&, bool)> hide;
+  };
+  const Case cases[] = {
+      {"unmapped", [](FakeWindow& w, wrapper::EditorView&, bool hidden) { w.is_viewable = !hidden; }},
+      {"hidden by the host", [](FakeWindow&, wrapper::EditorView& v, bool hidden) { v.set_hidden(hidden); }},
+  };
+  for (const auto& k : cases) {
+    SetUp();
+    int clicks = 0;
+    bool held_at_frame = false, active_at_frame = false;
+    content->on_update = [&](DrawingContext&, WindowControls&) {
+      ImGui::SetCursorScreenPos(ImVec2(100, 100));
+      if (ImGui::InvisibleButton("square", ImVec2(40, 40))) ++clicks;
+      active_at_frame = ImGui::IsItemActive();
+      held_at_frame = ImGui::GetIO().MouseDown[0];
+    };
+    ASSERT_TRUE(view->open(7));
+    WindowEvent move;
+    move.type = WindowEvent::Type::PointerMove;
+    move.x = move.y = 120;
+    WindowEvent down = move;
+    down.type = WindowEvent::Type::ButtonDown;
+    window->pending = {move};
+    tick();
+    window->pending = {down};
+    tick(2);
+    EXPECT_TRUE(held_at_frame) << k.what;
+    EXPECT_TRUE(active_at_frame) << k.what;
+    const int frames = gpu.frames, scopes = window->drawing_scopes;
+
+    k.hide(*window, *view, true);
+    tick(5);
+    EXPECT_EQ(gpu.frames, frames) << k.what;
+    EXPECT_EQ(window->drawing_scopes, scopes) << k.what;
+    EXPECT_EQ(content->count("hidden"), 1) << k.what;
+    EXPECT_FALSE(view->takes_key(u'a', 0, 0)) << k.what;
+
+    k.hide(*window, *view, false);
+    tick(3);
+    EXPECT_EQ(gpu.frames, frames + 3) << k.what;
+    EXPECT_FALSE(held_at_frame) << k.what;
+    EXPECT_FALSE(active_at_frame) << "the widget let go, " << k.what;
+    EXPECT_EQ(clicks, 0) << k.what;
+    EXPECT_EQ(content->count("build"), 1) << "the same drawing context, " << k.what;
+    EXPECT_EQ(content->count("closed"), 0) << k.what;
+    view->close();
+  }
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ class ScriptedContent final : public EditorContent {
     ImGui::End();
   }
   void frame_failed(std::string_view what) override { calls.push_back("failed:" + std::string(what)); }
+  void window_hidden() override { calls.push_back("hidden"); }
   void window_closed() override { calls.push_back("closed"); }
 
   int count(const std::string& call) const {
@@ -113,18 +114,22 @@ class FakeWindow final : public platform::PluginWindow {
   std::vector<platform::WindowEvent> forwarded;
   std::vector<std::string> calls;
   std::string clipboard_text;
+  int drawing_scopes = 0;  // begin_drawing calls: every GL call is inside one
   bool is_alive = true;
+  bool is_viewable = true;
   int token = 0;  // its address is the fake GL context
 
   platform::GlFlavor gl_flavor() const override { return platform::GlFlavor::Core33; }
   const void* gl_context() const override { return &token; }
   int event_fd() const override { return 42; }
   bool alive() const override { return is_alive; }
+  bool viewable() override { return is_viewable; }
   void poll_events(std::vector<platform::WindowEvent>& out) override {
     out.insert(out.end(), pending.begin(), pending.end());
     pending.clear();
   }
   bool begin_drawing() override {
+    ++drawing_scopes;
     fake_current_gl() = &token;
     return true;
   }

@@ -200,4 +200,31 @@ struct Vst3Plugin {
   FakeCore* core = nullptr;
 };
 
+// A stream that hands out one byte.
+class OneByteStream final : public vst3::IBStream {
+ public:
+  vst3::tresult queryInterface(const vst3::TUID, void**) override { return vst3::kNoInterface; }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  vst3::tresult read(void* buffer, std::int32_t n, std::int32_t* got) override {
+    const std::int32_t k = done_ || n <= 0 ? 0 : 1;
+    if (k) static_cast<char*>(buffer)[0] = '{';
+    done_ = true;
+    if (got) *got = k;
+    return vst3::kResultOk;
+  }
+  vst3::tresult write(void*, std::int32_t n, std::int32_t* wrote) override {
+    if (wrote) *wrote = n;
+    return vst3::kResultOk;
+  }
+  vst3::tresult seek(std::int64_t, std::int32_t, std::int64_t*) override { return vst3::kResultOk; }
+  vst3::tresult tell(std::int64_t* pos) override {
+    if (pos) *pos = 0;
+    return vst3::kResultOk;
+  }
+
+ private:
+  bool done_ = false;
+};
+
 }  // namespace morvane::wrapper::testing

@@ -184,33 +184,6 @@ TEST(HostEntryGuard, ClapCreationAnswersNoPluginWhenTheCoreCannotBeMade) {
   EXPECT_EQ(p, nullptr);
 }
 
-// A stream that hands out one byte.
-class OneByteStream final : public IBStream {
- public:
-  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
-  std::uint32_t addRef() override { return 1; }
-  std::uint32_t release() override { return 1; }
-  tresult read(void* buffer, std::int32_t n, std::int32_t* got) override {
-    const std::int32_t k = done_ || n <= 0 ? 0 : 1;
-    if (k) static_cast<char*>(buffer)[0] = '{';
-    done_ = true;
-    if (got) *got = k;
-    return kResultOk;
-  }
-  tresult write(void*, std::int32_t n, std::int32_t* wrote) override {
-    if (wrote) *wrote = n;
-    return kResultOk;
-  }
-  tresult seek(std::int64_t, std::int32_t, std::int64_t*) override { return kResultOk; }
-  tresult tell(std::int64_t* pos) override {
-    if (pos) *pos = 0;
-    return kResultOk;
-  }
-
- private:
-  bool done_ = false;
-};
-
 TEST(HostEntryGuard, EveryVst3EntryAnswersFailureWhenTheCoreThrows) {
   struct Case {
     const char* entry;

@@ -48,6 +48,8 @@ struct RecordingNotifier final : HostEditNotifier {
   }
   void end_edit(std::uint32_t, std::uint32_t id) override { calls.push_back("end " + std::to_string(id)); }
   void values_changed() override { calls.push_back("changed"); }
+  void saved_state_changed() override { calls.push_back("saved state changed"); }
+  void request_delivery() override { calls.push_back("delivery requested"); }
   void deliver_pending() override { calls.push_back("delivered"); }
   std::vector<std::string> calls;
 };
@@ -93,6 +95,11 @@ TEST_F(HandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
   handle.set_state(handle.get_state());
   handle.poll_ui_notifications();
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed", "delivered"}));
+}
+
+TEST_F(HandleFixture, AModifiedStateIsMarkedThenDeliveryIsAskedFor) {
+  handle.state_modified();
+  EXPECT_EQ(notifier.calls, (std::vector<std::string>{"saved state changed", "delivery requested"}));
 }
 
 }  // namespace

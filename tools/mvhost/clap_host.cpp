@@ -65,6 +65,7 @@ class ClapPlugin final : public HostedPlugin {
       ++static_cast<ClapPlugin*>(h->host_data)->rescans_;
     };
     host_params_.clear = [](const clap_host_t*, clap_id, std::uint32_t) {};
+    host_state_.mark_dirty = [](const clap_host_t* h) { ++static_cast<ClapPlugin*>(h->host_data)->dirty_marks_; };
     host_params_.request_flush = [](const clap_host_t* h) {
       static_cast<ClapPlugin*>(h->host_data)->flush_requested_ = true;
     };
@@ -354,6 +355,7 @@ class ClapPlugin final : public HostedPlugin {
     return info.name;
   }
   int rescans() const override { return rescans_; }
+  int dirty_marks() const override { return dirty_marks_; }
 
   bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
                    std::uint32_t& height, std::string& error) override {
@@ -413,6 +415,7 @@ class ClapPlugin final : public HostedPlugin {
     if (callback_requested_.exchange(false)) plugin_->on_main_thread(plugin_);
     run_flush();
   }
+  std::uint64_t ui_timer_calls() const override { return loop_.timer_calls(); }
 
  private:
   // Not processing: the plug-in's queued edits come through params flush.
@@ -425,6 +428,7 @@ class ClapPlugin final : public HostedPlugin {
   static const void* host_extension(const clap_host_t* h, const char* id) {
     auto* self = static_cast<ClapPlugin*>(h->host_data);
     if (std::strcmp(id, kClapExtParams) == 0) return &self->host_params_;
+    if (std::strcmp(id, kClapExtState) == 0) return &self->host_state_;
     if (std::strcmp(id, kClapExtTimerSupport) == 0) return self->offer_timer_ ? &self->host_timer_ : nullptr;
     if (std::strcmp(id, kClapExtPosixFdSupport) == 0) return &self->host_fd_;
     if (std::strcmp(id, kClapExtGui) == 0) return &self->host_gui_;
@@ -485,6 +489,8 @@ class ClapPlugin final : public HostedPlugin {
   bool processing_ = false;
   std::atomic<bool> callback_requested_{false};
   int rescans_ = 0;
+  int dirty_marks_ = 0;
+  clap_host_state_t host_state_{};
 };
 
 class ClapModule final : public Module {

@@ -16,6 +16,8 @@
 
 #include <stb/stb_image_write.h>
 
+#include "mvhost/gl_call_count.hpp"
+
 namespace mvhost {
 namespace {
 
@@ -49,6 +51,21 @@ struct HostWindow {
       XDestroyWindow(dpy, window);
       XCloseDisplay(dpy);
     }
+  }
+
+  // Unmaps (hides) or maps (shows) our top-level window, with the plug-in's
+  // window inside it, as hosts do that keep a closed editor; returns once
+  // the server has done it.
+  void set_mapped(bool mapped) {
+    if (mapped) {
+      XMapWindow(dpy, window);
+    } else {
+      XUnmapWindow(dpy, window);
+    }
+    XEvent e;
+    do {
+      XWindowEvent(dpy, window, StructureNotifyMask, &e);
+    } while (e.type != (mapped ? MapNotify : UnmapNotify));
   }
 
   // True when the user closed the window.
@@ -165,6 +182,16 @@ class EditorSession {
       if (open_) close();
     } else if (word == "open") {
       if (!open_) open();
+    } else if (word == "hide" || word == "show") {
+      window_.set_mapped(word == "show");
+      std::printf(word == "show" ? "shown\n" : "hidden\n");
+    } else if (word == "dirty") {
+      std::printf("dirty %d\n", plugin_.dirty_marks());
+    } else if (word == "frames") {
+      const GlCallCount& gl = gl_call_count();
+      std::printf("frames %llu gl %llu ticks %llu\n", static_cast<unsigned long long>(gl.swaps.load()),
+                  static_cast<unsigned long long>(gl.make_current.load()),
+                  static_cast<unsigned long long>(plugin_.ui_timer_calls()));
     } else if (word == "pixel") {
       int x = 0, y = 0;
       in >> x >> y;

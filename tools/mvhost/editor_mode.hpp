@@ -11,8 +11,12 @@
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
 // screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME
 // (-> "get NAME VALUE" in the format's units), state (-> "state JSON" on one
-// line), quit, destroy (the instance goes with its window still open, as
-// some hosts do).
+// line), hide / show (our top-level window unmapped / mapped again, as hosts
+// that keep a closed editor do; -> "hidden" / "shown"), frames (-> "frames
+// SWAPS gl MAKE_CURRENT_CALLS ticks TIMER_CALLS": the plug-in's GLX calls so
+// far and its UI timer ticks), dirty (-> "dirty N": how often the plug-in
+// marked the project modified), quit, destroy (the instance goes with its
+// window still open, as some hosts do).
 #include <memory>
 #include <string>
 

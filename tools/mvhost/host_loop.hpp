@@ -20,6 +20,8 @@ class HostLoop {
   bool remove_fd(int fd);
   bool remove_fds_of(const void* owner);
   std::size_t timer_count() const { return timers_.size(); }
+  // Timer callbacks run so far: the plug-in's UI ticks.
+  std::uint64_t timer_calls() const { return timer_calls_; }
   std::size_t fd_count() const { return fds_.size(); }
 
   // Waits at most `max_wait_ms` for a due timer or a readable descriptor
@@ -41,6 +43,7 @@ class HostLoop {
   std::vector<Timer> timers_;
   std::vector<Fd> fds_;
   std::uint32_t next_id_ = 1;
+  std::uint64_t timer_calls_ = 0;
 };
 
 }  // namespace mvhost

@@ -122,6 +122,9 @@ class HostedPlugin {
   // How often the plug-in told the host that parameter values changed (CLAP
   // rescan of values, VST3 restartComponent).
   virtual int rescans() const { return 0; }
+  // How often the plug-in marked the project modified (CLAP
+  // clap_host_state.mark_dirty, VST3 IComponentHandler2::setDirty(true)).
+  virtual int dirty_marks() const { return 0; }
   // One turn of the host's main loop: callbacks the plug-in asked for run
   // here (CLAP on_main_thread), never inside process.
   virtual void idle() {}
@@ -137,6 +140,8 @@ class HostedPlugin {
   virtual void keep_editor_open_until_destroyed() = 0;
   // One turn of the host's UI loop (timers, descriptors, callbacks, flushes).
   virtual void run_ui_loop(int max_wait_ms, int extra_fd = -1) = 0;
+  // The plug-in's timer callbacks the UI loop has run.
+  virtual std::uint64_t ui_timer_calls() const = 0;
   void on_edit(std::function<void(const EditReport&)> listener) { edit_listener_ = std::move(listener); }
 
  protected:

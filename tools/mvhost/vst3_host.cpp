@@ -167,18 +167,30 @@ class ParamChanges final : public IParameterChanges {
   }
 };
 
-class ComponentHandler final : public IComponentHandler {
+class ComponentHandler final : public IComponentHandler, public IComponentHandler2 {
  public:
   int restarts = 0;
+  int dirty_marks = 0;
   std::function<void(const EditReport&)> report;
   tresult queryInterface(const TUID iid, void** obj) override {
     if (iid::FUnknown.equals(iid) || iid::IComponentHandler.equals(iid)) {
-      *obj = this;
+      *obj = static_cast<IComponentHandler*>(this);
+      return kResultOk;
+    }
+    if (iid::IComponentHandler2.equals(iid)) {
+      *obj = static_cast<IComponentHandler2*>(this);
       return kResultOk;
     }
     *obj = nullptr;
     return kNoInterface;
   }
+  tresult setDirty(TBool state) override {
+    if (state) ++dirty_marks;
+    return kResultOk;
+  }
+  tresult requestOpenEditor(FIDString) override { return kResultFalse; }
+  tresult startGroupEdit() override { return kResultOk; }
+  tresult finishGroupEdit() override { return kResultOk; }
   std::uint32_t addRef() override { return 1; }
   std::uint32_t release() override { return 1; }
   tresult beginEdit(ParamID id) override {
@@ -482,6 +494,7 @@ class Vst3Plugin final : public HostedPlugin {
     return narrow(bus.name, 128);
   }
   int rescans() const override { return handler_.restarts; }
+  int dirty_marks() const override { return handler_.dirty_marks; }
 
   bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
                    std::uint32_t& height, std::string& error) override {
@@ -537,6 +550,7 @@ class Vst3Plugin final : public HostedPlugin {
   }
 
   void run_ui_loop(int max_wait_ms, int extra_fd) override { frame_.loop.run_once(max_wait_ms, extra_fd); }
+  std::uint64_t ui_timer_calls() const override { return frame_.loop.timer_calls(); }
 
  private:
   std::shared_ptr<void> module_;

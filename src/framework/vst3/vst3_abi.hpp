@@ -69,6 +69,7 @@ inline constexpr Uid IParameterChanges = Uid::from_words(0xA4779663, 0x0BB64A56,
 inline constexpr Uid IParamValueQueue = Uid::from_words(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 inline constexpr Uid IEventList = Uid::from_words(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
 inline constexpr Uid IComponentHandler = Uid::from_words(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
+inline constexpr Uid IComponentHandler2 = Uid::from_words(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
 inline constexpr Uid IPlugView = Uid::from_words(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 inline constexpr Uid IPlugFrame = Uid::from_words(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
 inline constexpr Uid IPlugViewContentScaleSupport =
@@ -416,6 +417,19 @@ class IComponentHandler : public FUnknown {
 
  protected:
   ~IComponentHandler() = default;
+};
+
+// What the host's component handler may offer besides: the project's
+// modified mark for changes that are not parameter edits.
+class IComponentHandler2 : public FUnknown {
+ public:
+  virtual tresult setDirty(TBool state) = 0;  // [main-thread]
+  virtual tresult requestOpenEditor(FIDString name) = 0;  // [main-thread]
+  virtual tresult startGroupEdit() = 0;  // [main-thread]
+  virtual tresult finishGroupEdit() = 0;  // [main-thread]
+
+ protected:
+  ~IComponentHandler2() = default;
 };
 
 class IPlugView;

@@ -34,7 +34,7 @@ bool ClapGui::create(const char* api, bool floating) {
     host_fd_ = static_cast<const clap_host_posix_fd_support_t*>(host_->get_extension(host_, kClapExtPosixFdSupport));
   }
   created_ = true;
-  hidden_ = false;
+  if (view_) view_->set_hidden(false);
   return true;
 }
 
@@ -68,20 +68,22 @@ bool ClapGui::set_parent(const clap_window_t* window) {
 
 bool ClapGui::show() {
   if (!created_) return false;
-  hidden_ = false;
+  if (view_) view_->set_hidden(false);
   return true;
 }
 
 bool ClapGui::hide() {
   if (!created_) return false;
-  hidden_ = true;
+  if (view_) view_->set_hidden(true);
   return true;
 }
 
+// A hidden window still ticks: its events are read and the gestures it held
+// end, but it draws nothing.
 void ClapGui::tick() {
   core_.on_ui_tick();
   MV_THREAD_ROLE(Editor);
-  if (view_ && view_->is_open() && !hidden_) view_->on_timer();
+  if (view_ && view_->is_open()) view_->on_timer();
 }
 
 void ClapGui::on_timer(clap_id timer_id) {

@@ -49,7 +49,6 @@ class ClapGui {
   const clap_host_timer_support_t* host_timer_ = nullptr;
   const clap_host_posix_fd_support_t* host_fd_ = nullptr;
   bool created_ = false;
-  bool hidden_ = false;
   double scale_ = 1.0;
   clap_id timer_id_ = kClapInvalidId;
   int registered_fd_ = -1;

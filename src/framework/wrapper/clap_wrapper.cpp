@@ -29,7 +29,8 @@ namespace {
 struct ClapInstance;
 
 // Edits the editor makes reach a CLAP host as output events of the next
-// process or flush call; changed values as a rescan on the main thread.
+// process or flush call; changed values as a rescan and a changed saved
+// state as mark_dirty, both on the main thread.
 class ClapEditNotifier final : public HostEditNotifier {
  public:
   explicit ClapEditNotifier(ClapInstance& instance) : instance_(instance) {}
@@ -39,6 +40,8 @@ class ClapEditNotifier final : public HostEditNotifier {
   }
   void end_edit(std::uint32_t index, std::uint32_t) override { push({QueuedEdit::Kind::End, index, 0.0}); }
   void values_changed() override;
+  void saved_state_changed() override;
+  void request_delivery() override;
   void deliver_pending() override;
 
  private:
@@ -56,7 +59,9 @@ struct ClapInstance {
   std::unique_ptr<InstanceRunner> runner;
   std::uint32_t layout_index = 0;
   const clap_host_params_t* host_params = nullptr;
+  const clap_host_state_t* host_state = nullptr;
   std::atomic<bool> rescan_wanted{false};
+  std::atomic<bool> dirty_wanted{false};
   EditQueue edits;
   ClapEditNotifier notifier;
   std::unique_ptr<ClapGui> gui;  // after the runner: closed before the core goes
@@ -96,16 +101,29 @@ void ClapEditNotifier::push(const QueuedEdit& e) {
   if (s.host_params && s.host_params->request_flush) s.host_params->request_flush(s.host);
 }
 
-// Called on any thread: rescan is a main-thread call, so only ask for the
-// main-thread callback (a thread-safe call) and rescan there.
+// Called on any thread: rescan and mark_dirty are main-thread calls, so only
+// mark here, ask for the main-thread callback (a thread-safe call) and call
+// them there.
 void ClapEditNotifier::values_changed() {
-  ClapInstance& s = instance_;
-  s.rescan_wanted.store(true, std::memory_order_release);
-  if (s.host && s.host->request_callback) s.host->request_callback(s.host);
+  instance_.rescan_wanted.store(true, std::memory_order_release);
+  instance_.dirty_wanted.store(true, std::memory_order_release);
+}
+
+void ClapEditNotifier::saved_state_changed() { instance_.dirty_wanted.store(true, std::memory_order_release); }
+
+void ClapEditNotifier::request_delivery() {
+  const ClapInstance& s = instance_;
+  const bool marked = s.rescan_wanted.load(std::memory_order_acquire) || s.dirty_wanted.load(std::memory_order_acquire);
+  if (marked && s.host && s.host->request_callback) s.host->request_callback(s.host);
 }
 
 void ClapEditNotifier::deliver_pending() {
-  if (instance_.rescan_wanted.exchange(false, std::memory_order_acq_rel)) request_rescan(instance_);
+  ClapInstance& s = instance_;
+  if (s.rescan_wanted.exchange(false, std::memory_order_acq_rel)) request_rescan(s);
+  if (s.dirty_wanted.exchange(false, std::memory_order_acq_rel)) {
+    MV_EXPECT_THREAD(MainThread, "clap_host_state.mark_dirty");
+    if (s.host_state && s.host_state->mark_dirty) s.host_state->mark_dirty(s.host);
+  }
 }
 
 namespace {
@@ -146,6 +164,7 @@ bool plugin_init(const clap_plugin_t* p) {
     ClapInstance& s = self(p);
     if (s.host && s.host->get_extension) {
       s.host_params = static_cast<const clap_host_params_t*>(s.host->get_extension(s.host, kClapExtParams));
+      s.host_state = static_cast<const clap_host_state_t*>(s.host->get_extension(s.host, kClapExtState));
     }
     return true;
   });
@@ -357,7 +376,10 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
     }
     // The loaded values can be read from now on, even when the engine waits
     // for the end of the next block; state.load runs on the main thread.
+    // The host's own load covers what the editor marked and leaves the
+    // project as the host has it.
     s.rescan_wanted.store(false, std::memory_order_release);
+    s.dirty_wanted.store(false, std::memory_order_release);
     request_rescan(s);
     return true;
   });

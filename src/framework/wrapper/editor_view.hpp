@@ -27,8 +27,11 @@ class EditorView {
   // watches it for reading and calls on_fd_ready.
   virtual int event_fd() const = 0;
   virtual void on_fd_ready() = 0;
-  // The 15 ms window timer: handles pending window events, draws a frame.
+  // The 15 ms window timer: handles pending window events, draws a frame
+  // while the window can be seen and the host has not hidden it.
   virtual void on_timer() = 0;
+  // CLAP show / hide: a hidden window draws nothing, as one that cannot be seen.
+  virtual void set_hidden(bool) {}
 
   // VST3 onKeyDown / onKeyUp: whether the editor takes this key. `character`
   // is the UTF-16 unit the host reports (0 for none), `virtual_key` the

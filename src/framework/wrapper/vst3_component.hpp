@@ -37,9 +37,10 @@ class ControllerStateShim : public vst3::IEditController {
 };
 
 // Edits the editor makes reach a VST3 host through its component handler,
-// from the UI thread. Values changed by a state the editor set (possibly on
-// a worker thread) are only marked; the UI thread announces them with
-// restartComponent when it next calls deliver_pending (the editor's timer).
+// from the UI thread. A state the editor set (possibly on a worker thread) is
+// only marked; the UI thread announces it when it next calls deliver_pending
+// (the editor's timer): restartComponent for the values, and setDirty when
+// the handler offers IComponentHandler2, so the project counts as modified.
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
@@ -55,13 +56,24 @@ class Vst3EditNotifier final : public HostEditNotifier {
     MV_EXPECT_THREAD(MainThread, "IComponentHandler::endEdit");
     if (handler_) handler_->endEdit(id);
   }
-  void values_changed() override { pending_.store(true, std::memory_order_release); }
-  void deliver_pending() override {
-    if (pending_.exchange(false, std::memory_order_acq_rel)) announce();
+  void values_changed() override {
+    values_pending_.store(true, std::memory_order_release);
+    dirty_pending_.store(true, std::memory_order_release);
   }
-  // UI thread: the host is told now; whatever was marked is covered.
+  void saved_state_changed() override { dirty_pending_.store(true, std::memory_order_release); }
+  // Without IComponentHandler2, restartComponent is all the host hears of a
+  // change that is no parameter edit.
+  void deliver_pending() override {
+    const bool values = values_pending_.exchange(false, std::memory_order_acq_rel);
+    const bool dirty = dirty_pending_.exchange(false, std::memory_order_acq_rel);
+    if (values) announce();
+    if (dirty && !set_dirty() && !values) announce();
+  }
+  // UI thread, for the host's own loads: the values are announced now; what
+  // the editor marked is covered, and the project is left as the host has it.
   void announce_now() {
-    pending_.store(false, std::memory_order_release);
+    values_pending_.store(false, std::memory_order_release);
+    dirty_pending_.store(false, std::memory_order_release);
     announce();
   }
 
@@ -70,9 +82,21 @@ class Vst3EditNotifier final : public HostEditNotifier {
     MV_EXPECT_THREAD(MainThread, "IComponentHandler::restartComponent");
     if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
   }
+  // False when the handler does not offer IComponentHandler2.
+  bool set_dirty() {
+    MV_EXPECT_THREAD(MainThread, "IComponentHandler2::setDirty");
+    if (!handler_) return true;
+    void* obj = nullptr;
+    if (handler_->queryInterface(vst3::iid::IComponentHandler2.bytes, &obj) != vst3::kResultOk || !obj) return false;
+    auto* handler2 = static_cast<vst3::IComponentHandler2*>(obj);
+    handler2->setDirty(1);
+    handler2->release();
+    return true;
+  }
 
   vst3::IComponentHandler*& handler_;
-  std::atomic<bool> pending_{false};
+  std::atomic<bool> values_pending_{false};
+  std::atomic<bool> dirty_pending_{false};
 };
 
 class Vst3Component final : public ComponentStateShim,

@@ -56,4 +56,10 @@ void WrapperHostStateHandle::set_state(HostState state) {
   notifier_.values_changed();
 }
 
+void WrapperHostStateHandle::state_modified() {
+  MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::state_modified");
+  notifier_.saved_state_changed();
+  notifier_.request_delivery();
+}
+
 }  // namespace morvane::wrapper

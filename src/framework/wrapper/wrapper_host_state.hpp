@@ -4,12 +4,14 @@
 // same restore path as the host's own state loads (queued while processing).
 //
 // `set_state` may run on an editor worker thread, where neither format allows
-// calls into the host that tell it about changed values (CLAP rescan is a
-// main-thread call, VST3 restartComponent a UI-thread one). So it only marks
-// the change; the notifier delivers it on the right thread: CLAP through the
-// host's main-thread callback, VST3 when the UI thread next calls
-// `poll_ui_notifications` (the editor's timer). No lock of ours is held
-// across a call into the host.
+// calls into the host that tell it about changed values or a modified
+// project (CLAP rescan and mark_dirty are main-thread calls, VST3
+// restartComponent and setDirty UI-thread ones). So it only marks the change,
+// calling nothing, as the editor holds its own lock around it; then
+// `state_modified`, with no lock held, asks for the host's thread, and the
+// notifier delivers there: CLAP through the host's main-thread callback, VST3
+// when the UI thread next calls `poll_ui_notifications` (the editor's timer).
+// A state the host itself loads goes around this handle and marks nothing.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -30,10 +32,16 @@ class HostEditNotifier {
   virtual void begin_edit(std::uint32_t index, std::uint32_t host_id) = 0;
   virtual void perform_edit(std::uint32_t index, std::uint32_t host_id, double normalized) = 0;
   virtual void end_edit(std::uint32_t index, std::uint32_t host_id) = 0;
-  // A state the editor set changed values the host may show. Any thread but
-  // the audio thread: marks the change, calls nothing that is not allowed there.
+  // Any thread but the audio thread; mark only, calling nothing in the host.
+  // A state the editor set changed values the host may show, and what the
+  // project saves:
   virtual void values_changed() = 0;
-  // UI / main thread: delivers what values_changed marked.
+  // What the project saves changed, and no value did:
+  virtual void saved_state_changed() = 0;
+  // Any thread but the audio thread, no lock held: asks for the thread where
+  // what was marked is delivered (nothing when the host's UI timer polls).
+  virtual void request_delivery() {}
+  // UI / main thread: delivers what was marked.
   virtual void deliver_pending() = 0;
 };
 
@@ -51,6 +59,7 @@ class WrapperHostStateHandle final : public HostStateHandle {
   // workers).
   HostState get_state() override;
   void set_state(HostState state) override;
+  void state_modified() override;
 
  private:
   std::optional<std::uint32_t> index_of(std::string_view param_id) const;

@@ -99,6 +99,8 @@ void EditorWindow::frame_failed(std::string_view) {
   toolkit_.reset();
 }
 
+void EditorWindow::window_hidden() { setter_.end_all(); }
+
 void EditorWindow::window_closed() {
   setter_.end_all();
   toolkit_.reset();

@@ -41,6 +41,7 @@ class EditorWindow final : public EditorContent {
   void build_context(DrawingContext& context) override;
   void update(DrawingContext& context, WindowControls& window) override;
   void frame_failed(std::string_view what) override;
+  void window_hidden() override;
   void window_closed() override;
 
   EditorState& state() { return state_; }

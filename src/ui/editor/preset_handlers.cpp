@@ -164,6 +164,7 @@ void init_patch(const PresetContext& context, GrainParams& params) {
     }
   }
   clear_current_preset(context.current);
+  host_state_modified(*context.slot);
 }
 
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params) {

@@ -14,13 +14,12 @@ namespace fs = std::filesystem;
 Status load_preset_and_apply(HostStateSlot& slot, const CurrentPresetSlot& current, const fs::path& path) {
   auto loaded = preset::load_preset_file(path);
   if (!loaded) return Error{loaded.error()};
-  {
-    std::lock_guard lock(slot.mutex);
-    if (!slot.handle) return failure(kHostNotAvailable);
-    slot.handle->set_state(std::move(loaded.value().state));
-  }
-  set_current_preset(current, path);
-  return success();
+  // The current preset is set inside the change, so the host hears of both.
+  return change_host_state(slot, [&](HostStateHandle& handle) -> Status {
+    handle.set_state(std::move(loaded.value().state));
+    set_current_preset(current, path);
+    return success();
+  });
 }
 
 Status save_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const fs::path& path) {
@@ -43,6 +42,7 @@ Status save_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const 
   metadata.name = preset::preset_name_from_path(path);
   if (auto written = preset::write_preset_file(path, state, metadata); !written) return written;
   set_current_preset(current, path);
+  host_state_modified(slot);  // the current preset is saved with the project
   return success();
 }
 

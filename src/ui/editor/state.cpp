@@ -20,18 +20,41 @@ Result<HostState> copy_through_json(const HostState& state) {
 
 Status update_field(HostStateSlot& slot, std::string_view key, std::string json_text,
                     std::string_view missing_message) {
-  std::lock_guard lock(slot.mutex);
-  if (!slot.handle) return failure(kHostNotAvailable);
-  auto state = copy_through_json(slot.handle->get_state());
-  if (!state) return Error{state.error()};
-  auto field = state.value().fields.find(std::string(key));
-  if (field == state.value().fields.end()) return failure(std::string(missing_message));
-  field->second = std::move(json_text);
-  slot.handle->set_state(std::move(state).value());
-  return success();
+  return change_host_state(slot, [&](HostStateHandle& handle) -> Status {
+    auto state = copy_through_json(handle.get_state());
+    if (!state) return Error{state.error()};
+    auto field = state.value().fields.find(std::string(key));
+    if (field == state.value().fields.end()) return failure(std::string(missing_message));
+    field->second = std::move(json_text);
+    handle.set_state(std::move(state).value());
+    return success();
+  });
 }
 
 }  // namespace
+
+Status change_host_state(HostStateSlot& slot, const std::function<Status(HostStateHandle&)>& change) {
+  HostStateHandlePtr handle;
+  Status status = success();
+  {
+    std::lock_guard lock(slot.mutex);
+    if (!slot.handle) return failure(kHostNotAvailable);
+    handle = slot.handle;
+    status = change(*handle);
+  }
+  // Outside the lock: the handle may call into the host from here.
+  if (status) handle->state_modified();
+  return status;
+}
+
+void host_state_modified(HostStateSlot& slot) {
+  HostStateHandlePtr handle;
+  {
+    std::lock_guard lock(slot.mutex);
+    handle = slot.handle;
+  }
+  if (handle) handle->state_modified();
+}
 
 HostStateSlotHandle new_host_state_slot() { return std::make_shared<HostStateSlot>(); }
 
@@ -62,12 +85,12 @@ Status store_morph_exclusions(HostStateSlot& slot, std::string_view exclusions_j
 }
 
 Status reapply_host_state(HostStateSlot& slot) {
-  std::lock_guard lock(slot.mutex);
-  if (!slot.handle) return failure(kHostNotAvailable);
-  auto state = copy_through_json(slot.handle->get_state());
-  if (!state) return Error{state.error()};
-  slot.handle->set_state(std::move(state).value());
-  return success();
+  return change_host_state(slot, [](HostStateHandle& handle) -> Status {
+    auto state = copy_through_json(handle.get_state());
+    if (!state) return Error{state.error()};
+    handle.set_state(std::move(state).value());
+    return success();
+  });
 }
 
 std::optional<std::string> quant_path_text(std::string_view field_text) {

@@ -4,8 +4,9 @@
 // exclusions, presets) by reading the whole HostState, changing it and
 // handing it back, so the host restores it and the plug-in re-initializes.
 //
-// Every slot operation holds the slot's lock from start to end (host calls
-// included), so two of them never overlap. Before the editor window has
+// Every slot operation holds the slot's lock from start to end (host state
+// calls included), so two of them never overlap; only the notice that the
+// saved state changed goes to the host after the lock is released. Before the editor window has
 // opened the slot is empty and every operation fails with
 // kHostNotAvailable, calling nothing on the host.
 #include "framework/host_state.hpp"
@@ -13,6 +14,7 @@
 #include "utilities/result.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +36,14 @@ using CurrentPresetSlot = PersistedFieldHandle;
 
 HostStateSlotHandle new_host_state_slot();
 Status set_host_state_handle(HostStateSlot& slot, HostStateHandlePtr handle);
+
+// Runs `change` on the handle under the slot's lock, then, with the lock
+// released, tells the host that the state it saves has changed. Fails with
+// kHostNotAvailable, running nothing, while the slot is empty.
+Status change_host_state(HostStateSlot& slot, const std::function<Status(HostStateHandle&)>& change);
+// Tells the host (when there is one) that a persisted field the editor
+// wrote itself changed the state it saves.
+void host_state_modified(HostStateSlot& slot);
 
 // The field updates: the state is read, copied through its JSON form, the
 // field set to the JSON string of the new text and the state handed back.

@@ -58,6 +58,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       taken_keys_.clear();
       capture_ = {};
       text_active_ = false;
+      shown_ = true;  // until a tick finds otherwise
       parts_.window_state->open.store(true);
       return true;
     } catch (const std::exception& e) {
@@ -111,6 +112,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     try {
       pump_events();
       if (!window_->alive() || runner_->gave_up()) return;
+      if (!check_shown()) return;
       if (!window_->begin_drawing()) return;
       const FrameOutcome outcome = runner_->run_frame(queue_.take_frame(), *this);
       window_->end_drawing(outcome.drawn);
@@ -130,8 +132,12 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     }
   }
 
+  void set_hidden(bool hidden) override { host_hidden_ = hidden; }
+
+  // Nothing is typed into a window that cannot be seen.
   bool takes_key(char16_t character, std::int16_t virtual_key, std::int16_t modifiers) const override {
-    return window_ && editor_takes_key(capture_, text_active_, vst3_key_stroke(character, virtual_key, modifiers));
+    return window_ && shown_ &&
+           editor_takes_key(capture_, text_active_, vst3_key_stroke(character, virtual_key, modifiers));
   }
 
   bool host_key(bool pressed, char16_t character, std::int16_t virtual_key,
@@ -143,7 +149,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     e.mods = e.key.mods;
     const std::uint32_t code = host_key_code(character, virtual_key);
     if (pressed) {
-      if (!editor_takes_key(capture_, text_active_, e.key)) return false;
+      if (!shown_ || !editor_takes_key(capture_, text_active_, e.key)) return false;
       taken_keys_.insert(code);
     } else {
       if (taken_keys_.erase(code) == 0) return false;
@@ -169,6 +175,26 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
  private:
   static std::uint32_t host_key_code(char16_t character, std::int16_t virtual_key) {
     return virtual_key != 0 ? 0x10000u + static_cast<std::uint16_t>(virtual_key) : character;
+  }
+
+  // Whether this tick draws: only while the window can be seen and the host
+  // has not hidden it, so a window the host keeps unmapped costs one query
+  // to the display server per tick and no OpenGL call.
+  bool check_shown() {
+    const bool now = !host_hidden_ && window_->viewable();
+    if (now == shown_) return now;
+    shown_ = now;
+    if (!now) went_hidden();
+    return now;
+  }
+
+  // A drag cannot go on unseen: its gestures end now. X sends the release of
+  // a button held at this moment to some other window, so the toolkit lets
+  // go of it here, and input that came before the window went is dropped.
+  void went_hidden() {
+    parts_.content->window_hidden();
+    runner_->release_pointer();
+    queue_.clear();
   }
 
   // Window events into the queue; key presses the editor does not take
@@ -207,6 +233,8 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   KeyCapture capture_;
   bool text_active_ = false;
   bool focus_taken_ = false;
+  bool host_hidden_ = false;
+  bool shown_ = false;  // as of the last tick
   std::set<std::uint32_t> taken_keys_;
 };
 

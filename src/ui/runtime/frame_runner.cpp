@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "ui/runtime/toolkit_assertion.hpp"
 #include "ui/toolkit/guards.hpp"
 #include "utilities/logging.hpp"
@@ -67,6 +68,17 @@ FrameRunner::FrameRunner(EditorContent& content, BackendFactory make_backend, Fr
       width_(width), height_(height), scale_(scale > 0.0f ? scale : 1.0f) {}
 
 FrameRunner::~FrameRunner() { drop_context(); }
+
+void FrameRunner::release_pointer() {
+  if (!context_) return;
+  ContextScope scope(context_->imgui());
+  ImGuiIO& io = ImGui::GetIO();
+  for (int i = 0; i < IM_ARRAYSIZE(io.MouseDown); ++i) {
+    io.MouseDown[i] = false;
+    io.MouseDownDuration[i] = -1.0f;  // no release event in the next frame either
+  }
+  ImGui::ClearActiveID();
+}
 
 void FrameRunner::drop_context() {
   if (!context_) return;

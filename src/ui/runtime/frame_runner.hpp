@@ -54,6 +54,9 @@ class FrameRunner {
 
   // One frame, with the window's GL context current.
   FrameOutcome run_frame(const std::vector<platform::WindowEvent>& events, WindowControls& controls);
+  // The pointer's buttons came up unseen (the window went while one was
+  // held): no widget stays held, and none takes it for a click or a drag.
+  void release_pointer();
   // Drops the drawing context; frees its GPU objects only while its GL
   // context is current.
   void drop_context();

@@ -46,6 +46,9 @@ class EditorContent {
   // The frame failed (a toolkit assertion or an exception); the runtime
   // drops the drawing context and builds a new one. End every open gesture.
   virtual void frame_failed(std::string_view what) = 0;
+  // The window can no longer be seen (frames stop until it can): end every
+  // open gesture; everything else stays as it is.
+  virtual void window_hidden() = 0;
   // The window is closing: end every open gesture. The content (the
   // editor's state) lives on until the plug-in instance goes.
   virtual void window_closed() = 0;

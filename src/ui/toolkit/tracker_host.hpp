@@ -21,6 +21,9 @@ class TrackerHost final : public HostStateHandle {
   void set_state(HostState state) override {
     if (tracker_.host()) tracker_.host()->set_state(std::move(state));
   }
+  void state_modified() override {
+    if (tracker_.host()) tracker_.host()->state_modified();
+  }
 
  private:
   GestureTracker& tracker_;

@@ -1,0 +1,201 @@
+// A state the editor changes reaches the host as a modified project, on the
+// thread each format allows, after the change a worker made: CLAP through
+// request_callback then rescan and mark_dirty on the main thread; VST3 on the
+// UI thread's next poll, restartComponent for the values and setDirty when
+// the handler offers IComponentHandler2. A state the host loads marks nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/thread_checks.hpp"
+#include "wrapper/fake_plugin.hpp"
+
+namespace morvane::wrapper::testing {
+namespace {
+
+using namespace vst3;
+
+// The host calls in order, each with the thread it came on.
+class CallLog {
+ public:
+  void add(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.emplace_back(std::move(call), std::this_thread::get_id());
+  }
+  std::vector<std::pair<std::string, std::thread::id>> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(calls_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, std::thread::id>> calls_;
+};
+
+using Calls = std::vector<std::pair<std::string, std::thread::id>>;
+
+// The editor's file operations: a state set and the notice of it, on a worker.
+void editor_changes_state_on_a_worker(FakeCore& core, bool with_state) {
+  std::thread([&] {
+    platform::mark_current_thread_as_worker();
+    if (with_state) core.handle->set_state(core.handle->get_state());
+    core.handle->state_modified();
+  }).join();
+}
+
+std::thread::id worker_id() {
+  std::thread::id id;
+  std::thread([&] { id = std::this_thread::get_id(); }).join();
+  return id;
+}
+
+// ---- CLAP ----
+
+CallLog& clap_log() {
+  static CallLog log;
+  return log;
+}
+
+const clap_host_params_t kHostParams{
+    [](const clap_host_t*, std::uint32_t) { clap_log().add("rescan"); },
+    [](const clap_host_t*, clap_id, std::uint32_t) {},
+    [](const clap_host_t*) {},
+};
+const clap_host_state_t kHostState{[](const clap_host_t*) { clap_log().add("mark_dirty"); }};
+
+const clap_host_t* recording_clap_host() {
+  static const clap_host_t host{
+      kClapVersion, nullptr, "test", "test", "", "1",
+      [](const clap_host_t*, const char* id) -> const void* {
+        if (std::string_view(id) == kClapExtParams) return &kHostParams;
+        if (std::string_view(id) == kClapExtState) return &kHostState;
+        return nullptr;
+      },
+      nullptr, nullptr, [](const clap_host_t*) { clap_log().add("request_callback"); }};
+  return &host;
+}
+
+std::int64_t read_braces(const clap_istream_t* s, void* buffer, std::uint64_t size) {
+  auto* left = static_cast<std::string*>(s->ctx);
+  const std::uint64_t n = std::min<std::uint64_t>(size, left->size());
+  std::memcpy(buffer, left->data(), n);
+  left->erase(0, n);
+  return static_cast<std::int64_t>(n);
+}
+
+TEST(EditorModifiedProject, ClapMarksDirtyOnTheMainThreadAfterTheWorkerAskedForTheCallback) {
+  const clap_plugin_t* p = clap_factory()->create_plugin(clap_factory(), recording_clap_host(), "com.example.fake");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->init(p));
+  FakeCore& core = *FakeCore::last();
+  const auto main = std::this_thread::get_id();
+  clap_log().take();
+
+  struct Case {
+    const char* what;
+    bool with_state;
+    Calls on_main;
+  };
+  const Case cases[] = {
+      {"a state set (a preset, the file pool)", true, {{"rescan", main}, {"mark_dirty", main}}},
+      {"a persisted field only (the current preset)", false, {{"mark_dirty", main}}},
+  };
+  for (const auto& k : cases) {
+    editor_changes_state_on_a_worker(core, k.with_state);
+    EXPECT_EQ(clap_log().take(), (Calls{{"request_callback", worker_id()}})) << k.what;
+    p->on_main_thread(p);
+    p->on_main_thread(p);
+    EXPECT_EQ(clap_log().take(), k.on_main) << k.what;
+  }
+
+  // The host's own load: values rescanned, the project not marked, and what
+  // the editor marked before is covered by it.
+  const auto* state = static_cast<const clap_plugin_state_t*>(p->get_extension(p, kClapExtState));
+  editor_changes_state_on_a_worker(core, true);
+  std::string bytes = "{}";
+  clap_istream_t in{&bytes, read_braces};
+  ASSERT_TRUE(state->load(p, &in));
+  p->on_main_thread(p);
+  const Calls after_load = clap_log().take();
+  ASSERT_EQ(after_load.size(), 2u);
+  EXPECT_EQ(after_load[1], (std::pair<std::string, std::thread::id>{"rescan", main}));
+  p->destroy(p);
+}
+
+// ---- VST3 ----
+
+class RecordingHandler final : public IComponentHandler, public IComponentHandler2 {
+ public:
+  explicit RecordingHandler(bool offers_dirty) : offers_dirty_(offers_dirty) {}
+  tresult queryInterface(const TUID iid, void** obj) override {
+    *obj = nullptr;
+    if (iid::IComponentHandler2.equals(iid) && offers_dirty_) *obj = static_cast<IComponentHandler2*>(this);
+    if (iid::IComponentHandler.equals(iid) || iid::FUnknown.equals(iid)) *obj = static_cast<IComponentHandler*>(this);
+    return *obj ? kResultOk : kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult beginEdit(ParamID) override { return kResultOk; }
+  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
+  tresult endEdit(ParamID) override { return kResultOk; }
+  tresult restartComponent(std::int32_t flags) override {
+    log.add("restartComponent " + std::to_string(flags));
+    return kResultOk;
+  }
+  tresult setDirty(TBool state) override {
+    log.add("setDirty " + std::to_string(state));
+    return kResultOk;
+  }
+  tresult requestOpenEditor(FIDString) override { return kResultOk; }
+  tresult startGroupEdit() override { return kResultOk; }
+  tresult finishGroupEdit() override { return kResultOk; }
+
+  CallLog log;
+
+ private:
+  bool offers_dirty_;
+};
+
+TEST(EditorModifiedProject, Vst3SetsDirtyOnTheUiThreadWhenOfferedElseRestartsAsBefore) {
+  const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
+  const auto main = std::this_thread::get_id();
+  struct Case {
+    bool offers_dirty;
+    bool with_state;
+    Calls on_poll;
+  };
+  const Case cases[] = {
+      {true, true, {{values, main}, {"setDirty 1", main}}},
+      {true, false, {{"setDirty 1", main}}},
+      {false, true, {{values, main}}},
+      {false, false, {{values, main}}},
+  };
+  for (const auto& k : cases) {
+    Vst3Plugin v;
+    RecordingHandler handler(k.offers_dirty);
+    ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
+    editor_changes_state_on_a_worker(*v.core, k.with_state);
+    EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
+    v.core->handle->poll_ui_notifications();
+    v.core->handle->poll_ui_notifications();
+    EXPECT_EQ(handler.log.take(), k.on_poll) << k.offers_dirty << k.with_state;
+
+    // The host's own load announces the values and marks nothing, also what
+    // the editor had marked before it.
+    editor_changes_state_on_a_worker(*v.core, k.with_state);
+    OneByteStream stream;
+    ASSERT_EQ(v.component->setState(&stream), kResultOk);
+    v.core->handle->poll_ui_notifications();
+    EXPECT_EQ(handler.log.take(), (Calls{{values, main}}));
+    v.controller->setComponentHandler(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace morvane::wrapper::testing
