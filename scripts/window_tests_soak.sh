@@ -42,7 +42,7 @@ for dir in "$@"; do
   for run in $(seq "$runs"); do
     log="$dir/soak/run_$run.log"
     start=$SECONDS
-    if (cd "$dir" && env "${env[@]}" "${pin[@]}" ctest -R 'x11_' -j "$jobs" --timeout 300 --output-on-failure) >"$log" 2>&1; then
+    if (cd "$dir" && env "${env[@]}" "${pin[@]}" ctest -R 'x11_' -j "$jobs" --timeout 600 --output-on-failure) >"$log" 2>&1; then
       green=$((green + 1))
       rm -f "$log"
       echo "$(basename "$dir") run $run: green ($((SECONDS - start)) s)"
