@@ -92,7 +92,7 @@ ask() {
 pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
 # Waits until the editor has drawn a few more frames (its UI timer has
 # fired), so it has taken the input sent so far and shows the outcome.
-frames() { ask "frames done" frames "${1:-8}" >/dev/null; }
+frames() { ask "frames done" frames "${1:-6}" >/dev/null; }
 click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }
 
 # Waits for the Nth opened window and checks its size; sets host_window.
