@@ -18,9 +18,11 @@ tsan_targets=(test_wrapper test_host test_ui test_platform test_utilities test_s
 tsan_tests='^(InstanceRunner|HostStateHandle|Formats/BothFormats|Formats/StressHost|PresetCommands|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
 
 # -O1 and line tables only: half the compile time of -O2 -g, stack traces
-# still name every line.
+# still name every line. Unity (jumbo) builds: each header parsed once per
+# batch of sources instead of once per source.
 configure() {  # dir, flags
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_BENCH=OFF \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$2" -DCMAKE_CXX_FLAGS="$2" \
     -DCMAKE_EXE_LINKER_FLAGS="$2" -DCMAKE_SHARED_LINKER_FLAGS="$2" -DCMAKE_MODULE_LINKER_FLAGS="$2" >/dev/null

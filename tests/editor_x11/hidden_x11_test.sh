@@ -22,8 +22,8 @@ start_display
 start_host "$mvhost" "$plugin" "$format"
 wait_opened 1 840 700
 
-# "frames SWAPS gl CALLS ticks TICKS" as three numbers.
-counts() { ask "frames " frames | cut -d' ' -f2,4,6; }
+# "counts SWAPS gl CALLS ticks TICKS" as three numbers.
+counts() { ask "counts " counts | cut -d' ' -f2,4,6; }
 # Waits until the plug-in's UI timer has ticked N more times.
 wait_ticks() {
   local from now

@@ -30,7 +30,7 @@ xdotool mousemove --window "$host_window" $press_x $TRACK_Y mousedown 1
 frames
 for x in $(seq $((press_x + 10)) 10 $target_x) $target_x; do
   xdotool mousemove --window "$host_window" "$x" $TRACK_Y
-  sleep 0.05
+  frames 1
 done
 frames
 xdotool mouseup 1

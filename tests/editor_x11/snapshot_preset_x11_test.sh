@@ -85,7 +85,7 @@ set_param 0.5 Amp
 xdotool mousemove --window "$host_window" "$((fader_left + 1))" "$store_y" mousedown 1
 for x in $(seq $((fader_left + 21)) 20 $((fader_right + 40))); do
   xdotool mousemove --window "$host_window" "$x" "$store_y"
-  sleep 0.03
+  frames 1
 done
 xdotool mouseup 1
 wait_count "^edit end [0-9]+ Morph Slider\$" 1
@@ -96,24 +96,33 @@ same "$(last_edit Amp)" "$right_amp" || fail "Amp reached the host as $(last_edi
 same "$(get_param Pan)" "$right_pan" || fail "the plug-in's Pan is $(get_param Pan), not $right_pan"
 
 # 3. Save As through the real file dialog, twice: Pad, then Warm.
+# The dialog may map before it takes keys (a loaded machine): while the file
+# is not written and the dialog is still up, the name is typed again.
 save_as() {
-  local name=$1 dialog=""
+  local name=$1 dialog="" end
   click "$more_x" "$bar_y"
   frames
   click "$save_as_x" "$save_as_y"
-  for _ in $(seq 100); do
+  end=$((SECONDS + wait_seconds))
+  while [ -z "$dialog" ] && [ $SECONDS -lt $end ]; do
     dialog=$(xdotool search --onlyvisible --class zenity 2>/dev/null | head -1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
+    [ -n "$dialog" ] || sleep 0.1
   done
   [ -n "$dialog" ] || fail "no file dialog opened for $name"
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog"
-  xdotool key --window "$dialog" ctrl+a
-  xdotool type --delay 20 "$name"
-  xdotool key --window "$dialog" Return
-  for _ in $(seq 100); do [ -f "$presets/$name.mvp" ] && break; sleep 0.1; done
-  [ -f "$presets/$name.mvp" ] || fail "Save As did not write $presets/$name.mvp ($(ls -A "$presets" 2>&1))"
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key --window "$dialog" ctrl+a
+    xdotool type --delay 20 "$name"
+    xdotool key --window "$dialog" Return
+    end=$((SECONDS + 15))
+    while [ ! -f "$presets/$name.mvp" ] && [ $SECONDS -lt $end ]; do
+      xdotool search --onlyvisible --class zenity >/dev/null 2>&1 || break
+      sleep 0.1
+    done
+    [ -f "$presets/$name.mvp" ] && break
+    xdotool search --onlyvisible --class zenity >/dev/null 2>&1 || break
+  done
+  wait_lines "$presets/$name.mvp" . 1 || fail "Save As did not write $presets/$name.mvp ($(ls -A "$presets" 2>&1))"
   frames
 }
 set_param 0.2 Pan
@@ -129,7 +138,8 @@ grep -q '"pan"' "$presets/Warm.mvp" || fail "Warm.mvp holds no parameters"
 step() {
   local x=$1 want=$2 name=$3
   click "$x" "$bar_y"
-  for _ in $(seq 100); do same "$(get_param Pan)" "$want" && return 0; sleep 0.05; done
+  local end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do same "$(get_param Pan)" "$want" && return 0; frames 2; done
   fail "stepping did not load $name (Pan is $(get_param Pan), not $want)"
 }
 step "$next_x" "$pad_pan" Pad         # next after the last: the first

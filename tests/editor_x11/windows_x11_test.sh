@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The file-pool, Pitch Quantization and Settings windows of the built
-# plug-in under a virtual X server, driven through mvhost --editor, xdotool
-# and the real file dialogs (zenity).
+# plug-in under a virtual X server, driven through mvhost --editor and
+# xdotool; the file dialogs are answered through the tests' dialog hook
+# (MORVANE_FILE_DIALOG_ANSWERS), the syntax-error message is zenity's.
 #
 #   windows_x11_test.sh MVHOST PLUGIN FORMAT
 #
@@ -42,50 +43,59 @@ for name in ("one", "two"):
 PY
 grid="$work/sounds/grid.toml"
 printf 'custom1 = [0, 3, 7]' >"$grid"
+# The file dialogs' answers, one line per dialog in the order they open.
+answers="$work/dialog_answers"
+printf '%s\n' "$work/sounds/one.wav" "$work/sounds/two.wav" "$grid" >"$answers"
+export MORVANE_FILE_DIALOG_ANSWERS="$answers"
 
 start_display
 start_host "$mvhost" "$plugin" "$format"
 
 # The host's state as one JSON line.
 state() { ask "state " state | cut -d' ' -f2-; }
-# The visible window of the dialog that zenity shows (waits for it).
+# The visible window titled TITLE (waits for it).
 dialog() {
-  local title=$1 w=""
-  for _ in $(seq 100); do
+  local title=$1 w="" end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
     w=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
   done
   return 1
 }
-no_dialog_left() {
-  for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^zenity$' 2>/dev/null || true)" ] && return 0
-    sleep 0.1
+# Waits until PYTHON_EXPRESSION over the state (`s`) prints WANT: fails
+# naming WHAT after the time-out.
+wait_state() {
+  local expression=$1 want=$2 what=$3 got="" end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
+    got=$(state | python3 -c "import json,sys; s=json.load(sys.stdin); print($expression)" 2>/dev/null || true)
+    [ "$got" = "$want" ] && return 0
+    frames 2
   done
-  return 1
+  fail "$what is
+$got
+instead of
+$want"
 }
-# Types into the file dialog: a leading "/" opens its location field. A
-# dialog still drawing may miss the keys (on a loaded machine): then the
-# location field is emptied and the path typed again.
-choose_in_dialog() {
-  local w attempt
-  for attempt in 1 2 3; do
-    w=$(dialog '^zenity$') || fail "no file dialog appeared"
-    sleep 1.0  # the dialog takes its input once it has drawn
-    xdotool windowfocus --sync "$w"
-    sleep 0.3
-    if [ "$attempt" -gt 1 ]; then
-      xdotool key ctrl+l
-      sleep 0.2
-      xdotool key ctrl+a BackSpace
-    fi
-    xdotool type --delay 30 "$1"
-    sleep 0.3
-    xdotool key Return
-    no_dialog_left && return 0
+# Closes the message box titled TITLE with Return, again while it stays.
+close_message() {
+  local w end
+  w=$(dialog "$1") || fail "no $1 dialog"
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$w" key Return 2>/dev/null || true
+    end=$((SECONDS + 10))
+    while [ $SECONDS -lt $end ]; do
+      [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
+      sleep 0.1
+    done
   done
-  fail "the file dialog did not take $1"
+  fail "the $1 dialog did not close"
+}
+# Waits until the Nth file dialog has been answered, then for the editor to
+# show the outcome.
+dialog_answered() {
+  wait_lines "$answers.asked" '^answered ' "$1" || fail "file dialog $1 was never opened"
+  frames
 }
 
 wait_opened 1 840 700
@@ -95,44 +105,36 @@ frames
 click $POOL_X $POOL_Y
 frames
 click $ADD_FILES_X $ADD_FILES_Y
-choose_in_dialog "$work/sounds/one.wav"
-frames
-# One file per dialog, each typed as a whole path (a selection of several in
-# the list depends on where the dialog put its focus); with one file listed
-# the modal is a row taller and its buttons lower.
+dialog_answered 1
+# One file per dialog; with one file listed the modal is a row taller and
+# its buttons lower.
 click $ADD_FILES_X $ADD_FILES_ONE_Y
-choose_in_dialog "$work/sounds/two.wav"
-frames
+dialog_answered 2
 dirty_before=$(ask "dirty " dirty | cut -d' ' -f2)
 click $APPLY_X $APPLY_Y
-frames
-# Apply is no parameter edit: the plug-in marks the project modified itself.
-for _ in $(seq 100); do
-  [ "$(ask "dirty " dirty | cut -d' ' -f2)" -gt "$dirty_before" ] && break
+wait_state 'json.loads(s["fields"]["flpool"])' \
+  "[{\"path\":\"$work/sounds/one.wav\",\"on\":true},{\"path\":\"$work/sounds/two.wav\",\"on\":true}]" "the pool"
+# Apply is no parameter edit: the plug-in marks the project modified itself
+# (CLAP: from its main-thread callback, a few ticks later).
+dirty_end=$((SECONDS + wait_seconds))
+until [ "$(ask "dirty " dirty | cut -d' ' -f2)" -gt "$dirty_before" ]; do
+  [ $SECONDS -lt $dirty_end ] || fail "Apply left the project unmodified"
+  frames 2
 done
-[ "$(ask "dirty " dirty | cut -d' ' -f2)" -gt "$dirty_before" ] || fail "Apply left the project unmodified"
-pool=$(state | python3 -c 'import json,sys; print(json.loads(json.load(sys.stdin)["fields"]["flpool"]))' 2>/dev/null || true)
-expected="[{\"path\":\"$work/sounds/one.wav\",\"on\":true},{\"path\":\"$work/sounds/two.wav\",\"on\":true}]"
-[ "$pool" = "$expected" ] || fail "the pool is
-$pool
-instead of
-$expected"
 
 # 2. The quantization file chosen, opened, its "]" deleted and saved: the
 # syntax-error dialog shows and the file is as it was.
 before=$(md5sum <"$grid")
 click $QUANT_LOAD_X $QUANT_LOAD_Y
-choose_in_dialog "$grid"
-no_dialog_left || fail "the TOML dialog did not close"
-state | grep -qF "grid.toml" || fail "the quantization file was not stored"
+dialog_answered 3
+wait_state '"grid.toml" in json.dumps(s)' True "whether the state names the quantization file"
 click $QUANT_EDIT_X $QUANT_EDIT_Y
 frames
 click $TOML_END_X $TOML_END_Y
 xdotool key BackSpace
 frames
 click $QUANT_SAVE_X $QUANT_SAVE_Y
-error=$(dialog "TOML Syntax Error") || fail "no TOML Syntax Error dialog"
-xdotool windowfocus --sync "$error" key Return 2>/dev/null || true
+close_message "TOML Syntax Error"
 [ "$(md5sum <"$grid")" = "$before" ] || fail "the quantization file changed"
 
 # 3. Settings: Pan unticked and saved.
@@ -141,9 +143,7 @@ frames
 click $PAN_X $PAN_Y
 frames
 click $SETTINGS_SAVE_X $SETTINGS_SAVE_Y
-frames
-morphex=$(state | python3 -c 'import json,sys; print(json.load(sys.stdin)["fields"]["morphex"])' 2>/dev/null || true)
-[ "$morphex" = '"[\"pan\"]"' ] || fail "morphex is $morphex instead of \"[\\\"pan\\\"]\""
+wait_state 's["fields"]["morphex"]' '"[\"pan\"]"' "morphex"
 
 quit_host
 echo "PASS: $format"

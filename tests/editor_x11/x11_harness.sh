@@ -1,6 +1,9 @@
 # Shared by the editor's Xvfb tests (sourced): a virtual X server of our
 # own, mvhost --editor reading commands from a pipe, and helpers to wait for
 # its output, read pixels and click. Sets `work`, `host_pid`, `host_window`.
+# Every wait is for an event (a line printed, a window mapped, a file
+# written) with a time-out generous enough for a loaded machine and a
+# sanitizer build: WAIT_SECONDS (default 90).
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 
 # Exits 77 (skipped) when a tool is missing.
@@ -14,6 +17,7 @@ require_tools() {
 }
 require_tools Xvfb xdotool
 
+wait_seconds=${WAIT_SECONDS:-90}
 work=$(mktemp -d)
 xvfb_pid="" host_pid="" host_window=""
 cleanup() {
@@ -36,7 +40,8 @@ fail() {
 start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  local end=$((SECONDS + wait_seconds))
+  while [ ! -s "$work/display" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
@@ -55,13 +60,23 @@ start_host() {
 
 # Waits until the output has at least N lines matching PATTERN.
 wait_count() {
-  local pattern=$1 count=$2
-  for _ in $(seq 200); do
+  local pattern=$1 count=$2 end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
     [ "$(grep -cE "$pattern" "$work/out" || true)" -ge "$count" ] && return 0
     kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $pattern"
     sleep 0.05
   done
   fail "timed out waiting for: $pattern"
+}
+# Waits until FILE exists and has at least N lines matching PATTERN; false
+# after the time-out.
+wait_lines() {
+  local file=$1 pattern=$2 count=$3 end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
+    [ "$(grep -cE "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+    sleep 0.05
+  done
+  return 1
 }
 send() { echo "$*" >&7; }
 # Sends a command and prints the last answer line starting with PREFIX.
@@ -75,8 +90,9 @@ ask() {
 }
 # Prints "R G B" of the window's pixel at X Y.
 pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
-# Lets a few frames pass (a frame every 15 ms).
-frames() { sleep 0.25; }
+# Waits until the editor has drawn a few more frames (its UI timer has
+# fired), so it has taken the input sent so far and shows the outcome.
+frames() { ask "frames done" frames "${1:-6}" >/dev/null; }
 click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }
 
 # Waits for the Nth opened window and checks its size; sets host_window.
@@ -103,7 +119,6 @@ edits_of() {
 quit_host() {
   send "${1:-quit}"
   exec 7>&-
-  for _ in $(seq 200); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.05; done
   wait "$host_pid" || fail "mvhost exited with status $?"
   host_pid=""
   grep -qE "^destroyed$" "$work/out" || fail "the instance was not destroyed"

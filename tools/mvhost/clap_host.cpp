@@ -410,12 +410,17 @@ class ClapPlugin final : public HostedPlugin {
     run_flush();
   }
 
+  std::uint64_t ui_ticks() const override { return loop_.timer_runs() + main_thread_calls_; }
+
   void run_ui_loop(int max_wait_ms, int extra_fd) override {
     loop_.run_once(max_wait_ms, extra_fd);
-    if (callback_requested_.exchange(false)) plugin_->on_main_thread(plugin_);
+    if (callback_requested_.exchange(false)) {
+      plugin_->on_main_thread(plugin_);
+      ++main_thread_calls_;
+    }
     run_flush();
   }
-  std::uint64_t ui_timer_calls() const override { return loop_.timer_calls(); }
+  std::uint64_t ui_timer_calls() const override { return loop_.timer_runs(); }
 
  private:
   // Not processing: the plug-in's queued edits come through params flush.
@@ -488,6 +493,7 @@ class ClapPlugin final : public HostedPlugin {
   bool active_ = false;
   bool processing_ = false;
   std::atomic<bool> callback_requested_{false};
+  std::uint64_t main_thread_calls_ = 0;  // from the UI loop
   int rescans_ = 0;
   int dirty_marks_ = 0;
   clap_host_state_t host_state_{};

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -187,9 +188,9 @@ class EditorSession {
       std::printf(word == "show" ? "shown\n" : "hidden\n");
     } else if (word == "dirty") {
       std::printf("dirty %d\n", plugin_.dirty_marks());
-    } else if (word == "frames") {
+    } else if (word == "counts") {
       const GlCallCount& gl = gl_call_count();
-      std::printf("frames %llu gl %llu ticks %llu\n", static_cast<unsigned long long>(gl.swaps.load()),
+      std::printf("counts %llu gl %llu ticks %llu\n", static_cast<unsigned long long>(gl.swaps.load()),
                   static_cast<unsigned long long>(gl.make_current.load()),
                   static_cast<unsigned long long>(plugin_.ui_timer_calls()));
     } else if (word == "pixel") {
@@ -228,6 +229,12 @@ class EditorSession {
       } else {
         std::printf("state failed\n");
       }
+    } else if (word == "frames") {
+      // Answers "frames done" once the plug-in's UI timers have fired N
+      // more times: the editor has drawn what the input so far asked for.
+      std::uint64_t n = 1;
+      in >> n;
+      frames_due_.push_back(plugin_.ui_ticks() + n);
     } else if (word == "screenshot") {
       std::string path;
       in >> path;
@@ -244,6 +251,10 @@ class EditorSession {
     std::string pending;
     for (;;) {
       plugin_.run_ui_loop(5, run_.commands ? STDIN_FILENO : -1);
+      while (!frames_due_.empty() && plugin_.ui_ticks() >= frames_due_.front()) {
+        frames_due_.pop_front();
+        std::printf("frames done\n");
+      }
       if (window_.pump()) return 0;
       const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
       if (run_.close_reopen_ms >= 0 && !reopened && elapsed >= run_.close_reopen_ms) {
@@ -296,6 +307,7 @@ class EditorSession {
   std::uint32_t width_ = 840, height_ = 700;
   bool open_ = false;
   bool destroy_open_ = false;
+  std::deque<std::uint64_t> frames_due_;  // timer counts that "frames" waits for
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ void HostLoop::run_once(int max_wait_ms, int extra_fd) {
     if (t.due <= after) {
       ready.push_back(t.callback);
       t.due = after + t.period;
-      ++timer_calls_;
+      ++timer_runs_;
     }
   }
   for (Callback& c : ready) c();

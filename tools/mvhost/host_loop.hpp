@@ -20,9 +20,9 @@ class HostLoop {
   bool remove_fd(int fd);
   bool remove_fds_of(const void* owner);
   std::size_t timer_count() const { return timers_.size(); }
-  // Timer callbacks run so far: the plug-in's UI ticks.
-  std::uint64_t timer_calls() const { return timer_calls_; }
   std::size_t fd_count() const { return fds_.size(); }
+  // How many timer callbacks have run (the editor draws a frame on each).
+  std::uint64_t timer_runs() const { return timer_runs_; }
 
   // Waits at most `max_wait_ms` for a due timer or a readable descriptor
   // (and for `extra_fd`, when not -1), then runs what is due.
@@ -43,7 +43,7 @@ class HostLoop {
   std::vector<Timer> timers_;
   std::vector<Fd> fds_;
   std::uint32_t next_id_ = 1;
-  std::uint64_t timer_calls_ = 0;
+  std::uint64_t timer_runs_ = 0;
 };
 
 }  // namespace mvhost

@@ -142,6 +142,9 @@ class HostedPlugin {
   virtual void run_ui_loop(int max_wait_ms, int extra_fd = -1) = 0;
   // The plug-in's timer callbacks the UI loop has run.
   virtual std::uint64_t ui_timer_calls() const = 0;
+  // How many times the UI loop has called the plug-in's timers (CLAP: and
+  // its main-thread callback): the editor draws a frame on each.
+  virtual std::uint64_t ui_ticks() const = 0;
   void on_edit(std::function<void(const EditReport&)> listener) { edit_listener_ = std::move(listener); }
 
  protected:

@@ -550,7 +550,8 @@ class Vst3Plugin final : public HostedPlugin {
   }
 
   void run_ui_loop(int max_wait_ms, int extra_fd) override { frame_.loop.run_once(max_wait_ms, extra_fd); }
-  std::uint64_t ui_timer_calls() const override { return frame_.loop.timer_calls(); }
+  std::uint64_t ui_timer_calls() const override { return frame_.loop.timer_runs(); }
+  std::uint64_t ui_ticks() const override { return frame_.loop.timer_runs(); }
 
  private:
   std::shared_ptr<void> module_;

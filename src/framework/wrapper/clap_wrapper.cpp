@@ -18,6 +18,7 @@
 #include "framework/wrapper/edit_queue.hpp"
 #include "framework/wrapper/host_entry.hpp"
 #include "framework/wrapper/instance_runner.hpp"
+#include "framework/wrapper/scripted_file_dialogs.hpp"
 #include "framework/wrapper/stepped_values.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
@@ -550,6 +551,7 @@ ClapGui* clap_gui_of(const clap_plugin_t* plugin) {
 bool clap_entry_init(const char*) {
   return host_entry("clap_plugin_entry.init", kAny, false, [] {
     log::get("morvane");
+    install_scripted_file_dialogs();
     return true;
   });
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/wrapper/scripted_file_dialogs.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/vst3_component.hpp"
 #include "framework/wrapper/vst3_wrapper.hpp"
@@ -142,6 +143,7 @@ class Vst3Factory final : public IPluginFactory3 {
 bool vst3_module_init() {
   return host_entry("InitDll", kAnyThread, false, [] {
     log::get("morvane");
+    install_scripted_file_dialogs();
     return true;
   });
 }
