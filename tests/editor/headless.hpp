@@ -35,6 +35,13 @@ class HeadlessContext : public ui::DrawingContext {
     io.DeltaTime = 1.0f / 60.0f;
     io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
     io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+    // Letters by their upper-case code, as the window runtime maps them.
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_C] = 'C';
+    io.KeyMap[ImGuiKey_V] = 'V';
+    io.KeyMap[ImGuiKey_X] = 'X';
+    io.KeyMap[ImGuiKey_Y] = 'Y';
+    io.KeyMap[ImGuiKey_Z] = 'Z';
   }
   ~HeadlessContext() override { ImGui::DestroyContext(context_); }
 
@@ -86,6 +93,7 @@ struct Input {
   bool alt = false;
   bool escape = false;
   bool enter = false;
+  char letter = 0;  // a letter key held ('A'..'Z'), for Ctrl shortcuts
   std::string typed;
   float wheel = 0.0f;  // wheel steps this frame (negative: scroll down)
   float dt = 1.0f / 60.0f;
@@ -99,6 +107,7 @@ struct Input {
     io.KeyAlt = alt;
     io.KeysDown[kEscapeKey] = escape;
     io.KeysDown[kEnterKey] = enter;
+    for (int c = 'A'; c <= 'Z'; ++c) io.KeysDown[c] = letter == c;
     for (const char c : typed) io.AddInputCharacter(static_cast<unsigned char>(c));
     typed.clear();
     io.MouseWheel = wheel;

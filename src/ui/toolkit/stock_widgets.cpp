@@ -14,6 +14,7 @@
 
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/guards.hpp"
+#include "ui/toolkit/text_field.hpp"
 
 namespace morvane::ui {
 
@@ -273,6 +274,7 @@ TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text
   ImGui::BeginDisabled(!enabled);
   ImGui::SetNextItemWidth(width);
   const std::string label = "##" + std::string(id_text);
+  forget_stale_text_state(ImGui::GetID(label.c_str()), text);
   TextFieldResponse r;
   r.changed = ImGui::InputText(label.c_str(), &text);
   r.lost_focus = ImGui::IsItemDeactivated();
@@ -295,6 +297,7 @@ TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::st
   ImGui::BeginDisabled(!enabled);
   const std::string label = "##" + std::string(id_text);
   const ImGuiID id = ImGui::GetID(label.c_str());
+  forget_stale_text_state(id, text);
   TextFieldResponse r;
   r.changed = ImGui::InputTextMultiline(label.c_str(), &text, size, ImGuiInputTextFlags_AllowTabInput);
   r.lost_focus = ImGui::IsItemDeactivated();
