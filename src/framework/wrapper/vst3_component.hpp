@@ -43,18 +43,10 @@ class ControllerStateShim : public vst3::IEditController {
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
-  void begin_edit(std::uint32_t, std::uint32_t id) override {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::beginEdit");
-    if (handler_) handler_->beginEdit(id);
-  }
-  void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::performEdit");
-    if (handler_) handler_->performEdit(id, normalized);
-  }
-  void end_edit(std::uint32_t, std::uint32_t id) override {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::endEdit");
-    if (handler_) handler_->endEdit(id);
-  }
+  // Out of line: calls into the host's handler are compiled in the VST3 layer only.
+  void begin_edit(std::uint32_t, std::uint32_t id) override;
+  void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override;
+  void end_edit(std::uint32_t, std::uint32_t id) override;
   void values_changed() override { pending_.store(true, std::memory_order_release); }
   void deliver_pending() override {
     if (pending_.exchange(false, std::memory_order_acq_rel)) announce();
@@ -66,10 +58,7 @@ class Vst3EditNotifier final : public HostEditNotifier {
   }
 
  private:
-  void announce() {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::restartComponent");
-    if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
-  }
+  void announce();
 
   vst3::IComponentHandler*& handler_;
   std::atomic<bool> pending_{false};
