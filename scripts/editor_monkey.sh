@@ -20,7 +20,7 @@ while [ $SECONDS -lt $end ]; do
     [ $left -gt 0 ] || break
     plugin=$build/checked/Morvane.clap
     [ $format = vst3 ] && plugin=$build/checked/Morvane.vst3
-    python3 "$root/tests/editor_monkey/editor_monkey.py" --mvhost "$build/tools/mvhost/mvhost" --plugin "$plugin" \
+    python3 "$root/tests/editor_monkey/editor_monkey.py" --mvhost "$build/tools/mvhost" --plugin "$plugin" \
       --format $format --seconds $((left < round ? left : round)) --seed "$seed"
   done
   seed=$((seed + 1))
