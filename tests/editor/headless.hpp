@@ -16,6 +16,7 @@
 #include "ui/fake_host.hpp"
 #include "ui/editor/editor_window.hpp"
 #include "ui/editor/setup.hpp"
+#include "ui/runtime/frame_runner.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/editor_content.hpp"
 #include "ui/toolkit/gestures.hpp"
@@ -33,15 +34,9 @@ class HeadlessContext : public ui::DrawingContext {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(840.0f, 700.0f);
     io.DeltaTime = 1.0f / 60.0f;
+    ui::map_toolkit_keys();  // as the window runtime does: letters by their upper-case code
     io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
     io.KeyMap[ImGuiKey_Enter] = kEnterKey;
-    // Letters by their upper-case code, as the window runtime maps them.
-    io.KeyMap[ImGuiKey_A] = 'A';
-    io.KeyMap[ImGuiKey_C] = 'C';
-    io.KeyMap[ImGuiKey_V] = 'V';
-    io.KeyMap[ImGuiKey_X] = 'X';
-    io.KeyMap[ImGuiKey_Y] = 'Y';
-    io.KeyMap[ImGuiKey_Z] = 'Z';
   }
   ~HeadlessContext() override { ImGui::DestroyContext(context_); }
 
