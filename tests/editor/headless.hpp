@@ -16,6 +16,7 @@
 #include "ui/fake_host.hpp"
 #include "ui/editor/editor_window.hpp"
 #include "ui/editor/setup.hpp"
+#include "ui/runtime/frame_runner.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/editor_content.hpp"
 #include "ui/toolkit/gestures.hpp"
@@ -33,6 +34,7 @@ class HeadlessContext : public ui::DrawingContext {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(840.0f, 700.0f);
     io.DeltaTime = 1.0f / 60.0f;
+    ui::map_toolkit_keys();  // as the window runtime does: letters by their upper-case code
     io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
     io.KeyMap[ImGuiKey_Enter] = kEnterKey;
   }
@@ -86,6 +88,7 @@ struct Input {
   bool alt = false;
   bool escape = false;
   bool enter = false;
+  char letter = 0;  // a letter key held ('A'..'Z'), for Ctrl shortcuts
   std::string typed;
   float wheel = 0.0f;  // wheel steps this frame (negative: scroll down)
   float dt = 1.0f / 60.0f;
@@ -99,6 +102,7 @@ struct Input {
     io.KeyAlt = alt;
     io.KeysDown[kEscapeKey] = escape;
     io.KeysDown[kEnterKey] = enter;
+    for (int c = 'A'; c <= 'Z'; ++c) io.KeysDown[c] = letter == c;
     for (const char c : typed) io.AddInputCharacter(static_cast<unsigned char>(c));
     typed.clear();
     io.MouseWheel = wheel;

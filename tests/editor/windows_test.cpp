@@ -182,5 +182,80 @@ TEST_F(Windows, QuantSaveWithASyntaxErrorKeepsTheWindowAndItsText) {
   EXPECT_FALSE(d.window.captures.back().backspace);
 }
 
+// The text input's own undo, cursor and selection belong to the text it was
+// made for: when the window's text is replaced, Ctrl+Z in the field finds
+// nothing of the old text to undo.
+struct TextReplacement {
+  const char* name;
+  bool close_and_reopen;  // Cancel, then the window opened anew; else a load while open
+};
+
+class QuantTextState : public Windows, public ::testing::WithParamInterface<TextReplacement> {
+ protected:
+  void open_with(const std::string& text) {
+    state().quant_window.editor = ui::QuantEditor{text, std::nullopt};
+    d.frame();
+    d.frame();
+  }
+  bool field_active() {
+    ui::ContextScope scope(d.context->imgui());
+    return GImGui->ActiveId != 0 && GImGui->InputTextState.ID == GImGui->ActiveId;
+  }
+  void ctrl(char letter) {
+    d.input.ctrl = true;
+    d.input.letter = letter;
+    d.frame();
+    d.input.letter = 0;
+    d.input.ctrl = false;
+    d.frame();
+  }
+};
+
+TEST_P(QuantTextState, UndoAfterTheTextWasReplacedChangesNothing) {
+  const ImVec2 text_field{420, 300};
+  const std::string original = "custom1 = [0, 3, 7]\n";
+  open_with(original);
+  d.click(text_field);
+  ASSERT_TRUE(field_active());
+  d.input.typed = "custom2 = [0, 4, 7, 11, 14, 17, 21]\n";
+  d.frame();
+  d.frame();
+  ASSERT_NE(state().quant_window.editor->text, original);
+
+  std::string replacement = original;
+  if (GetParam().close_and_reopen) {
+    d.click({547, 590});  // "Cancel"
+    ASSERT_FALSE(state().quant_window.editor);
+    open_with(original);
+  } else {
+    replacement = "a = [1]\n";
+    d.click({300, 108});  // the window's title bar: the field gives up the focus
+    state().quant_window.editor = ui::QuantEditor{replacement, std::nullopt};
+    d.frame();
+  }
+  ASSERT_FALSE(field_active());
+  d.click(text_field);
+  ASSERT_TRUE(field_active());
+  ctrl('Z');
+  ASSERT_TRUE(state().quant_window.editor);
+  EXPECT_EQ(state().quant_window.editor->text, replacement);
+  // The field still edits and undoes as before: the typing, then the
+  // deletion of the selection.
+  ctrl('A');
+  d.input.typed = "b";
+  d.frame();
+  d.frame();
+  EXPECT_EQ(state().quant_window.editor->text, "b");
+  ctrl('Z');
+  EXPECT_EQ(state().quant_window.editor->text, "");
+  ctrl('Z');
+  EXPECT_EQ(state().quant_window.editor->text, replacement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, QuantTextState,
+                         ::testing::Values(TextReplacement{"CancelAndReopen", true},
+                                           TextReplacement{"LoadWhileOpen", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace morvane::testing

@@ -16,6 +16,7 @@ struct LogRecord {
   spdlog::level::level_enum level;
   std::string message;
   std::string file;
+  int line = 0;
 };
 
 class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -29,7 +30,7 @@ class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
   void sink_it_(const spdlog::details::log_msg& msg) override {
     records_.push_back({std::string(msg.logger_name.begin(), msg.logger_name.end()), msg.level,
                         std::string(msg.payload.begin(), msg.payload.end()),
-                        msg.source.filename ? msg.source.filename : ""});
+                        msg.source.filename ? msg.source.filename : "", msg.source.line});
   }
   void flush_() override {}
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace morvane::ui {
 namespace {
 namespace fs = std::filesystem;
@@ -262,7 +264,6 @@ TEST_F(PresetCommands, QuickStepsMoveOnePresetEach) {
     auto name = "P" + std::to_string(static_cast<int>(amp * 10)) + ".mvp";
     ASSERT_TRUE(preset::write_preset_file(dir / name, state_with_amp(amp), {}));
   }
-  write_bytes(dir / "P2.mvp", "broken");  // a broken preset is stepped over on the next click
   set_current_preset(context.current, dir / "P1.mvp");
   auto first = spawn_step_preset(context, 1);
   auto second = spawn_step_preset(context, 1);
@@ -270,15 +271,61 @@ TEST_F(PresetCommands, QuickStepsMoveOnePresetEach) {
   first.wait();
   second.wait();
   third.wait();
-  ASSERT_EQ(host->restored().size(), 2u);  // P3, then P1 (P2 failed)
-  EXPECT_EQ(std::get<float>(host->restored()[0].params.at("amp")), 0.3f);
+  ASSERT_EQ(host->restored().size(), 3u);  // P2, P3, then P1
+  EXPECT_EQ(std::get<float>(host->restored()[0].params.at("amp")), 0.2f);
+  EXPECT_EQ(std::get<float>(host->restored()[1].params.at("amp")), 0.3f);
   EXPECT_EQ(host_amp(), 0.1f);
   EXPECT_EQ(context.current->read(), (dir / "P1.mvp").string());
-  ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].title, "Load Preset Failed");
+  EXPECT_TRUE(dialogs.shown().empty());
 
   spawn_step_preset(context, -1).wait();
   EXPECT_EQ(host_amp(), 0.3f);
+}
+
+// However a load fails, the arrows go on stepping from the current preset,
+// never from the file that failed.
+TEST_F(PresetCommands, AFailedLoadLeavesTheCurrentPresetAndTheArrowsStart) {
+  const testing::TempFolder elsewhere;
+  const fs::path outside = elsewhere / "Broken.mvp";
+  write_bytes(outside, "broken");
+  const std::pair<const char*, std::function<std::shared_future<void>()>> failing_loads[] = {
+      {"Load From File", [&] {
+         files.choose({outside});
+         return spawn_load_preset_dialog(context);
+       }},
+      {"list entry", [&] { return spawn_load_preset(context, outside); }},
+      {"next arrow onto a broken preset", [&] { return spawn_step_preset(context, 1); }},
+  };
+  for (float amp : {0.1f, 0.3f}) {
+    auto name = "P" + std::to_string(static_cast<int>(amp * 10)) + ".mvp";
+    ASSERT_TRUE(preset::write_preset_file(dir / name, state_with_amp(amp), {}));
+  }
+  write_bytes(dir / "P2.mvp", "broken");
+  LogCapture log;
+  for (const auto& [what, load] : failing_loads) {
+    SCOPED_TRACE(what);
+    set_current_preset(context.current, dir / "P1.mvp");
+    host->set(state_with_amp(0.25f));
+    const std::size_t restored = host->restored().size();
+    const std::size_t shown = dialogs.shown().size();
+    load().wait();
+    EXPECT_EQ(dialogs.shown().size(), shown + 1);
+    EXPECT_EQ(host->restored().size(), restored);
+    EXPECT_EQ(context.current->read(), (dir / "P1.mvp").string());
+
+    spawn_step_preset(context, -1).wait();  // from P1: the last one, P3
+    EXPECT_EQ(dialogs.shown().size(), shown + 1);
+    EXPECT_EQ(host_amp(), 0.3f);
+    EXPECT_EQ(context.current->read(), (dir / "P3.mvp").string());
+  }
+  spawn_revert_preset(context).wait();  // no backup
+  // Each failure's record names the line that logged it.
+  const auto records = log.for_target(kLog);
+  ASSERT_EQ(records.size(), std::size(failing_loads) + 1);
+  for (const auto& r : records) {
+    EXPECT_EQ(fs::path(r.file).filename(), "preset_handlers.cpp") << r.message;
+    EXPECT_GT(r.line, 0) << r.message;
+  }
 }
 
 TEST_F(PresetCommands, InitPatchResetsEveryParameterThroughGestures) {

@@ -13,7 +13,8 @@ ranges, and the failed check behind each direct call.
   check_assert_unwind.py build/Morvane.clap     (needs python3-pyelftools)
 
 Functions of ours that catch everything they call (the guards' closing
-calls, dropping a drawing context, closing the window) end the paths.
+calls and the scopes that close through them, dropping a drawing context,
+closing the window) end the paths.
 """
 import bisect
 import re
@@ -26,7 +27,8 @@ from elftools.elf.elffile import ELFFile
 
 WRAPPER = '__wrap___assert_fail'
 CATCHING = re.compile(r'ClosingCall.*run|FrameRunner[0-9]*drop_context|FrameRunnerD|EditorWindowView[0-9]*closeEv'
-                      r'|RuntimeDrawingContextD')
+                      r'|RuntimeDrawingContextD'
+                      r'|(IdScope|FontScope|FieldColours|WindowScope|StyleVarScope|StyleColourScope)D[12]Ev')
 
 
 def uleb(d, i):

@@ -115,6 +115,37 @@ bool write_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+void Vst3EditNotifier::begin_edit(std::uint32_t, std::uint32_t id) {
+  MV_EXPECT_THREAD(MainThread, "IComponentHandler::beginEdit");
+  if (handler_) handler_->beginEdit(id);
+}
+
+void Vst3EditNotifier::perform_edit(std::uint32_t, std::uint32_t id, double normalized) {
+  MV_EXPECT_THREAD(MainThread, "IComponentHandler::performEdit");
+  if (handler_) handler_->performEdit(id, normalized);
+}
+
+void Vst3EditNotifier::end_edit(std::uint32_t, std::uint32_t id) {
+  MV_EXPECT_THREAD(MainThread, "IComponentHandler::endEdit");
+  if (handler_) handler_->endEdit(id);
+}
+
+void Vst3EditNotifier::announce() {
+  MV_EXPECT_THREAD(MainThread, "IComponentHandler::restartComponent");
+  if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
+}
+
+bool Vst3EditNotifier::set_dirty() {
+  MV_EXPECT_THREAD(MainThread, "IComponentHandler2::setDirty");
+  if (!handler_) return true;
+  void* obj = nullptr;
+  if (handler_->queryInterface(vst3::iid::IComponentHandler2.bytes, &obj) != vst3::kResultOk || !obj) return false;
+  auto* handler2 = static_cast<vst3::IComponentHandler2*>(obj);
+  handler2->setDirty(1);
+  handler2->release();
+  return true;
+}
+
 Vst3Component::Vst3Component(const PluginDefinition& def)
     : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {
   runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_));

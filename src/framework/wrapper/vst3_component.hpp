@@ -44,18 +44,10 @@ class ControllerStateShim : public vst3::IEditController {
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
-  void begin_edit(std::uint32_t, std::uint32_t id) override {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::beginEdit");
-    if (handler_) handler_->beginEdit(id);
-  }
-  void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::performEdit");
-    if (handler_) handler_->performEdit(id, normalized);
-  }
-  void end_edit(std::uint32_t, std::uint32_t id) override {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::endEdit");
-    if (handler_) handler_->endEdit(id);
-  }
+  // Out of line: calls into the host's handler are compiled in the VST3 layer only.
+  void begin_edit(std::uint32_t, std::uint32_t id) override;
+  void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override;
+  void end_edit(std::uint32_t, std::uint32_t id) override;
   void values_changed() override {
     values_pending_.store(true, std::memory_order_release);
     dirty_pending_.store(true, std::memory_order_release);
@@ -78,21 +70,9 @@ class Vst3EditNotifier final : public HostEditNotifier {
   }
 
  private:
-  void announce() {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler::restartComponent");
-    if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
-  }
+  void announce();
   // False when the handler does not offer IComponentHandler2.
-  bool set_dirty() {
-    MV_EXPECT_THREAD(MainThread, "IComponentHandler2::setDirty");
-    if (!handler_) return true;
-    void* obj = nullptr;
-    if (handler_->queryInterface(vst3::iid::IComponentHandler2.bytes, &obj) != vst3::kResultOk || !obj) return false;
-    auto* handler2 = static_cast<vst3::IComponentHandler2*>(obj);
-    handler2->setDirty(1);
-    handler2->release();
-    return true;
-  }
+  bool set_dirty();
 
   vst3::IComponentHandler*& handler_;
   std::atomic<bool> values_pending_{false};

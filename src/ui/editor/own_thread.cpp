@@ -21,7 +21,8 @@ std::shared_future<void> run_on_own_thread(std::function<void()> work, const std
     work();
   });
   if (!started) {
-    log::get(log_target).warn("Could not start a thread: {}", started.error());
+    // The caller's target, so no per-site logger (MV_LOG_WARN) here.
+    SPDLOG_LOGGER_CALL(&log::get(log_target), spdlog::level::warn, "Could not start a thread: {}", started.error());
     show_error_dialog(title, "Could not start a thread: " + started.error());
     done->set_value();
   }

@@ -17,10 +17,12 @@ constexpr const char* kLoadTitle = "Load Preset Failed";
 constexpr const char* kSaveTitle = "Save Preset Failed";
 constexpr const char* kRevertTitle = "Revert Failed";
 
-void report(const Status& status, const char* log_format, const char* title) {
-  if (status) return;
-  log::get(kLog).warn(fmt::runtime(log_format), status.error());
+// True when `status` is a success; a failure is logged and shown.
+bool report(const Status& status, const char* log_format, const char* title) {
+  if (status) return true;
+  MV_LOG_WARN(kLog, fmt::runtime(log_format), status.error());
   show_error_dialog(title, status.error());
+  return false;
 }
 
 std::optional<fs::path> current_path(const PresetContext& context) {
@@ -29,8 +31,8 @@ std::optional<fs::path> current_path(const PresetContext& context) {
   return fs::path(current->path);
 }
 
-void load_now(const PresetContext& context, const fs::path& path) {
-  report(load_preset_and_apply(*context.slot, context.current, path), "Preset loading failed: {}", kLoadTitle);
+bool load_now(const PresetContext& context, const fs::path& path) {
+  return report(load_preset_and_apply(*context.slot, context.current, path), "Preset loading failed: {}", kLoadTitle);
 }
 
 void save_preset_thread(const PresetContext& context, const fs::path& path) {
@@ -67,7 +69,7 @@ std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& curren
   if (!started) {
     running_ = false;
     jobs_.pop_back();
-    log::get(kLog).warn("Could not start a thread: {}", started.error());
+    MV_LOG_WARN(kLog, "Could not start a thread: {}", started.error());
     show_error_dialog(failure_title, "Could not start a thread: " + started.error());
     done->set_value();
   }
@@ -98,8 +100,7 @@ void PresetLoadQueue::drain() {
 
 std::shared_future<void> spawn_load_preset(const PresetContext& context, fs::path path) {
   return context.loads->submit(context.current, [context, path = std::move(path)](std::optional<fs::path>& latest) {
-    latest = path;
-    load_now(context, path);
+    if (load_now(context, path)) latest = path;
   });
 }
 
@@ -109,8 +110,7 @@ std::shared_future<void> spawn_step_preset(const PresetContext& context, int ste
     auto list = preset::list_preset_files(preset::preset_browse_folder(from));
     auto target = preset::neighbour_preset(list, from, step);
     if (!target) return;
-    latest = target;
-    load_now(context, *target);
+    if (load_now(context, *target)) latest = target;
   });
 }
 
@@ -142,8 +142,8 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
     return nothing.get_future().share();
   }
   return context.loads->submit(context.current, [context, path = *path](std::optional<fs::path>& latest) {
-    latest = path;
-    report(revert_preset(*context.slot, context.current, path), "Preset revert failed: {}", kRevertTitle);
+    if (report(revert_preset(*context.slot, context.current, path), "Preset revert failed: {}", kRevertTitle))
+      latest = path;
   });
 }
 
@@ -158,7 +158,7 @@ void init_patch(const PresetContext& context, GrainParams& params) {
         context.slot->handle->end_parameter_gesture(entry.id);
       }
     } else {
-      log::get(kLog).warn("Init patch failed: {}", kHostNotAvailable);
+      MV_LOG_WARN(kLog, "Init patch failed: {}", kHostNotAvailable);
       show_error_dialog("Init Patch Failed", kHostNotAvailable);
       return;
     }

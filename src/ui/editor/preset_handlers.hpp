@@ -25,9 +25,10 @@ namespace morvane::ui {
 
 class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
  public:
-  // A job gets the preset the previous job aimed at and records its own
-  // target there. That target is forgotten once the current preset changes
-  // other than by these jobs (say, the host restores a project).
+  // A job gets the preset the last successful job loaded and records its own
+  // target there once it loaded it: a failed load leaves the arrows' starting
+  // point where it was. That target is forgotten once the current preset
+  // changes other than by these jobs (say, the host restores a project).
   using Job = std::function<void(std::optional<std::filesystem::path>& latest_target)>;
   // A queue whose thread cannot start shows `failure_title` (the job is dropped).
   std::shared_future<void> submit(const CurrentPresetSlot& current, Job job,

@@ -14,6 +14,7 @@
 
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/guards.hpp"
+#include "ui/toolkit/text_field.hpp"
 
 namespace morvane::ui {
 
@@ -25,13 +26,20 @@ constexpr Color32 kOutline = Color32::rgb(65, 70, 78);
 constexpr Color32 kOutlineActive = Color32::rgb(150, 155, 165);
 constexpr Color32 kAccent = Color32::rgb(232, 180, 100);
 
-// The toolkit's widgets keep their ids under the region's id.
+// The toolkit's widgets keep their ids under the region's id. These scopes
+// close through a closing call like the guards': a failed check inside the
+// widget then fails the frame instead of ending the host.
 class IdScope {
  public:
   explicit IdScope(ImGuiID id) { ImGui::PushOverrideID(id); }
-  ~IdScope() { ImGui::PopID(); }
+  ~IdScope() {
+    close_.run([] { ImGui::PopID(); });
+  }
   IdScope(const IdScope&) = delete;
   IdScope& operator=(const IdScope&) = delete;
+
+ private:
+  detail::ClosingCall close_;
 };
 
 class FontScope {
@@ -42,12 +50,13 @@ class FontScope {
     pushed_ = font != nullptr;
   }
   ~FontScope() {
-    if (pushed_) ImGui::PopFont();
+    if (pushed_) close_.run([] { ImGui::PopFont(); });
   }
   FontScope(const FontScope&) = delete;
   FontScope& operator=(const FontScope&) = delete;
 
  private:
+  detail::ClosingCall close_;
   bool pushed_;
 };
 
@@ -67,7 +76,9 @@ class FieldColours {
     push(ImGuiCol_ScrollbarGrabActive, Color32::rgb(150, 155, 165));
     vars_.push(ImGuiStyleVar_FrameBorderSize, 1.0f).push(ImGuiStyleVar_FrameRounding, 3.0f);
   }
-  ~FieldColours() { ImGui::PopStyleColor(count_); }
+  ~FieldColours() {
+    close_.run([this] { ImGui::PopStyleColor(count_); });
+  }
   FieldColours(const FieldColours&) = delete;
   FieldColours& operator=(const FieldColours&) = delete;
 
@@ -76,6 +87,7 @@ class FieldColours {
     ImGui::PushStyleColor(index, to_straight(colour));
     ++count_;
   }
+  detail::ClosingCall close_;
   StyleVarScope vars_;
   int count_ = 0;
 };
@@ -291,6 +303,7 @@ TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text
   ImGui::BeginDisabled(!enabled);
   ImGui::SetNextItemWidth(width);
   const std::string label = "##" + std::string(id_text);
+  forget_stale_text_state(ImGui::GetID(label.c_str()), text);
   TextFieldResponse r;
   if (rewrite)
     r.changed = ImGui::InputText(label.c_str(), &text, ImGuiInputTextFlags_CallbackEdit, rewrite_edit,
@@ -317,6 +330,7 @@ TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::st
   ImGui::BeginDisabled(!enabled);
   const std::string label = "##" + std::string(id_text);
   const ImGuiID id = ImGui::GetID(label.c_str());
+  forget_stale_text_state(id, text);
   TextFieldResponse r;
   r.changed = ImGui::InputTextMultiline(label.c_str(), &text, size, ImGuiInputTextFlags_AllowTabInput);
   r.lost_focus = ImGui::IsItemDeactivated();

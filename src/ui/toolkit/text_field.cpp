@@ -20,7 +20,31 @@ int grow_string(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// Whether the toolkit's edit buffer holds `text` as the field would read it
+// in when activated (the same decoding, invalid bytes included).
+bool state_holds(const ImGuiInputTextState& state, const std::string& text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  int i = 0;
+  while (at < end) {
+    unsigned int c = 0;
+    at += ImTextCharFromUtf8(&c, at, end);
+    if (c == 0) break;
+    if (i >= state.CurLenW || i >= state.TextW.Size || state.TextW[i] != static_cast<ImWchar>(c)) return false;
+    ++i;
+  }
+  return i == state.CurLenW;
+}
+
 }  // namespace
+
+void forget_stale_text_state(ImGuiID item, const std::string& text) {
+  ImGuiContext& g = *GImGui;
+  // While the field is active its edit buffer is the text; it is read in
+  // afresh on activation unless the toolkit finds its own record here.
+  if (g.InputTextState.ID != item || g.ActiveId == item || state_holds(g.InputTextState, text)) return;
+  g.InputTextState.ID = 0;
+}
 
 bool text_field_focused(ImGuiID id) { return GImGui->ActiveId == field_item_id(id); }
 
@@ -45,6 +69,7 @@ Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& 
   const ImRect rect = ui.allocate_rect(text_field_size(ui.frame().fonts(), look));
 
   const ImGuiID item = field_item_id(id);
+  forget_stale_text_state(item, text);
   const bool focus_requested = ui.memory().contains(focus_request_key(id));
   ui.memory().remove(focus_request_key(id));
   // A request activates the field the way keyboard navigation would: it

@@ -29,6 +29,13 @@ void release_text_field_focus(ImGuiID id);
 // The room the field takes.
 ImVec2 text_field_size(const FontTable& fonts, const TextFieldLook& look);
 
+// The toolkit keeps a field's undo record, cursor and selection from one
+// activation to the next. Once the field's text was replaced from outside
+// (a window opened anew, a load, Cancel) they would point into text that is
+// gone, so every text field drops them before it draws: `item` is the
+// toolkit's id of the field, `text` the text it is about to edit.
+void forget_stale_text_state(ImGuiID item, const std::string& text);
+
 // Draws the field as the next item of `ui`, editing `text`.
 Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& look);
 
