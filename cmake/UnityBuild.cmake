@@ -4,6 +4,9 @@
 # another file of their target also defines: they are compiled on their own.
 # A new clash in a unity tree: add the later file here.
 set(morvane_unity_excluded
+  # Not a clash: toml++'s implementation is only compiled where its header is
+  # first included with TOML_IMPLEMENTATION defined.
+  src/utilities/general/toml_library.cpp
   src/framework/wrapper/clap_wrapper.cpp
   src/framework/wrapper/vst3_component.cpp
   src/framework/wrapper/vst3_factory.cpp
