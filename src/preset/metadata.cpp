@@ -1,6 +1,7 @@
 #include "preset/metadata.hpp"
 
 #include "platform/atomic_file.hpp"
+#include "platform/utf8_path.hpp"
 #include "preset/stored_value_json.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/general/text_file.hpp"
@@ -78,7 +79,7 @@ Result<LoadedPreset> load_preset_file(const std::filesystem::path& path) {
 
 std::string preset_name_from_path(const std::filesystem::path& path) {
   if (!path.has_filename() || path.filename() == "." || path.filename() == "..") return "Untitled";
-  std::string stem = path.stem().string();
+  std::string stem = platform::utf8_of(path.stem());
   if (stem.empty() || !is_valid_utf8(stem)) return "Untitled";
   return stem;
 }
