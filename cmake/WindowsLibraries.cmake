@@ -6,6 +6,8 @@ if(NOT MORVANE_WIN_DEPS_PREFIX OR NOT EXISTS ${MORVANE_WIN_DEPS_PREFIX}/include)
 endif()
 set(win_include ${MORVANE_WIN_DEPS_PREFIX}/include)
 set(win_lib ${MORVANE_WIN_DEPS_PREFIX}/lib)
+# The prefix's headers stand where /usr/include does on Linux (stb, ...).
+include_directories(SYSTEM ${win_include})
 
 add_library(fmt::fmt-header-only INTERFACE IMPORTED)
 set_target_properties(fmt::fmt-header-only PROPERTIES
