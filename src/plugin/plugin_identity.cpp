@@ -25,7 +25,7 @@ const wrapper::PluginDefinition& plugin_definition() {
     id.clap_features = clap_features;
     id.vst3_subcategories = vst3_subcategories;
     // The text's bytes are the id's words: in GUID byte order on Windows.
-    const vst3::Uid class_id = vst3::Uid::from_word_bytes(plugin_vst3_class_text);
+    static constexpr vst3::Uid class_id = vst3::Uid::from_word_bytes(plugin_vst3_class_text);
     std::memcpy(id.vst3_class_id, class_id.bytes, 16);
     id.note_port_name = plugin_note_input_name;
     // No window at this level: the plug-in module adds one (see module/).
