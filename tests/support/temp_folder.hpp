@@ -1,11 +1,9 @@
 #pragma once
 // A fresh folder under the system's temp folder, removed with everything in
 // it when the object goes out of scope.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,20 +12,10 @@ namespace morvane::testing {
 
 class TempFolder {
  public:
-  // Creating the folder claims the name: a taken one just means another try.
   TempFolder() {
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      char name[32];
-      std::snprintf(name, sizeof name, "mvtest-%08x%08x", random(), random());
-      if (std::filesystem::create_directory(base / name)) {
-        path_ = base / name;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
-        return;
-      }
-    }
-    throw std::runtime_error("no fresh folder under " + base.string());
+    std::string pattern = (std::filesystem::temp_directory_path() / "mvtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ec;
