@@ -17,6 +17,10 @@ wine_start() {
   # persistent, takes its place (only one runs per prefix).
   wineserver -w
   wineserver -p
+  # The prefix's services start with the first program and outlive it; started
+  # here, they hold no pipe of a build step or test open (ninja and ctest
+  # would wait for them to close it).
+  /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 }
 
 wine_stop() {
