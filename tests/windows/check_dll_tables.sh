@@ -7,7 +7,7 @@ objdump=$1 clap=$2 vst3=$3
 cmp -s "$clap" "$vst3" || { echo "the VST3 bundle's DLL differs from $clap"; exit 1; }
 tables=$("$objdump" -p "$clap")
 
-exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^\s*\[/ {print $NF; next} on {on=0}' \
+exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^[[:space:]]*\[/ {print $NF; next} on {on=0}' \
   <<<"$tables" | sort | tr '\n' ' ')
 echo "exports: $exports"
 [ "$exports" = "ExitDll GetPluginFactory InitDll clap_entry " ] || { echo "unexpected exports"; exit 1; }
