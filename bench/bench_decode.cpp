@@ -1,6 +1,7 @@
 // Decoding and resampling speed: a 60 s stereo 44.1 kHz file loaded and
 // resampled to 48 kHz, in each of the pool's formats, and the resampler alone.
 // The files are made with the ffmpeg command-line tool into a temp folder.
+#include "platform/folders.hpp"
 #include "platform/run_program.hpp"
 #include "utilities/audio_loading/pool_samples.hpp"
 #include "utilities/audio_loading/resampler.hpp"
@@ -32,9 +33,9 @@ double best_of(int runs, F&& f) {
 
 int main() {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "mvbench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
+  const auto made = morvane::platform::create_unique_folder(fs::temp_directory_path(), "mvbench-");
+  if (!made) return 1;
+  const fs::path dir = made.value();
 
   std::vector<float> signal(44100 * 60);
   for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<float>(0.5 * std::sin(i * 0.0627));

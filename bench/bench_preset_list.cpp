@@ -1,6 +1,7 @@
 // The preset bar lists the preset folder on every frame while its list is
 // open: time list_preset_files for folders of 50, 500 and 2000 presets
 // (plus as many other files), and one preset read and write.
+#include "platform/folders.hpp"
 #include "preset/library.hpp"
 #include "preset/metadata.hpp"
 
@@ -13,9 +14,9 @@
 namespace fs = std::filesystem;
 
 int main() {
-  std::string pattern = (fs::temp_directory_path() / "mvbench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
+  const auto folder = morvane::platform::create_unique_folder(fs::temp_directory_path(), "mvbench-");
+  if (!folder) return 1;
+  const fs::path dir = folder.value();
   morvane::HostState state;
   state.version = "1.3.1";
   for (int i = 0; i < 438; ++i) state.params["p" + std::to_string(i)] = static_cast<float>(i) / 438.f;

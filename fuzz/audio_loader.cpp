@@ -2,9 +2,8 @@
 // picks the file's extension and the engine rate, the rest is the file. The
 // loaded sample must be whole, at the engine rate and finite.
 #include "fuzz_check.hpp"
+#include "platform/folders.hpp"
 #include "utilities/audio_loading/pool_samples.hpp"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
@@ -18,13 +17,14 @@ namespace {
 
 const std::filesystem::path& folder() {
   static const std::filesystem::path made = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mv_fuzz_audio_XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()), "a temporary folder");
+    const auto created =
+        morvane::platform::create_unique_folder(std::filesystem::temp_directory_path(), "mv_fuzz_audio_");
+    FUZZ_CHECK(created.ok(), "a temporary folder");
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(folder(), ignored);
     });
-    return std::filesystem::path(pattern);
+    return created.value();
   }();
   return made;
 }

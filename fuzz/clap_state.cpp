@@ -5,6 +5,7 @@
 //
 // MORVANE_FUZZ_WRITE_SEEDS=DIR writes seed states into DIR and exits.
 #include "fuzz_check.hpp"
+#include "platform/environment.hpp"
 #include "mvhost/hosted_plugin.hpp"
 
 #include <cstddef>
@@ -69,7 +70,7 @@ void write_seeds(const std::string& dir) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Error dialogs find no program to show them; their failure is only logged.
-  setenv("PATH", "/nonexistent", 1);
+  morvane::platform::set_environment_variable("PATH", "/nonexistent");
   if (const char* dir = std::getenv("MORVANE_FUZZ_WRITE_SEEDS")) {
     write_seeds(dir);
     std::exit(0);

@@ -7,9 +7,16 @@
 #include "framework/wrapper/vst3_wrapper.hpp"
 #include "plugin/grain_plugin_core.hpp"
 #include "plugin/plugin_identity.hpp"
-#include "ui/runtime/plugin_editor_view.hpp"
 
+#if defined(_WIN32)
+// The .def file names the exports. No editor window on Windows yet.
+#define MORVANE_EXPORT extern "C"
+#define MORVANE_EDITOR_VIEW nullptr
+#else
+#include "ui/runtime/plugin_editor_view.hpp"
 #define MORVANE_EXPORT extern "C" __attribute__((visibility("default")))
+#define MORVANE_EDITOR_VIEW (&morvane::ui::new_plugin_editor_view)
+#endif
 
 namespace {
 
@@ -17,7 +24,7 @@ namespace {
 const morvane::wrapper::PluginDefinition& module_definition() {
   static const morvane::wrapper::PluginDefinition definition = [] {
     morvane::wrapper::PluginDefinition d = morvane::plugin_definition();
-    d.create_core = [] { return morvane::new_grain_plugin_core(&morvane::ui::new_plugin_editor_view); };
+    d.create_core = [] { return morvane::new_grain_plugin_core(MORVANE_EDITOR_VIEW); };
     return d;
   }();
   return definition;
@@ -38,10 +45,12 @@ MORVANE_EXPORT morvane::vst3::IPluginFactory* GetPluginFactory() {
   return morvane::wrapper::vst3_new_factory(module_definition());
 }
 
+#if !defined(_WIN32)
 // Linux module entry and exit.
 MORVANE_EXPORT bool ModuleEntry(void*) { return morvane::wrapper::vst3_module_init(); }
 MORVANE_EXPORT bool ModuleExit() { return true; }
+#endif
 
-// The names Windows hosts call; harmless here and kept for the same source.
+// The names Windows hosts call; harmless on Linux and kept for the same source.
 MORVANE_EXPORT bool InitDll() { return morvane::wrapper::vst3_module_init(); }
 MORVANE_EXPORT bool ExitDll() { return true; }

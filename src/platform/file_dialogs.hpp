@@ -1,7 +1,9 @@
 #pragma once
 // Native file and folder dialogs. On Linux they are zenity's file selection,
-// started from an argument vector (never through a shell). Each call blocks
-// its thread until the user closes the dialog; cancel gives nothing.
+// started from an argument vector (never through a shell); on Windows the
+// system's IFileOpenDialog / IFileSaveDialog on a thread of their own. Each
+// call blocks its thread until the user closes the dialog; cancel gives
+// nothing.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,7 +30,14 @@ using FileDialogAnswer = std::optional<std::vector<std::filesystem::path>>;
 // save dialogs give one path, OpenFiles one or more, ChooseFolder one folder.
 FileDialogAnswer show_file_dialog(const FileDialogRequest& request);
 
-// The zenity arguments for a request (exposed for tests).
+// The system's dialog alone: no hook, no default extension added; the
+// paths as the dialog gives them.
+FileDialogAnswer show_system_file_dialog(const FileDialogRequest& request);
+
+// The zenity arguments for a request (exposed for tests). Selected paths
+// come back separated by kZenitySeparator; file names holding one are not
+// supported by the dialog's output.
+inline constexpr const char* kZenitySeparator = "\n";
 std::vector<std::string> zenity_file_dialog_arguments(const FileDialogRequest& request);
 
 // Tests replace the dialogs with a function that records requests and

@@ -5,6 +5,11 @@
 
 namespace morvane::platform {
 
+// An errno value (the C runtime's, on every system).
 std::string os_error_text(int error_number);
+
+// The calling thread's last system error (errno on Linux, GetLastError on
+// Windows).
+std::string last_os_error_text();
 
 }  // namespace morvane::platform

@@ -11,9 +11,10 @@ namespace morvane::platform {
 // (bytes 0..15 the state, bytes 16..31 the increment).
 using SeedBytes = std::array<std::uint8_t, 32>;
 
-// 32 bytes from getrandom (blocking until the kernel's pool is ready,
-// retried on interruption). Throws std::system_error when the system cannot
-// deliver them; no weaker seed is ever substituted.
+// 32 bytes from the system's random source (Linux: getrandom, blocking
+// until the kernel's pool is ready, retried on interruption; Windows:
+// BCryptGenRandom). Throws std::system_error when the system cannot deliver
+// them; no weaker seed is ever substituted.
 SeedBytes system_random_seed();
 
 }  // namespace morvane::platform

@@ -1,11 +1,10 @@
 #include "platform/threads.hpp"
 
 #include "platform/os_error.hpp"
+#include "platform/system_thread_name.hpp"
 #include "platform/thread_role.hpp"
 #include "utilities/crash_log/guard.hpp"
 #include "utilities/logging.hpp"
-
-#include <pthread.h>
 
 #include <system_error>
 #include <thread>
@@ -18,8 +17,7 @@ thread_local std::optional<std::string> thread_name;
 
 void set_current_thread_name(const std::string& name) {
   thread_name = name;
-  // The system keeps at most 15 bytes.
-  pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+  name_system_thread(name);
 }
 
 std::optional<std::string> current_thread_name() { return thread_name; }

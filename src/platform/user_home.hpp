@@ -1,6 +1,7 @@
 #pragma once
-// The user's home folder: $HOME when it is an absolute path, else the
-// password database's entry for the real user id.
+// The user's home folder. Linux: $HOME when it is an absolute path, else the
+// password database's entry for the real user id. Windows: the user's
+// profile folder.
 #include <filesystem>
 #include <optional>
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/vst3/vst3_abi.hpp"
 #include "plugin/grain_plugin_core.hpp"
 
 namespace morvane {
@@ -23,7 +24,9 @@ const wrapper::PluginDefinition& plugin_definition() {
     id.email = plugin_email;
     id.clap_features = clap_features;
     id.vst3_subcategories = vst3_subcategories;
-    std::memcpy(id.vst3_class_id, plugin_vst3_class_text, 16);
+    // The text's bytes are the id's words: in GUID byte order on Windows.
+    static constexpr vst3::Uid class_id = vst3::Uid::from_word_bytes(plugin_vst3_class_text);
+    std::memcpy(id.vst3_class_id, class_id.bytes, 16);
     id.note_port_name = plugin_note_input_name;
     // No window at this level: the plug-in module adds one (see module/).
     return wrapper::PluginDefinition{id, output_channel_counts, [] { return new_grain_plugin_core(); }};

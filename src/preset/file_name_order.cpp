@@ -2,12 +2,10 @@
 // Unicode mapping.
 #include "preset/library.hpp"
 
+#include "platform/unicode_case.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/json/code_point.hpp"
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -28,24 +26,6 @@ std::vector<char32_t> decode(std::string_view utf8) {
   return out;
 }
 
-// The C library's Unicode case tables, without touching the process locale.
-locale_t unicode_locale() {
-  static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
-char32_t simple_lower(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  locale_t loc = unicode_locale();
-  return loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c;
-}
-
-bool is_cased_letter(char32_t c) {
-  locale_t loc = unicode_locale();
-  return loc ? (iswupper_l(static_cast<wint_t>(c), loc) || iswlower_l(static_cast<wint_t>(c), loc))
-             : ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-}
-
 // The full mapping differs from the simple one for capital I with dot (two
 // code points) and for a capital sigma that ends a word (final sigma).
 std::string unicode_lowercase(std::string_view utf8) {
@@ -58,11 +38,11 @@ std::string unicode_lowercase(std::string_view utf8) {
       json::append_code_point(out, 'i');
       json::append_code_point(out, 0x307);
     } else if (c == 0x3A3) {
-      bool after_letter = i > 0 && is_cased_letter(cps[i - 1]);
-      bool before_letter = i + 1 < cps.size() && is_cased_letter(cps[i + 1]);
+      bool after_letter = i > 0 && platform::is_cased_letter(cps[i - 1]);
+      bool before_letter = i + 1 < cps.size() && platform::is_cased_letter(cps[i + 1]);
       json::append_code_point(out, after_letter && !before_letter ? 0x3C2 : 0x3C3);
     } else {
-      json::append_code_point(out, simple_lower(c));
+      json::append_code_point(out, platform::simple_lowercase(c));
     }
   }
   return out;

@@ -1,5 +1,6 @@
 #include "preset/library.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "preset/file_presence.hpp"
 #include "platform/folders.hpp"
 #include "platform/os_error.hpp"
@@ -37,7 +38,7 @@ namespace {
 
 bool has_preset_extension(const fs::path& path) {
   if (!path.has_extension()) return false;
-  std::string ext = path.extension().string().substr(1);
+  std::string ext = platform::utf8_of(path.extension()).substr(1);
   return is_valid_utf8(ext) && text::equals_ignoring_ascii_case(ext, "mvp");
 }
 

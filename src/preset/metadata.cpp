@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/whole_file.hpp"
+#include "platform/utf8_path.hpp"
 #include "preset/stored_value_json.hpp"
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
@@ -79,7 +80,7 @@ Result<LoadedPreset> load_preset_file(const std::filesystem::path& path) {
 
 std::string preset_name_from_path(const std::filesystem::path& path) {
   if (!path.has_filename() || path.filename() == "." || path.filename() == "..") return "Untitled";
-  std::string stem = path.stem().string();
+  std::string stem = platform::utf8_of(path.stem());
   if (stem.empty() || !is_valid_utf8(stem)) return "Untitled";
   return stem;
 }

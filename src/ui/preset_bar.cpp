@@ -1,5 +1,6 @@
 #include "ui/preset_bar.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "preset/file_presence.hpp"
 #include "preset/library.hpp"
 #include "preset/metadata.hpp"
@@ -51,7 +52,7 @@ void PresetBar::begin_frame(PresetPopup open) {
 std::optional<fs::path> PresetBar::current_path() const {
   auto current = current_preset(context_.current);
   if (!current) return std::nullopt;
-  return fs::path(current->path);
+  return platform::path_from_utf8(current->path);
 }
 
 std::string PresetBar::name_text() const {
@@ -72,12 +73,12 @@ PresetListView PresetBar::preset_list() {
   view.top.push_back(row(PresetRowKind::LoadFromFile, "Load From File..."));
   const auto& files = folder_.get(current ? current->path : std::string(), [](const std::string& path) {
     std::optional<fs::path> from;
-    if (!path.empty()) from = fs::path(path);
+    if (!path.empty()) from = platform::path_from_utf8(path);
     return preset::list_preset_files(preset::preset_browse_folder(from));
   });
   for (const auto& file : files) {
     PresetRow entry =
-        row(PresetRowKind::Preset, preset::preset_name_from_path(file), current && fs::path(current->path) == file);
+        row(PresetRowKind::Preset, preset::preset_name_from_path(file), current && platform::path_from_utf8(current->path) == file);
     entry.path = file;
     view.presets.push_back(std::move(entry));
   }

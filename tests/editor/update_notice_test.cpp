@@ -110,7 +110,7 @@ TEST(UpdateNotice, FailingXdgOpenIsLoggedAndTheNoticeClosesAnyway) {
   LogCapture logs;
 
   std::optional<std::string> slot = std::string("notice");
-  EditorDriver d(notice_services(slot, ui::open_with_xdg_open));
+  EditorDriver d(notice_services(slot, ui::open_url_on_own_thread));
   d.open();
   d.frame();
   d.frame();

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 
 #include "engine_test_support.hpp"
 #include "support/sanitizer_build.hpp"
@@ -12,14 +15,31 @@
 namespace {
 std::atomic<std::size_t> allocation_count{0};
 
+// Over-aligned blocks: Windows' C runtime has no aligned_alloc, and its
+// aligned blocks go back through _aligned_free.
+#if defined(_WIN32)
+void* aligned_block(std::size_t align, std::size_t size) { return _aligned_malloc(size, align); }
+void free_aligned_block(void* p) { _aligned_free(p); }
+#else
+void* aligned_block(std::size_t align, std::size_t size) {
+  return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+void free_aligned_block(void* p) { std::free(p); }
+#endif
+
 void* counted_alloc(std::size_t size, std::size_t align) {
   allocation_count.fetch_add(1, std::memory_order_relaxed);
   if (size == 0) size = 1;
-  void* p = align > alignof(std::max_align_t)
-                ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                : std::malloc(size);
+  void* p = align > alignof(std::max_align_t) ? aligned_block(align, size) : std::malloc(size);
   if (!p) throw std::bad_alloc();
   return p;
+}
+
+void release(void* p, std::align_val_t align) noexcept {
+  if (static_cast<std::size_t>(align) > alignof(std::max_align_t))
+    free_aligned_block(p);
+  else
+    std::free(p);
 }
 }  // namespace
 
@@ -31,10 +51,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t a) noexcept { release(p, a); }
+void operator delete[](void* p, std::align_val_t a) noexcept { release(p, a); }
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { release(p, a); }
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { release(p, a); }
 
 namespace morvane {
 namespace {

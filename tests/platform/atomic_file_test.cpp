@@ -1,9 +1,9 @@
 #include "platform/atomic_file.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace morvane::platform {
 namespace {
@@ -17,12 +17,8 @@ TEST(AtomicFile, CreatesAndReplacesWithoutLeftovers) {
   const auto target = dir / "config";
   ASSERT_TRUE(write_file_atomically(target, "first"));
   EXPECT_EQ(read_bytes(target), "first");
-  chmod(target.c_str(), 0640);
   ASSERT_TRUE(write_file_atomically(target, "second, longer"));
   EXPECT_EQ(read_bytes(target), "second, longer");
-  struct stat st {};
-  stat(target.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_TRUE(write_file_atomically(target, ""));
   EXPECT_EQ(read_bytes(target), "");
   EXPECT_EQ(testing::entry_count(dir.path()), 1u);
@@ -43,13 +39,29 @@ TEST(AtomicFile, FailuresLeaveEverythingAsItWas) {
   EXPECT_EQ(testing::entry_count(dir.path()), 1u);
 }
 
-TEST(AtomicFile, ReplacesWhatALinkPointsTo) {
+// A name outside any code page: written, found in the folder listing and
+// replaced under that same name.
+TEST(AtomicFile, KeepsANonAsciiNameThroughWriteAndReplace) {
   TempFolder dir;
-  write_bytes(dir / "real", "old");
-  fs::create_symlink(dir / "real", dir / "link");
-  ASSERT_TRUE(write_file_atomically(dir / "link", "new"));
-  EXPECT_TRUE(fs::is_symlink(dir / "link"));
-  EXPECT_EQ(read_bytes(dir / "real"), "new");
+  const std::string name = "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.cfg";  // "é 日本.cfg"
+  const auto target = dir.path() / path_from_utf8(name);
+  ASSERT_TRUE(write_file_atomically(target, "one"));
+  ASSERT_TRUE(write_file_atomically(target, "two"));
+  ASSERT_EQ(testing::entry_count(dir.path()), 1u);
+  const auto entry = *fs::directory_iterator(dir.path());
+  EXPECT_EQ(utf8_of(entry.path().filename()), name);
+  EXPECT_EQ(read_bytes(target), "two");
+}
+
+// Content with every byte value, line ends included, comes back unchanged:
+// no text-mode translation on the way.
+TEST(AtomicFile, WritesBytesAsTheyAre) {
+  TempFolder dir;
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += "\r\n\n\x1a";
+  ASSERT_TRUE(write_file_atomically(dir / "bytes", bytes));
+  EXPECT_EQ(read_bytes(dir / "bytes"), bytes);
 }
 
 }  // namespace

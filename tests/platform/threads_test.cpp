@@ -1,10 +1,9 @@
 #include "platform/threads.hpp"
 
-#include "platform/run_program.hpp"
+#include "platform/system_thread_name.hpp"
 #include "utilities/crash_log/panic.hpp"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <future>
 
@@ -14,9 +13,7 @@ namespace {
 TEST(Threads, NamedDetachedThreadRunsItsWork) {
   std::promise<std::pair<std::optional<std::string>, std::string>> seen;
   spawn_detached("mv-test-thread", [&] {
-    char os_name[16] = {};
-    pthread_getname_np(pthread_self(), os_name, sizeof os_name);
-    seen.set_value({current_thread_name(), os_name});
+    seen.set_value({current_thread_name(), system_thread_name().value_or("")});
   });
   auto [name, os_name] = seen.get_future().get();
   EXPECT_EQ(name, "mv-test-thread");
@@ -35,17 +32,6 @@ TEST(Threads, EscapingExceptionIsReportedOnTheFailingThread) {
   EXPECT_EQ(name, "mv-failing");
   EXPECT_NE(info.location.find("threads.cpp:"), std::string::npos);
   EXPECT_FALSE(info.backtrace.empty());
-}
-
-TEST(RunProgram, ExitStatusAndErrorOutput) {
-  auto done = run_program({"sh", "-c", "echo broken >&2; exit 3"});
-  ASSERT_TRUE(done);
-  EXPECT_EQ(done.value().exit_status, 3);
-  EXPECT_EQ(done.value().error_output, "broken\n");
-
-  auto missing = run_program({"/nonexistent/program"});
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The parameter commands of mvtool, run as a user would run them.
+#include "platform/run_program.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,16 +14,21 @@ struct ToolRun {
   std::string out;
 };
 
-ToolRun mvtool(const std::string& args) {
-  const std::string command = std::string(MORVANE_BINARY_DIR) + "/tools/mvtool " + args + " 2>/dev/null";
+// mvtool with the given arguments; its error output is dropped.
+ToolRun mvtool(std::vector<std::string> args) {
+  args.insert(args.begin(), std::string(MORVANE_BINARY_DIR) + "/tools/mvtool");
   ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  run.status = pclose(pipe);
+  auto ran = morvane::platform::run_program_for_output(args);
+  if (!ran) return run;
+  run.status = ran.value().exit_status;
+  run.out = ran.value().output;
   return run;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  return text;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -33,7 +39,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(MvtoolParamsTest, PrintsOneTabSeparatedRowPerParameter) {
-  const ToolRun run = mvtool("params");
+  const ToolRun run = mvtool({"params"});
   ASSERT_EQ(run.status, 0);
   const auto rows = lines(run.out);
   ASSERT_EQ(rows.size(), 439u);  // header + 438
@@ -46,28 +52,28 @@ TEST(MvtoolParamsTest, PrintsOneTabSeparatedRowPerParameter) {
 }
 
 TEST(MvtoolParamsTest, ConvertsBetweenValuesAndTexts) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"param-text gain 0.63095737", "-4.00\n"},
-      {"param-text quant 6", "Cstm 3\n"},
-      {"param-text pan -0.005", "-0.01\n"},
-      {"param-text snapr 8", "1\n"},
-      {"param-value attcur 'S-Curve 4'", "5\n"},
-      {"param-value snapl 9", "7\n"},
-      {"param-value on TRUE", "on\n"},
-      {"param-value gain -inf", "0.031622775\n"},
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"param-text", "gain", "0.63095737"}, "-4.00\n"},
+      {{"param-text", "quant", "6"}, "Cstm 3\n"},
+      {{"param-text", "pan", "-0.005"}, "-0.01\n"},
+      {{"param-text", "snapr", "8"}, "1\n"},
+      {{"param-value", "attcur", "S-Curve 4"}, "5\n"},
+      {{"param-value", "snapl", "9"}, "7\n"},
+      {{"param-value", "on", "TRUE"}, "on\n"},
+      {{"param-value", "gain", "-inf"}, "0.031622775\n"},
   };
   for (const auto& [args, expected] : cases) {
     const ToolRun run = mvtool(args);
-    EXPECT_EQ(run.status, 0) << args;
-    EXPECT_EQ(run.out, expected) << args;
+    EXPECT_EQ(run.status, 0) << joined(args);
+    EXPECT_EQ(run.out, expected) << joined(args);
   }
-  EXPECT_NE(mvtool("param-value attcur Error").status, 0);
-  EXPECT_NE(mvtool("param-text nope 1").status, 0);
-  EXPECT_NE(mvtool("param-text densty many").status, 0);
+  EXPECT_NE(mvtool({"param-value", "attcur", "Error"}).status, 0);
+  EXPECT_NE(mvtool({"param-text", "nope", "1"}).status, 0);
+  EXPECT_NE(mvtool({"param-text", "densty", "many"}).status, 0);
 }
 
 TEST(MvtoolParamsTest, PrintsTheDefaultHostState) {
-  const ToolRun run = mvtool("state");
+  const ToolRun run = mvtool({"state"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("{\"version\":\"1.3.1\",\"params\":{", 0), 0u);
   EXPECT_NE(run.out.find("\"morphex\":\"\\\"[]\\\"\""), std::string::npos);

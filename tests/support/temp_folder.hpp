@@ -1,8 +1,11 @@
 #pragma once
 // A fresh folder under the system's temp folder, removed with everything in
 // it when the object goes out of scope.
-#include <cstdlib>
+#include "platform/environment.hpp"
+#include "platform/folders.hpp"
+
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -13,9 +16,9 @@ namespace morvane::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mvtest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    auto made = platform::create_unique_folder(std::filesystem::temp_directory_path(), "mvtest-");
+    if (!made) throw std::runtime_error("no temporary folder: " + made.error());
+    path_ = made.value();
   }
   ~TempFolder() {
     std::error_code ec;
@@ -51,25 +54,16 @@ inline std::size_t entry_count(const std::filesystem::path& folder) {
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
+  ScopedEnv(const char* name, const char* value) : name_(name), old_(platform::environment_variable(name)) {
+    platform::set_environment_variable(name_, value ? std::optional<std::string>(value) : std::nullopt);
   }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_.c_str(), old_.c_str(), 1);
-    else
-      unsetenv(name_.c_str());
-  }
+  ~ScopedEnv() { platform::set_environment_variable(name_, old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  std::string name_, old_;
-  bool had_ = false;
+  std::string name_;
+  std::optional<std::string> old_;
 };
 
 }  // namespace morvane::testing

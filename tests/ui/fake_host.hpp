@@ -2,6 +2,7 @@
 // A HostStateHandle that records every call and keeps the state it was
 // given, as the framework would restore it.
 #include "framework/host_state.hpp"
+#include "platform/utf8_path.hpp"
 #include "support/temp_folder.hpp"
 
 #include <fmt/format.h>
@@ -87,7 +88,7 @@ class FakeHost : public HostStateHandle {
 class FakeHome {
  public:
   FakeHome()
-      : home_("HOME", dir_.path().c_str()),
+      : home_("HOME", platform::utf8_of(dir_.path()).c_str()),
         config_("XDG_CONFIG_HOME", nullptr),
         documents_("XDG_DOCUMENTS_DIR", nullptr) {}
   const std::filesystem::path& path() const { return dir_.path(); }

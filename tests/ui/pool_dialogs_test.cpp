@@ -1,5 +1,6 @@
 #include "ui/file_pool/pool_dialogs.hpp"
 
+#include "platform/file_permissions.hpp"
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
@@ -7,7 +8,6 @@
 #include "utilities/file_pool/pool_files.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace morvane::ui {
 namespace {
@@ -124,7 +124,7 @@ TEST_F(PoolDialogs, AFolderThatCannotBeListedIsReported) {
             "The system blocked access to these files. Check the folder's permissions.\n\n"
             "Permission denied (os error 13)");
   EXPECT_EQ(add_folder_failure_text("Input/output error (os error 5)"), "Input/output error (os error 5)");
-  if (geteuid() != 0) {
+  if (platform::file_permissions_apply()) {
     fs::create_directory(dir / "locked");
     fs::permissions(dir / "locked", fs::perms::none);
     files.choose({dir / "locked"});

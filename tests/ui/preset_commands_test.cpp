@@ -1,5 +1,6 @@
 #include "ui/editor/preset_handlers.hpp"
 
+#include "platform/file_permissions.hpp"
 #include "preset/metadata.hpp"
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
@@ -143,7 +144,7 @@ TEST_F(PresetCommands, AFailedSaveReportsAndChangesNothing) {
 }
 
 TEST_F(PresetCommands, AnUnwritableFolderLosesNoFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  if (!platform::file_permissions_apply()) GTEST_SKIP() << "root writes everywhere";
   auto pad = dir / "Pad.mvp";
   ASSERT_TRUE(preset::write_preset_file(pad, state_with_amp(0.5f), {}));
   const std::string before = read_bytes(pad);

@@ -3,6 +3,7 @@
 #include "ui/settings/settings_draft.hpp"
 #include "ui/settings/settings_window.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "plugin/morph_keys.hpp"
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
@@ -227,7 +228,7 @@ class CrashLogOpening : public ::testing::Test {
 
   FakeHome home;
   TempFolder bin;
-  ScopedEnv path{"PATH", bin.path().c_str()};
+  ScopedEnv path{"PATH", platform::utf8_of(bin.path()).c_str()};
   DialogCapture dialogs;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/toml_editor/quant_text_loading.hpp"
 #include "ui/toml_editor/toml_layout.hpp"
 
+#include "platform/file_permissions.hpp"
 #include "support/dialog_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/fake_host.hpp"
@@ -181,7 +182,7 @@ TEST_F(QuantWindowTest, AFileThatExistsButCannotBeReadIsNeverReplacedByTheTempla
       {"folder.toml", "not a regular file"},
       {"pipe.toml", "not a regular file"},
   };
-  if (geteuid() != 0) {
+  if (platform::file_permissions_apply()) {
     write_bytes(dir / "locked.toml", "custom1 = [0]\n");
     fs::permissions(dir / "locked.toml", fs::perms::none);
     broken.push_back({"locked.toml", "Permission denied"});

@@ -3,7 +3,7 @@
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
-#include "utilities/general/message_box.hpp"
+#include "platform/message_box.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -49,7 +49,7 @@ TEST(ErrorDialog, SupportErrorEndsWithTheDetailAfterABlankLine) {
 }
 
 TEST(MessageBox, ArgumentVectorKeepsTextsLiteral) {
-  auto argv = message_box_command("-oops", "C:\\new\\table $(rm -rf ~); echo");
+  auto argv = platform::message_box_command("-oops", "C:\\new\\table $(rm -rf ~); echo");
   EXPECT_EQ(argv, (std::vector<std::string>{"zenity", "--error", "--no-markup", "--title=-oops",
                                             "--text=C:\\new\\table $(rm -rf ~); echo"}));
 }

@@ -20,7 +20,7 @@ struct ToolRun {
 ToolRun mvtool(const TempFolder& dir, std::vector<std::string> args) {
   const auto out_file = dir / "stdout.txt";
   args.insert(args.begin(), {"sh", "-c", "exec \"$0\" \"$@\" > \"$MV_OUT\"", std::string(MORVANE_BINARY_DIR) + "/tools/mvtool"});
-  setenv("MV_OUT", out_file.c_str(), 1);
+  platform::set_environment_variable("MV_OUT", out_file.string());
   auto ran = platform::run_program(args);
   ToolRun run;
   if (!ran) return run;

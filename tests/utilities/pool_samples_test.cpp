@@ -1,5 +1,6 @@
 #include "utilities/audio_loading/pool_samples.hpp"
 
+#include "platform/file_permissions.hpp"
 #include "platform/run_program.hpp"
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
@@ -12,8 +13,6 @@
 #include "wav_fixture.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -307,10 +306,10 @@ TEST(PoolSamples, MissingPathsAreOnlyLogged) {
 }
 
 TEST(PoolSamples, UnreadableFileMakesTheAccessTitle) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run as an unprivileged user";
+  if (!platform::file_permissions_apply()) GTEST_SKIP() << "root reads every file; run as an unprivileged user";
   TempFolder dir;
   write_bytes(dir / "locked.wav", testing::wav_bytes({1, 1, 48000, 16}, {1, 2, 3}));
-  chmod((dir / "locked.wav").c_str(), 0);
+  fs::permissions(dir / "locked.wav", fs::perms::none);
   write_bytes(dir / "x.ogg", "x");
   testing::DialogCapture dialogs;
   (void)load_pool_samples({dir / "x.ogg", dir / "locked.wav"}, 48000.0);

@@ -1,5 +1,4 @@
 // The CLAP side of mvhost.
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -546,7 +545,7 @@ class ClapModule final : public Module {
 std::shared_ptr<Module> open_clap_module(const std::string& path, std::string& error) {
   std::shared_ptr<void> handle = open_library(path, error);
   if (!handle) return nullptr;
-  auto* entry = static_cast<const clap_plugin_entry_t*>(dlsym(handle.get(), "clap_entry"));
+  auto* entry = static_cast<const clap_plugin_entry_t*>(library_symbol(handle, "clap_entry"));
   if (!entry) {
     error = "no clap_entry in " + path;
     return nullptr;

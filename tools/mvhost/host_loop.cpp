@@ -1,7 +1,5 @@
 #include "mvhost/host_loop.hpp"
 
-#include <poll.h>
-
 #include <algorithm>
 
 namespace mvhost {
@@ -44,14 +42,14 @@ void HostLoop::run_once(int max_wait_ms, int extra_fd) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
     wait = std::min<int>(wait, static_cast<int>(std::max<long long>(left, 0)));
   }
-  std::vector<pollfd> polled;
-  for (const Fd& f : fds_) polled.push_back({f.fd, POLLIN, 0});
-  if (extra_fd >= 0) polled.push_back({extra_fd, POLLIN, 0});
-  poll(polled.data(), polled.size(), wait);
+  std::vector<int> fds;
+  for (const Fd& f : fds_) fds.push_back(f.fd);
+  if (extra_fd >= 0) fds.push_back(extra_fd);
+  const std::vector<bool> readable = wait_readable(fds, wait);
   // Callbacks may add or remove entries: work on copies of what is due.
   std::vector<Callback> ready;
   for (std::size_t i = 0; i < fds_.size(); ++i) {
-    if (polled[i].revents & (POLLIN | POLLERR | POLLHUP)) ready.push_back(fds_[i].callback);
+    if (readable[i]) ready.push_back(fds_[i].callback);
   }
   const auto after = std::chrono::steady_clock::now();
   for (Timer& t : timers_) {

@@ -9,6 +9,10 @@
 
 namespace mvhost {
 
+// Waits at most `wait_ms` until one of `fds` is readable (or hung up);
+// which are. Windows has no such descriptors for plug-ins: it only waits.
+std::vector<bool> wait_readable(const std::vector<int>& fds, int wait_ms);
+
 class HostLoop {
  public:
   using Callback = std::function<void()>;

@@ -1,5 +1,4 @@
 // The VST3 side of mvhost.
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -575,7 +574,7 @@ class Vst3Module final : public Module {
       : handle_(std::move(handle)), factory_(factory) {}
   ~Vst3Module() override {
     factory_->release();
-    if (auto exit = reinterpret_cast<bool (*)()>(dlsym(handle_.get(), "ModuleExit"))) exit();
+    exit_vst3_module(handle_);
   }
 
   std::unique_ptr<HostedPlugin> create(const std::string& id, std::string& error) override {
@@ -611,25 +610,34 @@ class Vst3Module final : public Module {
 std::shared_ptr<Module> open_vst3_module(const std::string& path, std::string& error) {
   std::string so = path;
   if (so.size() > 5 && so.compare(so.size() - 5, 5, ".vst3") == 0) {
-    const std::string stem = so.substr(so.find_last_of('/') + 1, so.size() - so.find_last_of('/') - 6);
-    so = path + "/Contents/x86_64-linux/" + stem + ".so";
+    const std::size_t slash = so.find_last_of("/\\");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    so = vst3_bundle_library(path, so.substr(start, so.size() - start - 5));
   }
   std::shared_ptr<void> handle = open_library(so, error);
   if (!handle) return nullptr;
-  auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle.get(), "ModuleEntry"));
-  auto get_factory = reinterpret_cast<GetFactoryProc>(dlsym(handle.get(), "GetPluginFactory"));
-  if (!entry || !get_factory) {
-    error = "ModuleEntry or GetPluginFactory missing in " + so;
+  auto get_factory = reinterpret_cast<GetFactoryProc>(library_symbol(handle, "GetPluginFactory"));
+  if (!get_factory) {
+    error = "GetPluginFactory missing in " + so;
     return nullptr;
   }
-  if (!entry(handle.get())) {
-    error = "ModuleEntry failed";
-    return nullptr;
-  }
+  if (!enter_vst3_module(handle, error)) return nullptr;
   IPluginFactory* factory = get_factory();
   if (!factory) {
     error = "GetPluginFactory gave nothing";
     return nullptr;
+  }
+  // A host asks the factory for its interfaces by their ids in this
+  // system's byte order (GUIDs on Windows); a factory that does not know
+  // them is unusable there.
+  for (const Uid* id : {&iid::FUnknown, &iid::IPluginFactory, &iid::IPluginFactory2, &iid::IPluginFactory3}) {
+    void* obj = nullptr;
+    if (factory->queryInterface(id->bytes, &obj) != kResultOk || !obj) {
+      error = "the factory does not answer the query for interface " + hex_id(id->bytes);
+      factory->release();
+      return nullptr;
+    }
+    static_cast<FUnknown*>(obj)->release();
   }
   return std::make_shared<Vst3Module>(handle, factory);
 }

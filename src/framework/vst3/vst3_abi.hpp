@@ -1,12 +1,16 @@
 #pragma once
 // The VST3 interfaces Morvane implements or calls, declared from the public
-// ABI as it is on Linux x86-64: COM-like interfaces (a vtable of methods in a
-// fixed order, no virtual destructor), natural struct alignment, 16-byte
-// interface ids written as four 32-bit words in big-endian byte order, and
-// result codes that are not COM's. Each method carries the thread VST3 calls
-// it on, in CLAP's words: [main-thread] is VST3's UI thread, [audio-thread]
-// its processing thread, [thread-safe] any thread; the plug-in's methods
-// check theirs in the tests' build (wrapper/host_entry.hpp).
+// ABI of x86-64 Linux and Windows: COM-like interfaces (a vtable of methods
+// in a fixed order, no virtual destructor) and natural struct alignment on
+// both. They differ in two things. On Linux, 16-byte interface ids are four
+// 32-bit words in big-endian byte order and result codes are VST3's own; on
+// Windows the interfaces are COM's: ids in GUID byte order and HRESULT codes.
+// Methods need no calling-convention mark: x86-64 Windows has one convention
+// (stdcall is ignored there) and mingw's g++ uses it, `this` included.
+// Each method carries the thread VST3 calls it on, in CLAP's words:
+// [main-thread] is VST3's UI thread, [audio-thread] its processing thread,
+// [thread-safe] any thread; the plug-in's methods check theirs in the tests'
+// build (wrapper/host_entry.hpp).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +27,21 @@ using ParamID = std::uint32_t;
 using ParamValue = double;
 using SpeakerArrangement = std::uint64_t;
 
+#if defined(_WIN32)
+// COM's HRESULTs (S_OK, S_FALSE, E_NOINTERFACE, E_INVALIDARG, E_NOTIMPL,
+// E_FAIL, E_UNEXPECTED, E_OUTOFMEMORY).
+enum : tresult {
+  kNoInterface = static_cast<tresult>(0x80004002u),
+  kResultOk = 0,
+  kResultTrue = 0,
+  kResultFalse = 1,
+  kInvalidArgument = static_cast<tresult>(0x80070057u),
+  kNotImplemented = static_cast<tresult>(0x80004001u),
+  kInternalError = static_cast<tresult>(0x80004005u),
+  kNotInitialized = static_cast<tresult>(0x8000FFFFu),
+  kOutOfMemory = static_cast<tresult>(0x8007000Eu),
+};
+#else
 enum : tresult {
   kNoInterface = -1,
   kResultOk = 0,
@@ -34,8 +53,11 @@ enum : tresult {
   kNotInitialized = 5,
   kOutOfMemory = 6,
 };
+#endif
 
-// An interface id from its four words, in the byte order of this platform.
+// An interface id from its four words, in the byte order of this platform:
+// on Windows a GUID (the first word and the two halves of the second
+// little-endian, the rest as written), elsewhere all big-endian.
 struct Uid {
   char bytes[16];
   static constexpr Uid from_words(std::uint32_t a, std::uint32_t b, std::uint32_t c,
@@ -48,6 +70,28 @@ struct Uid {
       u.bytes[i * 4 + 2] = static_cast<char>((w[i] >> 8) & 0xFF);
       u.bytes[i * 4 + 3] = static_cast<char>(w[i] & 0xFF);
     }
+#if defined(_WIN32)
+    u = u.swapped_guid_fields();
+#endif
+    return u;
+  }
+  // An id given as 16 bytes in word order (a text, say), as this platform
+  // hands it over.
+  static constexpr Uid from_word_bytes(const char* b) {
+    auto word = [b](int i) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i])) << 24 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(b[i + 1])) << 16 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(b[i + 2])) << 8 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(b[i + 3]));
+    };
+    return from_words(word(0), word(4), word(8), word(12));
+  }
+  // Big-endian word order <-> GUID order: bytes 1-4 reversed, 5-6 and 7-8
+  // swapped, 9-16 kept (its own inverse).
+  constexpr Uid swapped_guid_fields() const {
+    constexpr int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    Uid u{};
+    for (int i = 0; i < 16; ++i) u.bytes[i] = bytes[order[i]];
     return u;
   }
   bool equals(const char* other) const { return other && std::memcmp(bytes, other, 16) == 0; }

@@ -30,7 +30,7 @@ EditorServices default_editor_services() {
   return {[](const std::string& key) { return config_get(key); },
           [] { (void)update::spawn_update_check(); },
           [] { return update::take_update_notification(); },
-          open_with_xdg_open};
+          open_url_on_own_thread};
 }
 
 KeyCapture key_capture_list(bool quant_editor_open, bool modal_or_popup_open) {

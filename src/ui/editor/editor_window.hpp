@@ -26,7 +26,7 @@ struct EditorServices {
   std::function<std::optional<std::string>()> take_update_notification;
   UrlOpener open_url;
 };
-// The configuration file, the update check and xdg-open.
+// The configuration file, the update check and the default handler.
 EditorServices default_editor_services();
 
 // The keys the editor takes from the host this frame.

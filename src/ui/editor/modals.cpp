@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/run_program.hpp"
+#include "platform/default_handler.hpp"
 #include "platform/threads.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -26,16 +26,9 @@ constexpr Color32 kLinkColour = Color32::rgb(106, 176, 255);
 std::string release_notes_url() { return fmt::format("https://{}/morvane/release-notes", MORVANE_UPDATE_HOST); }
 std::string account_url() { return fmt::format("https://{}/account", MORVANE_UPDATE_HOST); }
 
-void open_with_xdg_open(std::string url, std::function<void(std::string reason)> failed) {
+void open_url_on_own_thread(std::string url, std::function<void(std::string reason)> failed) {
   auto work = [url, failed] {
-    const auto outcome = platform::run_program({"xdg-open", url});
-    if (!outcome) {
-      failed(outcome.error());
-    } else if (outcome.value().exit_status != 0) {
-      std::string reason = fmt::format("xdg-open exited with status {}", outcome.value().exit_status);
-      if (!outcome.value().error_output.empty()) reason += ": " + outcome.value().error_output;
-      failed(std::move(reason));
-    }
+    if (const Status opened = platform::open_with_default_handler(url); !opened) failed(opened.error());
   };
   if (const Status started = platform::try_spawn_detached("mv-open-url", work); !started)
     failed(started.error());

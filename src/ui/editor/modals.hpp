@@ -16,8 +16,9 @@ namespace morvane::ui {
 // not be opened.
 using UrlOpener = std::function<void(std::string url, std::function<void(std::string reason)> failed)>;
 
-// xdg-open on a thread of its own; a start failure or a non-zero exit is a failure.
-void open_with_xdg_open(std::string url, std::function<void(std::string reason)> failed);
+// The system's default handler (platform/default_handler.hpp) on a thread of
+// its own; a start failure or a non-zero exit of xdg-open is a failure.
+void open_url_on_own_thread(std::string url, std::function<void(std::string reason)> failed);
 
 std::string release_notes_url();
 std::string account_url();

@@ -4,21 +4,14 @@
 
 #include "preset/file_presence.hpp"
 #include "platform/file_dialogs.hpp"
-#include "platform/os_error.hpp"
+#include "platform/file_renames.hpp"
+#include "platform/utf8_path.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/text/ascii_case.hpp"
-
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace morvane::ui {
 namespace fs = std::filesystem;
 namespace {
-
-// The file system cannot do this kind of rename.
-bool unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
 platform::FileDialogRequest preset_dialog(platform::FileDialogKind kind, const fs::path& start) {
   platform::FileDialogRequest request;
@@ -43,9 +36,9 @@ fs::path backup_path(const fs::path& preset) {
 }
 
 Status swap_files(const fs::path& a, const fs::path& b) {
-  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return success();
-  int error = errno;
-  if (!unsupported(error)) return failure(platform::os_error_text(error));
+  const auto exchanged = platform::exchange_files(a, b);
+  if (exchanged.done()) return success();
+  if (exchanged.kind != platform::RenameOutcome::Kind::Unsupported) return failure(exchanged.error);
   return swap_files_by_renames(a, b);
 }
 
@@ -54,31 +47,29 @@ Status swap_files_by_renames(const fs::path& a, const fs::path& b) {
   swap.replace_extension("mvp.swap");
   // A swap file left by an earlier failed exchange holds a user's preset:
   // never replace it.
-  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, swap.c_str(), RENAME_NOREPLACE) != 0) {
-    int error = errno;
-    if (unsupported(error)) {
-      error = preset::something_at(swap) ? EEXIST : (std::rename(a.c_str(), swap.c_str()) == 0 ? 0 : errno);
-    }
-    if (error == EEXIST)
-      return failure("A swap file from an earlier revert is in the way: " + path_text(swap));
-    if (error != 0) return failure(platform::os_error_text(error));
-  }
+  using Kind = platform::RenameOutcome::Kind;
+  auto moved = platform::rename_without_replacing(a, swap);
+  if (moved.kind == Kind::Unsupported)
+    moved = preset::something_at(swap) ? platform::RenameOutcome{Kind::TargetExists, {}}
+                                       : platform::rename_replacing(a, swap);
+  if (moved.kind == Kind::TargetExists)
+    return failure("A swap file from an earlier revert is in the way: " + path_text(swap));
+  if (!moved.done()) return failure(moved.error);
   // Once the preset has gone to the swap file, a failure that leaves it there
   // says where it is, so that the user can get it back.
-  auto kept_in_swap = [&](int error) {
-    return failure(platform::os_error_text(error) + "; the preset is kept in " + path_text(swap));
+  auto kept_in_swap = [&](const std::string& error) {
+    return failure(error + "; the preset is kept in " + path_text(swap));
   };
-  if (std::rename(b.c_str(), a.c_str()) != 0) {
-    int error = errno;
-    if (std::rename(swap.c_str(), a.c_str()) != 0) return kept_in_swap(error);
-    return failure(platform::os_error_text(error));
+  if (auto back = platform::rename_replacing(b, a); !back.done()) {
+    if (!platform::rename_replacing(swap, a).done()) return kept_in_swap(back.error);
+    return failure(back.error);
   }
-  if (std::rename(swap.c_str(), b.c_str()) != 0) return kept_in_swap(errno);
+  if (auto last = platform::rename_replacing(swap, b); !last.done()) return kept_in_swap(last.error);
   return success();
 }
 
 bool may_save_without_asking(const fs::path& path, std::string_view extension) {
-  std::string ext = path.extension().string();
+  std::string ext = platform::utf8_of(path.extension());
   if (ext.empty() || !text::equals_ignoring_ascii_case(std::string_view(ext).substr(1), extension)) return false;
   if (!preset::something_at(path)) return true;
   // A link counts by what it points to; a dangling one would create a file

@@ -1,5 +1,6 @@
 #include "ui/editor/preset_handlers.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "preset/file_presence.hpp"
 #include "platform/threads.hpp"
 #include "preset/library.hpp"
@@ -28,7 +29,7 @@ bool report(const Status& status, const char* log_format, const char* title) {
 std::optional<fs::path> current_path(const PresetContext& context) {
   auto current = current_preset(context.current);
   if (!current) return std::nullopt;
-  return fs::path(current->path);
+  return platform::path_from_utf8(current->path);
 }
 
 bool load_now(const PresetContext& context, const fs::path& path) {

@@ -1,6 +1,7 @@
 #include "ui/editor/state.hpp"
 
 #include "framework/host_state_json.hpp"
+#include "platform/utf8_path.hpp"
 #include "preset/metadata.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/json/reader.hpp"
@@ -74,8 +75,9 @@ Status store_file_pool(HostStateSlot& slot, std::string_view pool_json) {
 }
 
 Status store_quant_file_path(HostStateSlot& slot, const std::filesystem::path& path) {
-  if (!is_valid_utf8(path.native())) return failure("Invalid path encoding");
-  return update_field(slot, "qntcst", json_string_text(path.native()),
+  const std::string text = platform::utf8_of(path);
+  if (!is_valid_utf8(text)) return failure("Invalid path encoding");
+  return update_field(slot, "qntcst", json_string_text(text),
                       "Quantization file field missing from plugin state");
 }
 

@@ -1,6 +1,7 @@
 #include "ui/file_pool/pool_dialogs.hpp"
 
 #include "platform/file_dialogs.hpp"
+#include "platform/utf8_path.hpp"
 #include "ui/editor/own_thread.hpp"
 #include "utilities/audio_loading/audio_files.hpp"
 #include "utilities/file_pool/pool_files.hpp"
@@ -66,7 +67,7 @@ std::optional<fs::path> pick_folder_path() {
   if (!folder) return std::nullopt;
   std::string text = path_text(*folder);
   std::replace(text.begin(), text.end(), '\\', '/');
-  return fs::path(text);
+  return platform::path_from_utf8(text);
 }
 
 std::optional<fs::path> pick_pool_file() {

@@ -1,25 +1,17 @@
 #include "ui/settings/crash_log_opening.hpp"
 
-#include "platform/run_program.hpp"
+#include "platform/default_handler.hpp"
+#include "platform/utf8_path.hpp"
 #include "ui/editor/own_thread.hpp"
 #include "utilities/crash_log/crash_log.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
 
-#include <fmt/format.h>
-
 namespace morvane::ui {
 namespace {
 
 constexpr const char* kLog = "morvane::ui::settings";
-
-Status open_with_default_handler(const std::filesystem::path& file) {
-  auto ran = platform::run_program({"xdg-open", file.string()});
-  if (!ran) return Error{ran.error()};
-  if (ran.value().exit_status != 0) return failure(fmt::format("xdg-open exited with status {}", ran.value().exit_status));
-  return success();
-}
 
 }  // namespace
 
@@ -29,7 +21,7 @@ void open_crash_log() {
     show_error_dialog("Crash Log", kNoCrashLogText);
     return;
   }
-  if (auto opened = open_with_default_handler(*file); !opened) {
+  if (auto opened = platform::open_with_default_handler(platform::utf8_of(*file)); !opened) {
     MV_LOG_WARN(kLog, "Could not open the crash log: {}", opened.error());
     show_error_dialog("Crash Log", "The crash log lives at:\n" + path_text(*file));
   }

@@ -1,6 +1,6 @@
 #pragma once
 // "Open Crash Log" of the Settings window: opens crash.log with the
-// system's default handler (xdg-open) on a thread of its own.
+// system's default handler on a thread of its own.
 #include <future>
 
 namespace morvane::ui {

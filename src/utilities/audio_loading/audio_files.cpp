@@ -1,6 +1,7 @@
 #include "utilities/audio_loading/audio_files.hpp"
 
 #include "platform/os_error.hpp"
+#include "platform/utf8_path.hpp"
 #include "utilities/general/text_encoding.hpp"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace morvane {
 namespace fs = std::filesystem;
 
 std::string lower_case_extension(const fs::path& path) {
-  std::string ext = path.extension().string();
+  std::string ext = platform::utf8_of(path.extension());
   if (ext.empty() || !is_valid_utf8(ext)) return {};
   ext.erase(0, 1);
   std::transform(ext.begin(), ext.end(), ext.begin(),

@@ -1,16 +1,11 @@
 #include "utilities/audio_loading/default_grain_data.hpp"
 
+#include "utilities/general/embedded_file_asm.hpp"
+
 // The file is pulled in by the assembler; its symbols stay inside the library.
-asm(R"(
-    .section .rodata.morvane_default_grain, "a"
-    .balign 16
-    .hidden morvane_default_grain_begin
-    .hidden morvane_default_grain_end
-morvane_default_grain_begin:
-    .incbin ")" MORVANE_DEFAULT_GRAIN_WAV R"("
-morvane_default_grain_end:
-    .previous
-)");
+asm(MORVANE_EMBED_SECTION("morvane_default_grain")
+    MORVANE_EMBED_FILE("morvane_default_grain", MORVANE_DEFAULT_GRAIN_WAV)
+    MORVANE_EMBED_END);
 
 extern "C" const std::uint8_t morvane_default_grain_begin[];
 extern "C" const std::uint8_t morvane_default_grain_end[];

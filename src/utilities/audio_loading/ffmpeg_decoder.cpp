@@ -1,6 +1,8 @@
 #include "utilities/audio_loading/ffmpeg_decoder.hpp"
 
+#include "platform/input_file.hpp"
 #include "platform/os_error.hpp"
+#include "platform/utf8_path.hpp"
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
 #include "utilities/audio_loading/source_rate.hpp"
@@ -13,11 +15,8 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -33,31 +32,18 @@ std::string av_error_text(int code) {
   return text;
 }
 
-struct FileSource {
-  int fd = -1;
-  ~FileSource() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
+// The file's errors come as negated errno values, which is what AVERROR makes.
 int read_packet(void* opaque, std::uint8_t* buffer, int size) {
-  auto* source = static_cast<FileSource*>(opaque);
-  for (;;) {
-    ssize_t n = ::read(source->fd, buffer, static_cast<std::size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return AVERROR(errno);
-    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
-  }
+  auto* source = static_cast<platform::InputFile*>(opaque);
+  const std::int64_t n = source->read(buffer, static_cast<std::size_t>(size));
+  if (n < 0) return static_cast<int>(n);
+  return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
 std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-  auto* source = static_cast<FileSource*>(opaque);
-  if (whence == AVSEEK_SIZE) {
-    struct stat st {};
-    return fstat(source->fd, &st) == 0 ? st.st_size : AVERROR(errno);
-  }
-  off_t at = ::lseek(source->fd, offset, whence & ~AVSEEK_FORCE);
-  return at < 0 ? AVERROR(errno) : at;
+  auto* source = static_cast<platform::InputFile*>(opaque);
+  if (whence == AVSEEK_SIZE) return source->size();
+  return source->seek(offset, whence & ~AVSEEK_FORCE);
 }
 
 struct IoContextFree {
@@ -131,9 +117,8 @@ bool drain_frames(AVCodecContext* codec, AVFrame* frame, std::vector<float>& out
 }  // namespace
 
 AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
-  FileSource source;
-  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source.fd < 0) return os_audio_error(errno);
+  platform::InputFile source;
+  if (const int error = source.open(path); error != 0) return os_audio_error(error);
 
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBufferSize));
   if (!buffer) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
@@ -149,7 +134,8 @@ AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
   raw_format->pb = io.get();
   raw_format->flags |= AVFMT_FLAG_CUSTOM_IO;
   // The name only serves the probe as a hint through its extension.
-  const std::string hint = is_valid_utf8(path.extension().native()) ? path.filename().string() : std::string();
+  const std::string hint =
+      is_valid_utf8(platform::utf8_of(path.extension())) ? platform::utf8_of(path.filename()) : std::string();
   int rc = avformat_open_input(&raw_format, hint.c_str(), nullptr, nullptr);
   if (rc < 0) return AudioError{"Error probing audio file: " + av_error_text(rc)};
   std::unique_ptr<AVFormatContext, FormatClose> format(raw_format);

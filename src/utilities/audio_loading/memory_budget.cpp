@@ -1,8 +1,7 @@
 #include "utilities/audio_loading/memory_budget.hpp"
 
+#include "platform/physical_memory.hpp"
 #include "utilities/audio_loading/resampler.hpp"
-
-#include <unistd.h>
 
 #include <limits>
 #include <string>
@@ -32,11 +31,9 @@ Status check_memory_for_resampling(std::size_t input_frames, std::size_t output_
 }
 
 Status check_memory_for_resampling(std::size_t input_frames, std::size_t output_frames) {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || page_size <= 0) return success();
-  return check_memory_for_resampling(input_frames, output_frames,
-                                     times(static_cast<std::uint64_t>(pages), static_cast<std::uint64_t>(page_size)));
+  const auto physical = platform::physical_memory_bytes();
+  if (!physical) return success();
+  return check_memory_for_resampling(input_frames, output_frames, *physical);
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 #include "utilities/audio_loading/pool_samples.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "utilities/audio_loading/audio_files.hpp"
 #include "utilities/audio_loading/default_grain.hpp"
 #include "utilities/audio_loading/ffmpeg_decoder.hpp"
@@ -81,9 +82,9 @@ std::vector<DecodedSampleHandle> load_pool_samples(const std::vector<fs::path>& 
     }
     const AudioError& error = loaded.error();
     access_denied = access_denied || error.access_denied;
-    if (!is_valid_utf8(path.native())) continue;  // a path that is not text gets no line
-    error_lines.push_back(error.message.empty() ? "👉 " + path.string() + ". \n"
-                                                : "👉 " + path.string() + " (" + error.message + "). \n");
+    const std::string text = platform::utf8_of(path);
+    if (!is_valid_utf8(text)) continue;  // a path that is not text gets no line
+    error_lines.push_back(error.message.empty() ? "👉 " + text + ". \n" : "👉 " + text + " (" + error.message + "). \n");
   }
 
   if (!error_lines.empty()) {

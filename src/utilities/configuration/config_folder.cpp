@@ -5,8 +5,6 @@
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/logging.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <string>
 
@@ -33,7 +31,7 @@ fs::path config_dir() {
     // Without a private temp folder the path below cannot be created either,
     // which the steps below report.
     folder = temp ? *temp / "morvane"
-                  : fs::temp_directory_path() / ("morvane-" + std::to_string(geteuid())) / "morvane";
+                  : platform::per_user_temp_folder_path() / "morvane";
   }
 
   std::error_code ec;

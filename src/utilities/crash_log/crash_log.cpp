@@ -1,6 +1,7 @@
 #include "utilities/crash_log/crash_log.hpp"
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_append.hpp"
 #include "platform/folders.hpp"
 #include "platform/threads.hpp"
 #include "platform/whole_file.hpp"
@@ -9,10 +10,6 @@
 #include "utilities/general/timestamp.hpp"
 #include "utilities/logging.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -46,16 +43,6 @@ std::terminate_handler earlier_terminate = nullptr;
   std::abort();
 }
 
-void write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 }  // namespace
 
 std::string crash_record(const std::string& timestamp, const std::string& thread, const PanicInfo& info) {
@@ -72,12 +59,9 @@ std::optional<std::string> trimmed_crash_log(const std::string& content) {
 }
 
 void append_crash_record(const fs::path& file, const std::string& record) {
-  // Without blocking: a FIFO put in the file's place must not hold up the failing thread.
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-  if (fd >= 0) {
-    write_all(fd, record);
-    ::close(fd);
-  }
+  // A failed append is dropped (a FIFO in the file's place fails at once); the
+  // trimming below runs all the same.
+  (void)platform::append_to_file(file, record);
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   if (ec || size <= kCrashLogLimit) return;
@@ -117,7 +101,7 @@ fs::path crash_log_path() {
   else if (auto temp = platform::private_temp_folder())
     folder = *temp;
   else
-    folder = fs::temp_directory_path() / ("morvane-" + std::to_string(geteuid()));
+    folder = platform::per_user_temp_folder_path();
   std::error_code ec;
   fs::create_directories(folder, ec);
   return folder / "crash.log";

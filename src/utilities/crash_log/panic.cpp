@@ -1,9 +1,9 @@
 #include "utilities/crash_log/panic.hpp"
 
+#include "platform/stack_frames.hpp"
 #include "platform/threads.hpp"
 
 #include <cxxabi.h>
-#include <execinfo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,14 +108,10 @@ std::string format_location(const std::source_location& where) {
 }
 
 std::string capture_backtrace() {
-  void* frames[128];
-  int count = ::backtrace(frames, 128);
-  std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count), &std::free);
+  const auto frames = platform::stack_frames();
   std::string text;
-  for (int i = 0; i < count; ++i) {
-    text += "  " + std::to_string(i) + ": ";
-    text += symbols ? readable_frame(symbols.get()[i]) : "?";
-    text += '\n';
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    text += "  " + std::to_string(i) + ": " + readable_frame(frames[i].c_str()) + '\n';
   }
   return text;
 }

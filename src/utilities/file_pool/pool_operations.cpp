@@ -1,5 +1,6 @@
 #include "utilities/file_pool/pool_operations.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "utilities/audio_loading/audio_files.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
@@ -30,7 +31,7 @@ Pool seed_pool_from_folder(const fs::path& folder) {
 std::vector<fs::path> enabled_pool_paths(const Pool& pool) {
   std::vector<fs::path> paths;
   for (const auto& entry : pool)
-    if (entry.on) paths.emplace_back(entry.path);
+    if (entry.on) paths.push_back(platform::path_from_utf8(entry.path));
   return paths;
 }
 
@@ -70,7 +71,7 @@ std::size_t relocate_missing_files(Pool& pool, const fs::path& folder) {
   std::size_t relocated = 0;
   for (auto& entry : pool) {
     if (pool_entry_exists(entry)) continue;
-    fs::path candidate = folder / file_display_name(entry.path);
+    fs::path candidate = folder / platform::path_from_utf8(file_display_name(entry.path));
     if (!names_regular_file(candidate)) continue;
     entry.path = path_text(candidate);
     ++relocated;
@@ -78,7 +79,7 @@ std::size_t relocate_missing_files(Pool& pool, const fs::path& folder) {
   return relocated;
 }
 
-bool pool_entry_exists(const PoolEntry& entry) { return names_regular_file(entry.path); }
+bool pool_entry_exists(const PoolEntry& entry) { return names_regular_file(platform::path_from_utf8(entry.path)); }
 
 bool pool_has_missing_file(const Pool& pool) {
   return std::any_of(pool.begin(), pool.end(), [](const PoolEntry& e) { return !pool_entry_exists(e); });
@@ -88,7 +89,7 @@ std::string file_display_name(const std::string& path) {
   // The last named component ("a/b/" and "a/b/." name b); a root or a path
   // ending in ".." has none.
   fs::path last;
-  for (const auto& part : fs::path(path).relative_path())
+  for (const auto& part : platform::path_from_utf8(path).relative_path())
     if (!part.empty() && part != ".") last = part;
   if (last.empty() || last == "..") return path;
   return path_text(last);

@@ -1,5 +1,6 @@
 #include "utilities/general/custom_grids.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
@@ -49,8 +50,8 @@ CustomGrids load_custom_grids(const std::filesystem::path& path) {
   }
   auto table = parse_toml(text.value());
   if (!table) {
-    const std::string& native = path.native();
-    std::string shown = is_valid_utf8(native) ? native : std::string();
+    const std::string text = platform::utf8_of(path);
+    std::string shown = is_valid_utf8(text) ? text : std::string();
     show_error_dialog("Custom File Error", "There are syntax errors in the provided file at " + shown + ".\n\n" +
                                                table.error() +
                                                "\n\n Refer to documentation for examples of the correct format.");

@@ -1,7 +1,7 @@
 #include "utilities/general/error_dialog.hpp"
 
+#include "platform/message_box.hpp"
 #include "platform/threads.hpp"
-#include "utilities/general/message_box.hpp"
 #include "utilities/logging.hpp"
 
 #include <atomic>
@@ -31,7 +31,7 @@ std::atomic<int> open_boxes{0};
 void message_box_thread(const std::string& title, const std::string& text) {
   // A box the system refuses is a failure of this thread: it leaves the
   // record that the crash hook leaves for a failed "mv-dialog" thread.
-  if (auto shown = show_message_box(title, text); !shown)
+  if (auto shown = platform::show_message_box(title, text); !shown)
     MV_LOG_WARN("morvane::utilities::crash_log", "Could not show an error dialog: {}", shown.error());
 }
 

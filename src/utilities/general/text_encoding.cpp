@@ -1,5 +1,6 @@
 #include "utilities/general/text_encoding.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "utilities/text/utf8.hpp"
 
 namespace morvane {
@@ -15,6 +16,6 @@ bool is_valid_utf8(std::string_view bytes) {
 
 std::string lossy_utf8(std::string_view bytes) { return text::to_valid_utf8(bytes); }
 
-std::string path_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+std::string path_text(const std::filesystem::path& path) { return lossy_utf8(platform::utf8_of(path)); }
 
 }  // namespace morvane

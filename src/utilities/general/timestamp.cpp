@@ -1,11 +1,12 @@
 #include "utilities/general/timestamp.hpp"
 
+#include "platform/utc_calendar.hpp"
+
 namespace morvane {
 
 std::string utc_timestamp_of(std::time_t when) {
   if (when < 0) when = 0;  // a clock set before 1970 counts as 1970
-  std::tm parts{};
-  gmtime_r(&when, &parts);
+  const std::tm parts = platform::utc_calendar_parts(when);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;

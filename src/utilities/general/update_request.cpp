@@ -1,11 +1,10 @@
 #include "utilities/general/update_request.hpp"
 
+#include "platform/https_get.hpp"
 #include "platform/threads.hpp"
 #include "utilities/configuration/config_file.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/logging.hpp"
-
-#include <curl/curl.h>
 
 #include <atomic>
 #include <charconv>
@@ -21,29 +20,6 @@ namespace {
 
 constexpr const char* kLog = "morvane::ui::editor::setup";
 constexpr std::size_t kBodyLimit = 256;  // a version text is a few bytes
-
-struct Body {
-  std::string text;
-  bool too_long = false;
-};
-
-std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* body = static_cast<Body*>(user);
-  std::size_t n = size * count;
-  if (body->text.size() + n > kBodyLimit) {
-    body->too_long = true;
-    return 0;  // ends the transfer with an error
-  }
-  body->text.append(data, n);
-  return n;
-}
-
-struct EasyHandle {
-  CURL* curl = curl_easy_init();
-  ~EasyHandle() {
-    if (curl) curl_easy_cleanup(curl);
-  }
-};
 
 bool is_numeric_identifier(std::string_view s) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
@@ -124,32 +100,13 @@ UpdateRequest default_update_request() {
 }
 
 Result<std::string> fetch_version(const UpdateRequest& request) {
-  static std::once_flag curl_ready;
-  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  EasyHandle easy;
-  if (!easy.curl) return failure("could not create an HTTP client");
-  Body body;
-  CURL* c = easy.curl;
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeout_ms);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  CURLcode rc = curl_easy_perform(c);
-  if (body.too_long) return failure("response body too long");
-  if (rc != CURLE_OK) return failure(curl_easy_strerror(rc));
-  long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  platform::HttpsRequest https{request.url, request.ca_file, request.timeout_ms, kBodyLimit};
+  auto response = platform::https_get(https);
+  if (!response) return Error{response.error()};
+  const long status = response.value().status;
   if (status < 200 || status >= 300) return failure("HTTP status " + std::to_string(status));
-  if (!is_valid_utf8(body.text)) return failure("response body is not UTF-8");
-  return body.text;
+  if (!is_valid_utf8(response.value().body)) return failure("response body is not UTF-8");
+  return std::move(response).value().body;
 }
 
 Result<std::string> fetch_latest_version() { return fetch_version(default_update_request()); }

@@ -1,17 +1,11 @@
-#include "utilities/general/message_box.hpp"
+#include "platform/message_box.hpp"
 
 #include "platform/run_program.hpp"
 
-namespace morvane {
-
-std::vector<std::string> message_box_command(const std::string& title, const std::string& text) {
-  // "--opt=value" keeps a title or text that starts with "-" from being read
-  // as an option; with --no-markup zenity shows the text exactly as given.
-  return {"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text};
-}
+namespace morvane::platform {
 
 Status show_message_box(const std::string& title, const std::string& text) {
-  auto outcome = platform::run_program(message_box_command(title, text));
+  auto outcome = run_program(message_box_command(title, text));
   if (!outcome) return failure(outcome.error());
   // 0: OK, 1: closed by the window manager; anything else means no box.
   int status = outcome.value().exit_status;
@@ -21,4 +15,4 @@ Status show_message_box(const std::string& title, const std::string& text) {
   return failure("zenity ended with status " + std::to_string(status) + (detail.empty() ? "" : ": " + detail));
 }
 
-}  // namespace morvane
+}  // namespace morvane::platform

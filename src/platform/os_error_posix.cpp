@@ -1,5 +1,6 @@
 #include "platform/os_error.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -11,5 +12,7 @@ std::string os_error_text(int error_number) {
   const char* text = strerror_r(error_number, buffer, sizeof buffer);
   return std::string(text) + " (os error " + std::to_string(error_number) + ")";
 }
+
+std::string last_os_error_text() { return os_error_text(errno); }
 
 }  // namespace morvane::platform

@@ -1,5 +1,6 @@
 #include "platform/folders.hpp"
 
+#include "platform/os_error.hpp"
 #include "platform/user_home.hpp"
 #include "platform/whole_file.hpp"
 
@@ -78,6 +79,14 @@ fs::path shared_temp_folder() {
 }
 
 }  // namespace
+
+fs::path per_user_temp_folder_path() { return fs::temp_directory_path() / ("morvane-" + std::to_string(geteuid())); }
+
+Result<fs::path> create_unique_folder(const fs::path& parent, const std::string& prefix) {
+  std::string pattern = (parent / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return failure(os_error_text(errno));
+  return fs::path(pattern);
+}
 
 std::optional<fs::path> config_base_folder() {
   if (auto xdg = absolute_env("XDG_CONFIG_HOME")) return xdg;

@@ -1,0 +1,21 @@
+# The plug-in on Windows: one DLL, Morvane.clap, and the same file in the
+# VST3 bundle as Morvane.vst3/Contents/x86_64-win/Morvane.vst3. The .def file
+# names its only exports (without one, ld exports every symbol); the C++
+# runtime, libgcc and winpthread are linked in, so it imports system DLLs
+# only. No editor window yet.
+# morvane_plugin_module(TARGET WRAPPER DIR): the module over one wrapper
+# build, written to DIR.
+function(morvane_plugin_module target wrapper dir)
+  add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/module/entry_points.cpp
+                               ${CMAKE_CURRENT_SOURCE_DIR}/module/exports.def)
+  target_link_libraries(${target} PRIVATE ${wrapper} mv_preset mv_plugin mv_framework mv_engine mv_utilities)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME Morvane PREFIX "" SUFFIX ".clap"
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    RUNTIME_OUTPUT_DIRECTORY ${dir})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/Morvane.vst3/Contents/x86_64-win
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${dir}/Morvane.vst3/Contents/x86_64-win/Morvane.vst3
+    VERBATIM)
+endfunction()

@@ -1,0 +1,17 @@
+#include "platform/message_box.hpp"
+
+#include "platform/windows_text.hpp"
+
+#include <windows.h>
+
+namespace morvane::platform {
+
+Status show_message_box(const std::string& title, const std::string& text) {
+  // MB_SETFOREGROUND: without an owner the box would open behind the host.
+  const int answer = MessageBoxW(nullptr, wide_from_utf8(text).c_str(), wide_from_utf8(title).c_str(),
+                                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  if (answer == 0) return failure(windows_error_text(GetLastError()));
+  return success();
+}
+
+}  // namespace morvane::platform
