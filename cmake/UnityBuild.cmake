@@ -16,12 +16,12 @@ set(morvane_unity_excluded
   src/ui/file_pool/pool_dialogs.cpp
   src/ui/file_pool/pool_editor.cpp
   src/ui/parameter_panel/parameter_area.cpp
-  src/ui/preset_bar_row.cpp
+  src/ui/preset_bar/preset_bar_row.cpp
   src/ui/runtime/editor_window_view.cpp
   src/ui/runtime/toolkit_input.cpp
   src/ui/settings/crash_log_opening.cpp
   src/ui/settings/settings_window.cpp
-  src/ui/snapshot_manager.cpp
+  src/ui/snapshot_manager/snapshot_manager.cpp
   src/ui/toml_editor/quant_drawing.cpp
   src/ui/toml_editor/quant_text_loading.cpp
   src/ui/toolkit/stock_widgets.cpp

@@ -12,7 +12,7 @@
 #include "editor/headless.hpp"
 #include "preset/metadata.hpp"
 #include "support/dialog_capture.hpp"
-#include "ui/preset_bar_row.hpp"
+#include "ui/preset_bar/preset_bar_row.hpp"
 #include "ui/scripted_dialogs.hpp"
 
 namespace morvane::testing {

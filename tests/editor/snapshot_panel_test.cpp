@@ -11,7 +11,7 @@
 #include "editor/headless.hpp"
 #include "ui/editor/editor_window_parts.hpp"
 #include "ui/snapshot_fixture.hpp"
-#include "ui/snapshot_panel.hpp"
+#include "ui/snapshot_manager/snapshot_panel.hpp"
 
 namespace morvane::testing {
 namespace {

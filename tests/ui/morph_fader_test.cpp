@@ -1,7 +1,7 @@
-#include "ui/morph_fader.hpp"
+#include "ui/morph_fader/morph_fader.hpp"
 
 #include "ui/snapshot_fixture.hpp"
-#include "ui/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
 
 #include <gtest/gtest.h>
 

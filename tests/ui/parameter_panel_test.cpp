@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ui/parameter_panel/hints.hpp"
+#include "ui/widgets/hints.hpp"
 #include "ui/parameter_panel/panel_rows.hpp"
 #include "ui/parameter_panel/voice_count.hpp"
 #include "widget_driver.hpp"

@@ -1,4 +1,4 @@
-#include "ui/preset_bar.hpp"
+#include "ui/preset_bar/preset_bar.hpp"
 
 #include "preset/metadata.hpp"
 #include "support/dialog_capture.hpp"

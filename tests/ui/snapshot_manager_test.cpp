@@ -2,7 +2,7 @@
 // fake host. Index: store; copy / paste / clear / errors; apply and reset;
 // grid cells and slot clicks; menu enabling, closing, items and failures;
 // help text.
-#include "ui/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
 
 #include "support/log_capture.hpp"
 #include "ui/snapshot_fixture.hpp"

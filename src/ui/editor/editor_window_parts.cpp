@@ -3,10 +3,10 @@
 #include "ui/editor/setup.hpp"
 #include "ui/file_pool/pool_drawing.hpp"
 #include "ui/parameter_panel/parameter_area.hpp"
-#include "ui/preset_bar_row.hpp"
+#include "ui/preset_bar/preset_bar_row.hpp"
 #include "ui/settings/crash_log_opening.hpp"
 #include "ui/settings/settings_drawing.hpp"
-#include "ui/snapshot_panel.hpp"
+#include "ui/snapshot_manager/snapshot_panel.hpp"
 #include "ui/toml_editor/quant_drawing.hpp"
 
 namespace morvane::ui {

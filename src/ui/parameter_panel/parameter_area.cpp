@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/parameter_panel/hints.hpp"
+#include "ui/widgets/hints.hpp"
 #include "ui/parameter_panel/panel_params.hpp"
 #include "ui/parameter_panel/panel_rows.hpp"
 #include "ui/parameter_panel/voice_count.hpp"

@@ -1,6 +1,6 @@
 #include "ui/widgets/hint_tooltip.hpp"
 
-#include "ui/parameter_panel/hints.hpp"
+#include "ui/widgets/hints.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/widgets/widget_bridge.hpp"
 

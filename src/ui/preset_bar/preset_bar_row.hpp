@@ -1,11 +1,11 @@
 #pragma once
 // The preset bar as drawn: previous / next arrows, the name field with the
 // preset list, "Save", "..." with the more menu, and the hints switch. The
-// logic (ui/preset_bar.hpp) starts the commands on their own threads and
+// logic (preset_bar.hpp) starts the commands on their own threads and
 // keeps the disk look-ups from running every frame; nothing here waits.
 #include <string_view>
 
-#include "ui/preset_bar.hpp"
+#include "ui/preset_bar/preset_bar.hpp"
 #include "ui/toolkit/ui.hpp"
 
 namespace morvane::ui {

@@ -1,7 +1,7 @@
 // The editor's morph: the blend of the two active slots written into the
 // live parameters so that the host, the saved state and the panel show it.
-#include "ui/snapshot_manager.hpp"
-#include "ui/snapshot_manager_fields.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager_fields.hpp"
 
 #include "utilities/text/float_rounding.hpp"
 

@@ -1,4 +1,4 @@
-#include "ui/parameter_panel/hints.hpp"
+#include "ui/widgets/hints.hpp"
 
 #include <array>
 #include <utility>

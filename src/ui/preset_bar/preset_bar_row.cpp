@@ -1,4 +1,4 @@
-#include "ui/preset_bar_row.hpp"
+#include "ui/preset_bar/preset_bar_row.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ui/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
 
-#include "ui/snapshot_manager_fields.hpp"
+#include "ui/snapshot_manager/snapshot_manager_fields.hpp"
 #include "utilities/logging.hpp"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "ui/preset_bar.hpp"
+#include "ui/preset_bar/preset_bar.hpp"
 
 #include "platform/utf8_path.hpp"
 #include "preset/file_presence.hpp"

@@ -1,4 +1,4 @@
-#include "ui/preset_bar_cache.hpp"
+#include "ui/preset_bar/preset_bar_cache.hpp"
 
 namespace morvane::ui {
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/morph_fader.hpp"
+#include "ui/morph_fader/morph_fader.hpp"
 
-#include "ui/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
 
 #include <algorithm>
 #include <cmath>

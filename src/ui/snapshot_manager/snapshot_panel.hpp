@@ -2,10 +2,10 @@
 // The snapshot panel as drawn: the two grids of slots around their store
 // buttons, the morph fader between them, the slot menu (Copy / Paste /
 // Clear) and, in hints mode, the help tooltip. The logic lives in
-// ui/snapshot_manager.hpp; every write goes through the gesture tracker.
+// snapshot_manager.hpp; every write goes through the gesture tracker.
 #include "plugin/grain_params.hpp"
 #include "ui/settings/applied_settings.hpp"
-#include "ui/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
 #include "ui/toolkit/gestures.hpp"
 #include "ui/toolkit/ui.hpp"
 

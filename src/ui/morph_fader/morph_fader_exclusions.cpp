@@ -1,4 +1,4 @@
-#include "ui/morph_fader_exclusions.hpp"
+#include "ui/morph_fader/morph_fader_exclusions.hpp"
 
 
 namespace morvane::ui {

@@ -1,7 +1,7 @@
 #pragma once
 // The morph fader as drawn: the Morph Slider fader with the Morph Enabled
 // switch under it, and the row that re-runs the morph when the slider moved.
-// The logic (ui/morph_fader.hpp) decides; this file feeds it the toolkit's
+// The logic (morph_fader.hpp) decides; this file feeds it the toolkit's
 // responses and paints the look it gives back.
 #include "plugin/grain_params.hpp"
 #include "ui/settings/applied_settings.hpp"

@@ -5,7 +5,7 @@
 #include "framework/host_state.hpp"
 #include "framework/parameter.hpp"
 #include "plugin/grain_params.hpp"
-#include "ui/snapshot_manager.hpp"
+#include "ui/snapshot_manager/snapshot_manager.hpp"
 
 #include <cstddef>
 #include <string>

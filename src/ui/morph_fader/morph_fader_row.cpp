@@ -1,6 +1,6 @@
-#include "ui/morph_fader_row.hpp"
+#include "ui/morph_fader/morph_fader_row.hpp"
 
-#include "ui/morph_fader.hpp"
+#include "ui/morph_fader/morph_fader.hpp"
 #include "ui/toolkit/tracker_host.hpp"
 #include "ui/widgets/to_toolkit.hpp"
 #include "ui/widgets/toggles.hpp"

@@ -1,11 +1,11 @@
-#include "ui/snapshot_panel.hpp"
+#include "ui/snapshot_manager/snapshot_panel.hpp"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "ui/morph_fader_row.hpp"
-#include "ui/parameter_panel/hints.hpp"
+#include "ui/morph_fader/morph_fader_row.hpp"
+#include "ui/widgets/hints.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/tracker_host.hpp"
 #include "ui/widgets/standard_button.hpp"

@@ -7,7 +7,7 @@
 // feeds clicks back.
 #include "plugin/grain_params.hpp"
 #include "ui/editor/preset_handlers.hpp"
-#include "ui/preset_bar_cache.hpp"
+#include "ui/preset_bar/preset_bar_cache.hpp"
 
 #include <filesystem>
 #include <future>

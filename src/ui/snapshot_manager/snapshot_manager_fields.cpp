@@ -1,4 +1,4 @@
-#include "ui/snapshot_manager_fields.hpp"
+#include "ui/snapshot_manager/snapshot_manager_fields.hpp"
 
 #include "utilities/text/float_rounding.hpp"
 
