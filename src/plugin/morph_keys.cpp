@@ -19,21 +19,35 @@ std::vector<std::pair<std::string, std::string>> morph_parameter_list() {
   return list;
 }
 
-std::optional<MorphMask> morph_mask_from_json(std::string_view morphex) {
+std::optional<MorphExclusions> morph_keys_from_json(std::string_view morphex) {
   // Strict reading: nothing but JSON white space around the array (no byte
   // order mark either).
   json::Reader reader(morphex);
   if (!reader.begin_array()) return std::nullopt;
-  MorphMask mask = 0;
+  MorphExclusions keys;
   while (true) {
     const auto more = reader.next_element();
     if (!more) return std::nullopt;
     if (!more.value()) break;
-    const auto key = reader.read_string();
+    auto key = reader.read_string();
     if (!key) return std::nullopt;
-    if (const auto bit = morph_bit(key.value())) mask |= *bit;
+    keys.insert(std::move(key).value());
   }
   if (!reader.end_array() || !reader.finish()) return std::nullopt;
+  return keys;
+}
+
+MorphExclusions morph_exclusions_from_json(std::string_view morphex) {
+  return morph_keys_from_json(morphex).value_or(MorphExclusions{});
+}
+
+std::optional<MorphMask> morph_mask_from_json(std::string_view morphex) {
+  const auto keys = morph_keys_from_json(morphex);
+  if (!keys) return std::nullopt;
+  MorphMask mask = 0;
+  for (const auto& key : *keys) {
+    if (const auto bit = morph_bit(key)) mask |= *bit;
+  }
   return mask;
 }
 

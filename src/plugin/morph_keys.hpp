@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,16 @@ std::optional<MorphMask> morph_bit(std::string_view key);
 
 // The 24 (key, label) pairs in key order; a new list on every call.
 std::vector<std::pair<std::string, std::string>> morph_parameter_list();
+
+// Morph keys the editor's morph leaves alone; membership means excluded.
+using MorphExclusions = std::set<std::string, std::less<>>;
+
+// The texts of a `morphex` text, whether or not they name a key; nothing when
+// the text is not a JSON array of texts (only JSON white space around it).
+// The plug-in and the editor both read the field through this one reader.
+std::optional<MorphExclusions> morph_keys_from_json(std::string_view morphex);
+// As the editor takes it: no exclusions when the text does not read.
+MorphExclusions morph_exclusions_from_json(std::string_view morphex);
 
 // The mask for a `morphex` text: the union of the bits of its texts (texts
 // that name no key add nothing); nothing when the text is not a JSON array of

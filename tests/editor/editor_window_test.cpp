@@ -203,7 +203,7 @@ TEST(EditorFrame, ClosingEndsOpenGestures) {
 TEST(MorphExclusions, ReadFromTheMorphexText) {
   struct Case {
     const char* text;
-    ui::MorphExclusions keys;
+    MorphExclusions keys;
   };
   for (const Case& c : {Case{R"(["pan","gain","pan"])", {"pan", "gain"}}, Case{"[]", {}}, Case{"", {}},
                         Case{R"(["pan",1])", {}}, Case{"{}", {}}, Case{R"(["pan"] x)", {}}}) {

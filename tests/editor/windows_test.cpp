@@ -146,12 +146,12 @@ TEST_F(Windows, SettingsPanUntickedAndSavedIsStored) {
   ASSERT_TRUE(state().settings_window.draft);
   d.frame();
   d.click({456, 270});  // "Pan"
-  EXPECT_EQ(state().settings_window.draft->settings.morph_exclusions, ui::MorphExclusions{"pan"});
+  EXPECT_EQ(state().settings_window.draft->settings.morph_exclusions, MorphExclusions{"pan"});
   d.click({577, 481});  // "Save"
   state().settings_window.saving.wait();
   d.frame();
   EXPECT_FALSE(state().settings_window.draft);
-  EXPECT_EQ(state().applied_settings.morph_exclusions, ui::MorphExclusions{"pan"});
+  EXPECT_EQ(state().applied_settings.morph_exclusions, MorphExclusions{"pan"});
   EXPECT_EQ(d.host->state().fields.at("morphex"), ui::json_string_text(R"(["pan"])"));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/morph_fader/morph_fader.hpp"
 
+#include "ui/morph_fader/morph_fader_exclusions.hpp"
+#include "ui/settings/applied_settings.hpp"
 #include "ui/snapshot_fixture.hpp"
 #include "ui/snapshot_manager/snapshot_manager.hpp"
 

@@ -6,7 +6,7 @@
 // look it gets back.
 #include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
-#include "ui/morph_fader/morph_fader_exclusions.hpp"
+#include "plugin/morph_keys.hpp"
 #include "ui/widgets/geometry.hpp"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // project restore, the Settings window's Save), so the editor keeps a watch
 // that parses it again whenever it differs from the text last parsed.
 #include "plugin/grain_params.hpp"
-#include "ui/settings/applied_settings.hpp"
+#include "plugin/morph_keys.hpp"
 
 #include <string>
 

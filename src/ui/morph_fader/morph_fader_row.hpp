@@ -4,7 +4,7 @@
 // The logic (morph_fader.hpp) decides; this file feeds it the toolkit's
 // responses and paints the look it gives back.
 #include "plugin/grain_params.hpp"
-#include "ui/settings/applied_settings.hpp"
+#include "plugin/morph_keys.hpp"
 #include "ui/toolkit/gestures.hpp"
 #include "ui/toolkit/ui.hpp"
 

@@ -1,6 +1,5 @@
 #include "ui/settings/applied_settings.hpp"
 
-#include "utilities/json/reader.hpp"
 #include "utilities/json/writer.hpp"
 #include "utilities/text/number_reading.hpp"
 
@@ -10,23 +9,6 @@ namespace morvane::ui {
 
 AppliedSettings read_morph_exclusions(const GrainParams& params) {
   return {std::nullopt, morph_exclusions_from_json(params.morphex->read())};
-}
-
-MorphExclusions morph_exclusions_from_json(std::string_view text) {
-  // Read as activation reads it, so the window shows what is in force.
-  json::Reader reader(text);
-  if (!reader.begin_array()) return {};
-  MorphExclusions keys;
-  while (true) {
-    const auto more = reader.next_element();
-    if (!more) return {};
-    if (!more.value()) break;
-    auto key = reader.read_string();
-    if (!key) return {};
-    keys.insert(std::move(key).value());
-  }
-  if (!reader.end_array() || !reader.finish()) return {};
-  return keys;
 }
 
 std::string morph_exclusions_json(const MorphExclusions& exclusions) {

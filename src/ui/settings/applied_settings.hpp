@@ -3,17 +3,14 @@
 // morph exclusions, kept in the project's `morphex` field) and their text
 // forms.
 #include "plugin/grain_params.hpp"
+#include "plugin/morph_keys.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 namespace morvane::ui {
-
-// Morph keys the editor's morph leaves alone; membership means excluded.
-using MorphExclusions = std::set<std::string, std::less<>>;
 
 struct AppliedSettings {
   std::optional<std::uint32_t> max_voices_override;
@@ -24,7 +21,6 @@ struct AppliedSettings {
 // The exclusions of the current `morphex` text (none when it is not a JSON
 // array of texts); no override.
 AppliedSettings read_morph_exclusions(const GrainParams& params);
-MorphExclusions morph_exclusions_from_json(std::string_view text);
 // Compact: ["gain","pan"]; [] when empty.
 std::string morph_exclusions_json(const MorphExclusions& exclusions);
 

@@ -9,7 +9,7 @@
 #include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
-#include "ui/morph_fader/morph_fader.hpp"
+#include "ui/widgets/geometry.hpp"
 #include "utilities/result.hpp"
 
 #include <array>

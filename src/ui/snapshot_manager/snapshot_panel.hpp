@@ -4,7 +4,6 @@
 // Clear) and, in hints mode, the help tooltip. The logic lives in
 // snapshot_manager.hpp; every write goes through the gesture tracker.
 #include "plugin/grain_params.hpp"
-#include "ui/settings/applied_settings.hpp"
 #include "ui/snapshot_manager/snapshot_manager.hpp"
 #include "ui/toolkit/gestures.hpp"
 #include "ui/toolkit/ui.hpp"
