@@ -4,7 +4,6 @@
 #include "ui/file_pool/pool_drawing.hpp"
 #include "ui/parameter_panel/parameter_area.hpp"
 #include "ui/preset_bar/preset_bar_row.hpp"
-#include "ui/settings/crash_log_opening.hpp"
 #include "ui/settings/settings_drawing.hpp"
 #include "ui/snapshot_manager/snapshot_panel.hpp"
 #include "ui/toml_editor/quant_drawing.hpp"
@@ -33,10 +32,10 @@ void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& st
   constexpr const char* kName = "settings_gear_icon";
   auto found = state.texture_cache.find(kName);
   if (found == state.texture_cache.end()) {
-    const GearPicture& picture = gear_picture();
-    if (!picture.rgba.empty())
-      if (ImTextureID texture =
-              context.upload_texture(kName, picture.rgba.data(), picture.width, picture.height, TextureFilter::Linear))
+    const RgbaImage& picture = load_settings_gear_image();
+    if (!picture.pixels.empty())
+      if (ImTextureID texture = context.upload_texture(kName, picture.pixels.data(), picture.width, picture.height,
+                                                       TextureFilter::Linear))
         found = state.texture_cache.emplace(kName, texture).first;
   }
   const ImTextureID gear = found == state.texture_cache.end() ? nullptr : found->second;
@@ -71,7 +70,7 @@ PoolEditorAction file_pool_modal(Frame& frame, FilePoolEditor& editor) { return 
 
 void settings_window(Frame& frame, EditorState& state) {
   poll_settings_window(state.settings_window, state.applied_settings);
-  draw_settings_window(frame, state.settings_window, preset_context(state), [] { spawn_open_crash_log(); });
+  draw_settings_window(frame, state.settings_window, preset_context(state));
 }
 
 }  // namespace morvane::ui

@@ -44,6 +44,12 @@ const RgbaImage& load_background_image() {
   return image;
 }
 
+const RgbaImage& load_settings_gear_image() {
+  // Immutable once made, like the background.
+  static const RgbaImage image = decode_png(resources::settings_gear_png()).value_or(RgbaImage{});
+  return image;
+}
+
 const CurveImages& load_curve_images() {
   // Immutable once made, like the background.
   static const CurveImages images = [] {

@@ -21,6 +21,9 @@ std::optional<RgbaImage> decode_png(std::span<const std::uint8_t> png);
 // black when it does not decode.
 const RgbaImage& load_background_image();
 
+// The embedded settings gear, decoded once per process; no pixels when it
+// does not decode.
+const RgbaImage& load_settings_gear_image();
 // The ten embedded curve icons, decoded once per process; a picture that
 // does not decode is absent (logged once).
 const CurveImages& load_curve_images();

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/editor/setup.hpp"
-#include "ui/editor/setup_resources.hpp"
+#include "ui/settings/crash_log_opening.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/stock_widgets.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -64,28 +63,14 @@ void exclusion_checklist(Ui& ui, SettingsDraft& draft) {
   ui.allocate_rect(ImVec2(ui.max_rect().GetWidth(), height));
 }
 
-void crash_log_section(Ui& ui, const std::function<void()>& open_crash_log) {
+void crash_log_section(Ui& ui) {
   ui.add_space(5.0f);
   note(ui, "If the plugin ever crashes, a crash.log is written that helps support diagnose it:");
   ui.add_space(8.0f);
-  if (painted_button(ui, "Open Crash Log", 180.0f, 30.0f, true).clicked && open_crash_log) open_crash_log();
+  if (painted_button(ui, "Open Crash Log", 180.0f, 30.0f, true).clicked) spawn_open_crash_log();
 }
 
 }  // namespace
-
-const GearPicture& gear_picture() {
-  // Immutable once made, like the background picture.
-  static const GearPicture picture = [] {
-    GearPicture p;
-    if (auto image = decode_png(resources::settings_gear_png())) {
-      p.width = image->width;
-      p.height = image->height;
-      p.rgba = std::move(image->pixels);
-    }
-    return p;
-  }();
-  return picture;
-}
 
 void draw_settings_gear(Frame& frame, ImTextureID gear, SettingsWindow& window, const AppliedSettings& applied,
                         const GrainParams& params) {
@@ -102,8 +87,7 @@ void draw_settings_gear(Frame& frame, ImTextureID gear, SettingsWindow& window, 
   });
 }
 
-void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetContext& context,
-                          const std::function<void()>& open_crash_log) {
+void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetContext& context) {
   if (!window.draft) return;
   SettingsDraft& draft = *window.draft;
   std::optional<std::size_t> clicked;
@@ -125,7 +109,7 @@ void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetCont
                           [&](Ui& body) { exclusion_checklist(body, draft); });
         sections.add_space(10.0f);
         collapsing_header(sections, "Support", kHeader, kLight, false,
-                          [&](Ui& body) { crash_log_section(body, open_crash_log); });
+                          [&](Ui& body) { crash_log_section(body); });
       });
     });
     ui.add_space(kButtonGap);

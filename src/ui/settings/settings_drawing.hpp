@@ -1,7 +1,6 @@
 #pragma once
 // The drawing of the Settings window and of the gear that opens it. Every
 // decision is settings_window's and settings_draft's.
-#include <functional>
 
 #include "plugin/grain_params.hpp"
 #include "ui/editor/background_task.hpp"
@@ -12,22 +11,13 @@
 
 namespace morvane::ui {
 
-// The gear picture, decoded once per process (RGBA); empty when it does not
-// decode.
-struct GearPicture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-const GearPicture& gear_picture();
-
 // The 30 x 30 gear at (650, 55) in an area of its own; a click opens a
 // fresh draft. Without the texture nothing is drawn.
 void draw_settings_gear(Frame& frame, ImTextureID gear, SettingsWindow& window, const AppliedSettings& applied,
                         const GrainParams& params);
 
 // The window while a draft exists; Save goes on `context`'s queue, the crash
-// log opens through `open_crash_log` (a thread of its own).
-void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetContext& context,
-                          const std::function<void()>& open_crash_log);
+// log opens on a thread of its own.
+void draw_settings_window(Frame& frame, SettingsWindow& window, const PresetContext& context);
 
 }  // namespace morvane::ui
