@@ -2,6 +2,7 @@
 
 #include "framework/json_string.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/editor/preset_state.hpp"
 #include "ui/fake_host.hpp"
 #include "utilities/file_pool/pool_json.hpp"
 

@@ -12,6 +12,7 @@
 #include "preset/library.hpp"
 #include "preset/metadata.hpp"
 #include "ui/editor/preset_handlers.hpp"
+#include "ui/editor/preset_state.hpp"
 #include "platform/whole_file.hpp"
 #include "utilities/general/file_limits.hpp"
 

@@ -6,6 +6,7 @@
 #include "preset/library.hpp"
 #include "ui/editor/handlers.hpp"
 #include "ui/editor/own_thread.hpp"
+#include "ui/editor/preset_state.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/logging.hpp"
 

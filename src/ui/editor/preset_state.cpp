@@ -1,5 +1,5 @@
 // Loading a preset into the host and saving the host's state as a preset.
-#include "ui/editor/state.hpp"
+#include "ui/editor/preset_state.hpp"
 
 #include "preset/file_presence.hpp"
 #include "platform/atomic_file.hpp"

@@ -74,12 +74,4 @@ void set_current_preset(const CurrentPresetSlot& slot, std::string text);
 void set_current_preset(const CurrentPresetSlot& slot, const std::filesystem::path& path);
 void clear_current_preset(const CurrentPresetSlot& slot);
 
-// Reads the preset and hands its state to the host; then it is the current
-// preset. A file that does not read leaves everything as it was.
-Status load_preset_and_apply(HostStateSlot& slot, const CurrentPresetSlot& current,
-                             const std::filesystem::path& path);
-// Writes the host's state to `path`, keeping a backup of the file it
-// replaces and that file's descriptive texts; then it is the current preset.
-Status save_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const std::filesystem::path& path);
-
 }  // namespace morvane::ui
