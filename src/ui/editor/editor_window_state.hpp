@@ -14,7 +14,6 @@
 #include "ui/editor/editor_window_records.hpp"
 #include "ui/editor/preset_handlers.hpp"
 #include "ui/editor/state.hpp"
-#include "ui/settings/applied_settings.hpp"
 #include "ui/widgets/curves.hpp"
 
 namespace morvane::ui {
