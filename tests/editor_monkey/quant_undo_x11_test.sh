@@ -40,16 +40,16 @@ wait_window 0
 click $QUANT_EDIT_X $QUANT_EDIT_Y
 wait_window 1
 click $TEXT_X $TEXT_Y
-xdotool type --delay 20 "custom9 = [0, 5, 7]"
-xdotool key Return
+x_input type --delay 20 "custom9 = [0, 5, 7]"
+x_input key Return
 click $CANCEL_X $CANCEL_Y
 wait_window 0
 click $QUANT_EDIT_X $QUANT_EDIT_Y
 wait_window 1
 click $TEXT_X $TEXT_Y
-xdotool key ctrl+z
-xdotool key ctrl+z
-xdotool key ctrl+y
+x_input key ctrl+z
+x_input key ctrl+z
+x_input key ctrl+y
 # The host answers after the keys: the editor drew frames with them.
 wait_window 1
 quit_host

@@ -80,7 +80,7 @@ wait_count "^edit end [0-9]+ $POWER_PARAM\$" 2
 # a host may also destroy the instance with the window open (no gui destroy,
 # no removed()), here with a press still held on the power button.
 if [ "$variant" = destroy-open ]; then
-  xdotool mousemove --window "$host_window" $POWER_X $POWER_Y mousedown 1
+  x_input mousemove --window "$host_window" $POWER_X $POWER_Y mousedown 1
   frames
   quit_host destroy
   grep -qE "^destroying with the editor open$" "$work/out" || fail "the window was not left open"

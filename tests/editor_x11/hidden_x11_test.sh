@@ -54,11 +54,11 @@ hints=$(pixel $HINTS_X $HINTS_Y)
 [ "$hints" != "$hints_before" ] || fail "the hints switch did not change"
 
 # 2. A drag on Density held while the window goes.
-xdotool mousemove --window "$host_window" $((TRACK_LEFT + 20)) $TRACK_Y mousedown 1
+x_input mousemove --window "$host_window" $((TRACK_LEFT + 20)) $TRACK_Y mousedown 1
 read -r swaps _ _ < <(counts)
 wait_frames_after "$swaps" 2
 for dx in 30 40 50; do
-  xdotool mousemove --window "$host_window" $((TRACK_LEFT + dx)) $TRACK_Y
+  x_input mousemove --window "$host_window" $((TRACK_LEFT + dx)) $TRACK_Y
   read -r swaps _ _ < <(counts)
   wait_frames_after "$swaps" 1
 done
@@ -74,7 +74,7 @@ wait_ticks 30
 read -r swaps_hidden calls_hidden _ < <(counts)
 [ "$swaps_hidden" = "$swaps" ] || fail "$((swaps_hidden - swaps)) frames were shown while hidden"
 [ "$calls_hidden" = "$calls" ] || fail "$((calls_hidden - calls)) GL contexts were made current while hidden"
-xdotool mouseup 1
+x_input mouseup 1
 
 # 4. Shown again: frames at once, the state as it was, the drag over.
 ask "shown" show >/dev/null

@@ -26,14 +26,14 @@ frames
 # 1. Density dragged to three quarters of its track, in small steps.
 press_x=$((TRACK_LEFT + 20))
 target_x=$((TRACK_LEFT + TRACK_WIDTH * 3 / 4))
-xdotool mousemove --window "$host_window" $press_x $TRACK_Y mousedown 1
+x_input mousemove --window "$host_window" $press_x $TRACK_Y mousedown 1
 frames
 for x in $(seq $((press_x + 10)) 10 $target_x) $target_x; do
-  xdotool mousemove --window "$host_window" "$x" $TRACK_Y
+  x_input mousemove --window "$host_window" "$x" $TRACK_Y
   frames 1
 done
 frames
-xdotool mouseup 1
+x_input mouseup 1
 wait_count "^edit end [0-9]+ Density\$" 1
 density=$(edits_of Density)
 # The press sets its value at once, outside any gesture; the drag is one gesture.

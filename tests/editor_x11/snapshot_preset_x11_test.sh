@@ -82,12 +82,12 @@ set_param 0.5 Pan  # the live value differs from both slots now
 set_param 0.5 Amp
 
 # 2. The fader dragged from its left end to beyond its right end.
-xdotool mousemove --window "$host_window" "$((fader_left + 1))" "$store_y" mousedown 1
+x_input mousemove --window "$host_window" "$((fader_left + 1))" "$store_y" mousedown 1
 for x in $(seq $((fader_left + 21)) 20 $((fader_right + 40))); do
-  xdotool mousemove --window "$host_window" "$x" "$store_y"
+  x_input mousemove --window "$host_window" "$x" "$store_y"
   frames 1
 done
-xdotool mouseup 1
+x_input mouseup 1
 wait_count "^edit end [0-9]+ Morph Slider\$" 1
 frames
 [ "$(get_param "Morph Slider")" != 0 ] || fail "the fader did not move"

@@ -131,7 +131,7 @@ wait_state '"grid.toml" in json.dumps(s)' True "whether the state names the quan
 click $QUANT_EDIT_X $QUANT_EDIT_Y
 frames
 click $TOML_END_X $TOML_END_Y
-xdotool key BackSpace
+x_input key BackSpace
 frames
 click $QUANT_SAVE_X $QUANT_SAVE_Y
 close_message "TOML Syntax Error"

@@ -93,7 +93,12 @@ pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
 # Waits until the editor has drawn a few more frames (its UI timer has
 # fired), so it has taken the input sent so far and shows the outcome.
 frames() { ask "frames done" frames "${1:-6}" >/dev/null; }
-click() { xdotool mousemove --window "$host_window" "$1" "$2" click 1; }
+# Sends input through xdotool and ends with a query on the same connection:
+# its answer comes after the X server has taken the input and passed it on
+# to the editor, so a following "frames" counts frames that saw it (on a
+# loaded machine the server may otherwise get to it frames later).
+x_input() { xdotool "$@" getmouselocation >/dev/null; }
+click() { x_input mousemove --window "$host_window" "$1" "$2" click 1; }
 
 # Waits for the Nth opened window and checks its size; sets host_window.
 wait_opened() {
