@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/thread_checks.hpp"
 #include "ui/runtime/input_queue.hpp"
 #include "ui/runtime/key_decision.hpp"
 #include "utilities/logging.hpp"
@@ -28,7 +29,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     if (!parts_.clock) parts_.clock = &steady_frame_clock();
   }
 
-  ~EditorWindowView() override { close(); }
+  ~EditorWindowView() override { close_window(); }
 
   std::uint32_t width() const override { return parts_.window_state->width.load(); }
   std::uint32_t height() const override { return parts_.window_state->height.load(); }
@@ -39,7 +40,10 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     return true;
   }
 
+  // The wrapper opens and closes the window on the host's main thread, and
+  // hands on frames, window events and keys as the editor thread.
   bool open(std::uintptr_t parent) override {
+    MV_EXPECT_THREAD(MainThread, "EditorView::open");
     if (window_) return false;
     try {
       std::string error;
@@ -70,6 +74,11 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   void close() override {
+    MV_EXPECT_THREAD(MainThread, "EditorView::close");
+    close_window();
+  }
+
+  void close_window() {
     if (!window_) return;
     try {
       parts_.content->window_closed();
@@ -100,6 +109,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   int event_fd() const override { return window_ ? window_->event_fd() : -1; }
 
   void on_fd_ready() override {
+    MV_EXPECT_THREAD(EditorThread, "EditorView::on_fd_ready");
     try {
       pump_events();
     } catch (const std::exception& e) {
@@ -108,6 +118,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   void on_timer() override {
+    MV_EXPECT_THREAD(EditorThread, "EditorView::on_timer");
     if (!window_) return;
     try {
       pump_events();
@@ -142,6 +153,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
 
   bool host_key(bool pressed, char16_t character, std::int16_t virtual_key,
                 std::int16_t modifiers) override {
+    MV_EXPECT_THREAD(EditorThread, "EditorView::host_key");
     if (!window_) return false;
     WindowEvent e;
     e.type = pressed ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
