@@ -78,33 +78,6 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     close_window();
   }
 
-  void close_window() {
-    if (!window_) return;
-    try {
-      parts_.content->window_closed();
-    } catch (const std::exception& e) {
-      MV_LOG_ERROR(kLog, "Closing the editor failed: {}", e.what());
-    } catch (...) {
-    }
-    try {
-      // The drawing context's GPU objects are freed in their own GL context.
-      if (window_->alive() && window_->begin_drawing()) {
-        runner_->drop_context();
-        window_->end_drawing(false);
-      }
-      runner_.reset();
-      if (focus_taken_) window_->return_focus();
-    } catch (const std::exception& e) {
-      MV_LOG_ERROR(kLog, "Dropping the editor's drawing context failed: {}", e.what());
-    }
-    runner_.reset();
-    focus_taken_ = false;
-    window_.reset();
-    queue_.clear();
-    taken_keys_.clear();
-    parts_.window_state->open.store(false);
-  }
-
   bool is_open() const override { return window_ != nullptr; }
   int event_fd() const override { return window_ ? window_->event_fd() : -1; }
 
@@ -185,6 +158,35 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
  private:
+  // close() without its thread check: the destructor runs wherever the
+  // instance ends.
+  void close_window() {
+    if (!window_) return;
+    try {
+      parts_.content->window_closed();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Closing the editor failed: {}", e.what());
+    } catch (...) {
+    }
+    try {
+      // The drawing context's GPU objects are freed in their own GL context.
+      if (window_->alive() && window_->begin_drawing()) {
+        runner_->drop_context();
+        window_->end_drawing(false);
+      }
+      runner_.reset();
+      if (focus_taken_) window_->return_focus();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Dropping the editor's drawing context failed: {}", e.what());
+    }
+    runner_.reset();
+    focus_taken_ = false;
+    window_.reset();
+    queue_.clear();
+    taken_keys_.clear();
+    parts_.window_state->open.store(false);
+  }
+
   static std::uint32_t host_key_code(char16_t character, std::int16_t virtual_key) {
     return virtual_key != 0 ? 0x10000u + static_cast<std::uint16_t>(virtual_key) : character;
   }
