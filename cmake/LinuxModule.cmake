@@ -4,11 +4,13 @@
 # from the static libraries. It stays resident once loaded (-z nodelete), so
 # a thread of ours that outlives the last instance (an error dialog, a file
 # operation) never runs code of an unloaded library.
-# morvane_plugin_module(TARGET WRAPPER DIR): the module over one wrapper
-# build, written to DIR.
+# morvane_plugin_module(TARGET WRAPPER DIR EDITOR_VIEW LIB): the module over
+# one wrapper build and the editor view built alike, written to DIR.
 function(morvane_plugin_module target wrapper dir)
+  cmake_parse_arguments(ARG "" "EDITOR_VIEW" "" ${ARGN})
   add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/module/entry_points.cpp)
-  target_link_libraries(${target} PRIVATE ${wrapper} mv_preset mv_plugin mv_framework mv_engine mv_utilities)
+  target_link_libraries(${target} PRIVATE ${wrapper} ${ARG_EDITOR_VIEW} mv_preset mv_plugin mv_framework mv_engine
+                                          mv_utilities)
   target_link_options(${target} PRIVATE
     -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/module/exports.map
     -Wl,--exclude-libs,ALL -Wl,-z,nodelete

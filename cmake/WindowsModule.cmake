@@ -3,8 +3,8 @@
 # names its only exports (without one, ld exports every symbol); the C++
 # runtime, libgcc and winpthread are linked in, so it imports system DLLs
 # only. No editor window yet.
-# morvane_plugin_module(TARGET WRAPPER DIR): the module over one wrapper
-# build, written to DIR.
+# morvane_plugin_module(TARGET WRAPPER DIR [EDITOR_VIEW LIB]): the module over
+# one wrapper build, written to DIR; no editor view is linked yet.
 function(morvane_plugin_module target wrapper dir)
   add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/module/entry_points.cpp
                                ${CMAKE_CURRENT_SOURCE_DIR}/module/exports.def)

@@ -24,6 +24,7 @@ const char* thread_rule_name(ThreadRule rule) {
     case ThreadRule::AudioThread: return "the audio thread";
     case ThreadRule::NotAudioThread: return "any thread but the audio thread";
     case ThreadRule::HostThread: return "a host thread outside the plug-in's work";
+    case ThreadRule::EditorThread: return "the editor thread";
   }
   return "an unknown rule";
 }
@@ -34,6 +35,7 @@ bool thread_rule_allows(ThreadRule rule, ThreadRole role) {
     case ThreadRule::AudioThread: return role == ThreadRole::Audio;
     case ThreadRule::NotAudioThread: return role != ThreadRole::Audio;
     case ThreadRule::HostThread: return role == ThreadRole::Main;
+    case ThreadRule::EditorThread: return role == ThreadRole::Editor;
   }
   return false;
 }

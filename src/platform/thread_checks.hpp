@@ -18,6 +18,7 @@ enum class ThreadRule : std::uint8_t {
   AudioThread,     // inside an audio block
   NotAudioThread,  // anywhere but an audio block
   HostThread,      // a host thread outside any work of ours: where audio blocks start
+  EditorThread,    // an editor frame or window event, as the wrapper hands it on
 };
 
 const char* thread_rule_name(ThreadRule rule);

@@ -1,6 +1,7 @@
 #include "plugin/grain_params.hpp"
 
 #include "plugin/param_ranges.hpp"
+#include "plugin/top_level_parameters.hpp"
 #include "plugin/value_texts.hpp"
 
 namespace morvane {
@@ -107,26 +108,16 @@ GrainParams::GrainParams()
 GrainParamsHandle new_grain_params() { return std::make_shared<GrainParams>(); }
 
 std::vector<ParamEntry> parameter_table(GrainParams& p) {
-  std::vector<ParamEntry> table = {
-      {"on", &p.on, ""},         {"densty", &p.densty, ""}, {"bardiv", &p.bardiv, ""},
-      {"denstg", &p.denstg, ""}, {"densca", &p.densca, ""}, {"source", &p.source, ""},
-      {"srcrng", &p.srcrng, ""}, {"srcon", &p.srcon, ""},   {"rate", &p.rate, ""},
-      {"ratrng", &p.ratrng, ""}, {"rateon", &p.rateon, ""}, {"pan", &p.pan, ""},
-      {"panrng", &p.panrng, ""}, {"panon", &p.panon, ""},   {"distnc", &p.distnc, ""},
-      {"disrng", &p.disrng, ""}, {"dison", &p.dison, ""},   {"amp", &p.amp, ""},
-      {"amprng", &p.amprng, ""}, {"ampon", &p.ampon, ""},   {"attack", &p.attack, ""},
-      {"releas", &p.releas, ""}, {"attcur", &p.attcur, ""}, {"relcur", &p.relcur, ""},
-      {"dursca", &p.dursca, ""}, {"dursmx", &p.dursmx, ""}, {"duron", &p.duron, ""},
-      {"pstart", &p.pstart, ""}, {"psrng", &p.psrng, ""},   {"psron", &p.psron, ""},
-      {"gain", &p.gain, ""},     {"transp", &p.transp, ""}, {"quant", &p.quant, ""},
-      {"pmorph", &p.pmorph, ""}, {"snapl", &p.snapl, ""},   {"snapr", &p.snapr, ""},
-      {"mrpen", &p.mrpen, ""},
-  };
+  std::vector<ParamEntry> table;
   table.reserve(parameter_count);
+  auto add = [&](const TopLevelParameter& entry) {
+    table.push_back({std::string(entry.id), &parameter_of(p, entry.member), ""});
+  };
+  for (std::size_t i = 0; i < live_parameter_count; ++i) add(top_level_parameters[i]);
   for (std::size_t g = 0; g < snapshot_group_count; ++g) {
     prefixed_group_table(snapshot_group_prefix(g), snapshot_group_table(*p.snapshot_groups[g]), table);
   }
-  table.push_back({"mxvoizz", &p.mxvoizz, ""});
+  add(top_level_parameters[live_parameter_count]);
   return table;
 }
 

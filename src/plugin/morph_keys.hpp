@@ -12,17 +12,25 @@
 #include <utility>
 #include <vector>
 
-namespace morvane {
+#include "plugin/top_level_parameters.hpp"
 
-class GrainParams;
+namespace morvane {
 
 struct MorphKey {
   std::string_view key;
   std::string_view label;
   std::uint32_t bit;
-  std::string_view live_id;
+  std::string_view live_id;  // the live parameter's id, from the parameter table
+  AnyParamMember live;
   std::string_view snapshot_suffix;
 };
+
+// A key whose live parameter is named by its member; its id is looked up.
+template <class P>
+consteval MorphKey morph_key(std::string_view key, std::string_view label, std::uint32_t bit, ParamMember<P> live,
+                             std::string_view snapshot_suffix) {
+  return {key, label, bit, param_id(live), live, snapshot_suffix};
+}
 
 inline constexpr std::size_t morph_key_count = 24;
 
@@ -56,32 +64,32 @@ inline constexpr MorphMask QUANT = 1u << 22;
 inline constexpr MorphMask GAIN = 1u << 23;
 }  // namespace morph_bits
 
-inline constexpr std::array<MorphKey, morph_key_count> morph_keys = {{
-    {"density", "Density", morph_bits::DENSITY, "densty", "dens"},
-    {"bar_division", "Bar Division", morph_bits::BAR_DIVISION, "bardiv", "brdv"},
-    {"density_scatter", "Density Scatter", morph_bits::DENSITY_SCATTER, "densca", "dnsc"},
-    {"amp", "Amplitude", morph_bits::AMP, "amp", "amp"},
-    {"amp_rng", "Amplitude Range", morph_bits::AMP_RNG, "amprng", "amrg"},
-    {"pan", "Pan", morph_bits::PAN, "pan", "pan"},
-    {"pan_rng", "Pan Range", morph_bits::PAN_RNG, "panrng", "pnrg"},
-    {"distance", "Distance", morph_bits::DISTANCE, "distnc", "dist"},
-    {"distance_rng", "Distance Range", morph_bits::DISTANCE_RNG, "disrng", "dsrg"},
-    {"rate", "Rate", morph_bits::RATE, "rate", "rate"},
-    {"rate_rng", "Rate Range", morph_bits::RATE_RNG, "ratrng", "rtrg"},
-    {"dur_scale", "Duration Scale", morph_bits::DUR_SCALE, "dursca", "dusc"},
-    {"dur_s_rng", "Duration Range", morph_bits::DUR_S_RNG, "dursmx", "durg"},
-    {"play_start", "Play Start", morph_bits::PLAY_START, "pstart", "plst"},
-    {"play_s_rng", "Play Start Range", morph_bits::PLAY_S_RNG, "psrng", "psrg"},
-    {"attack", "Attack", morph_bits::ATTACK, "attack", "attk"},
-    {"release", "Release", morph_bits::RELEASE, "releas", "rels"},
-    {"att_curve", "Attack Curve", morph_bits::ATT_CURVE, "attcur", "atcv"},
-    {"rel_curve", "Release Curve", morph_bits::REL_CURVE, "relcur", "rlcv"},
-    {"source", "Source", morph_bits::SOURCE, "source", "src"},
-    {"source_rng", "Source Range", morph_bits::SOURCE_RNG, "srcrng", "scrg"},
-    {"transpose", "Transpose", morph_bits::TRANSPOSE, "transp", "trns"},
-    {"quant", "Quantization", morph_bits::QUANT, "quant", "qnt"},
-    {"gain", "Gain", morph_bits::GAIN, "gain", "gain"},
-}};
+inline constexpr std::array<MorphKey, morph_key_count> morph_keys = {
+    morph_key("density", "Density", morph_bits::DENSITY, &GrainParams::densty, "dens"),
+    morph_key("bar_division", "Bar Division", morph_bits::BAR_DIVISION, &GrainParams::bardiv, "brdv"),
+    morph_key("density_scatter", "Density Scatter", morph_bits::DENSITY_SCATTER, &GrainParams::densca, "dnsc"),
+    morph_key("amp", "Amplitude", morph_bits::AMP, &GrainParams::amp, "amp"),
+    morph_key("amp_rng", "Amplitude Range", morph_bits::AMP_RNG, &GrainParams::amprng, "amrg"),
+    morph_key("pan", "Pan", morph_bits::PAN, &GrainParams::pan, "pan"),
+    morph_key("pan_rng", "Pan Range", morph_bits::PAN_RNG, &GrainParams::panrng, "pnrg"),
+    morph_key("distance", "Distance", morph_bits::DISTANCE, &GrainParams::distnc, "dist"),
+    morph_key("distance_rng", "Distance Range", morph_bits::DISTANCE_RNG, &GrainParams::disrng, "dsrg"),
+    morph_key("rate", "Rate", morph_bits::RATE, &GrainParams::rate, "rate"),
+    morph_key("rate_rng", "Rate Range", morph_bits::RATE_RNG, &GrainParams::ratrng, "rtrg"),
+    morph_key("dur_scale", "Duration Scale", morph_bits::DUR_SCALE, &GrainParams::dursca, "dusc"),
+    morph_key("dur_s_rng", "Duration Range", morph_bits::DUR_S_RNG, &GrainParams::dursmx, "durg"),
+    morph_key("play_start", "Play Start", morph_bits::PLAY_START, &GrainParams::pstart, "plst"),
+    morph_key("play_s_rng", "Play Start Range", morph_bits::PLAY_S_RNG, &GrainParams::psrng, "psrg"),
+    morph_key("attack", "Attack", morph_bits::ATTACK, &GrainParams::attack, "attk"),
+    morph_key("release", "Release", morph_bits::RELEASE, &GrainParams::releas, "rels"),
+    morph_key("att_curve", "Attack Curve", morph_bits::ATT_CURVE, &GrainParams::attcur, "atcv"),
+    morph_key("rel_curve", "Release Curve", morph_bits::REL_CURVE, &GrainParams::relcur, "rlcv"),
+    morph_key("source", "Source", morph_bits::SOURCE, &GrainParams::source, "src"),
+    morph_key("source_rng", "Source Range", morph_bits::SOURCE_RNG, &GrainParams::srcrng, "scrg"),
+    morph_key("transpose", "Transpose", morph_bits::TRANSPOSE, &GrainParams::transp, "trns"),
+    morph_key("quant", "Quantization", morph_bits::QUANT, &GrainParams::quant, "qnt"),
+    morph_key("gain", "Gain", morph_bits::GAIN, &GrainParams::gain, "gain"),
+};
 
 // The bit of a morph key (exact, case-sensitive match), or nothing.
 std::optional<MorphMask> morph_bit(std::string_view key);

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <map>
 
 #include "editor/headless.hpp"
+#include "ui/morph_fader_row.hpp"
+#include "ui/parameter_panel/parameter_area.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/knob.hpp"
+#include "ui/widgets/slider_widgets.hpp"
 #include "ui/settings/settings_draft.hpp"
 #include "ui/toolkit/stock_widgets.hpp"
 #include "ui/widgets/toggles.hpp"
@@ -196,6 +201,72 @@ TEST(RotaryKnob, GlowWhileSaturatedFadesOverEightSeconds) {
   k.frame({0, 0}, false, k.widget, 4.1f);  // past 8 s: gone
   EXPECT_FALSE(red());
   EXPECT_FALSE(k.h.repaint_requested);
+}
+
+// Begins less ends, by parameter, over the host's calls.
+std::map<std::string, int> open_gestures(const Calls& calls) {
+  std::map<std::string, int> open;
+  for (const std::string& call : calls) {
+    if (call.rfind("begin ", 0) == 0) ++open[call.substr(6)];
+    if (call.rfind("end ", 0) == 0) --open[call.substr(4)];
+  }
+  std::erase_if(open, [](const auto& entry) { return entry.second == 0; });
+  return open;
+}
+
+// Every widget whose drag holds a gesture ends it in the first frame it is
+// no longer drawn, and nothing reaches the host after that.
+TEST(DragGestures, EveryDraggedWidgetEndsItsGestureTheFrameItIsGone) {
+  const std::optional<std::string> morph{"mrpen"};
+  struct Case {
+    const char* name;
+    std::function<void(Scene&, ui::Ui&)> widget;
+    ImVec2 from, to;
+    std::map<std::string, int> held;  // the gestures the drag holds
+  } cases[] = {
+      {"value slider",
+       [&](Scene& s, ui::Ui& ui) {
+         ui::apply_row_style(ui);
+         ui.horizontal([&](ui::Ui& row) {
+           ui::value_slider(row, ui::SliderParam("densty", s.params->densty), s.h.tracker, morph, true);
+         });
+       },
+       {140, 115}, {180, 115}, {{"densty", 1}}},
+      {"range slider",
+       [&](Scene& s, ui::Ui& ui) {
+         ui::apply_row_style(ui);
+         ui.horizontal([&](ui::Ui& row) {
+           ui::range_slider(row, ui::SliderParam("pan", s.params->pan), ui::SliderParam("panrng", s.params->panrng),
+                            true, std::nullopt, s.h.tracker, morph);
+         });
+       },
+       {180, 115}, {200, 115}, {{"pan", 1}, {"panrng", 1}}},
+      {"knob", [](Scene& s, ui::Ui& ui) { ui::rotary_knob(ui, {s.params->mxvoizz, "mxvoizz"}, s.h.tracker, 0.0f); },
+       {125, 125}, {125, 105}, {{"mxvoizz", 1}}},
+      {"morph fader", [](Scene& s, ui::Ui& ui) { ui::morph_fader_widget(ui, *s.params, s.h.tracker); }, {120, 115},
+       {160, 115}, {{"pmorph", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    bool drawn = true;
+    const auto frame = [&](ImVec2 pointer, bool primary) {
+      s.frame(pointer, primary, [&](ui::Ui& ui) {
+        if (drawn) c.widget(s, ui);
+      });
+    };
+    frame(c.from, false);
+    frame(c.from, true);
+    frame(c.to, true);
+    EXPECT_EQ(open_gestures(s.host->calls()), c.held);
+    drawn = false;
+    frame(c.to, true);
+    const Calls after = s.host->calls();
+    EXPECT_EQ(open_gestures(after), (std::map<std::string, int>{}));
+    EXPECT_EQ(after.back().rfind("end ", 0), 0u);
+    frame(c.to, false);
+    EXPECT_EQ(s.host->calls().size(), after.size());
+  }
 }
 
 TEST(KnobArcPoints, RunClockwiseFromTwelveOClock) {

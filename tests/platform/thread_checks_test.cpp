@@ -24,6 +24,7 @@ TEST(ThreadRules, EachRuleAllowsExactlyItsRoles) {
       {AudioThread, false, true, false, false},
       {NotAudioThread, true, false, true, true},
       {HostThread, true, false, false, false},
+      {EditorThread, false, false, true, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(thread_rule_name(r.rule));

@@ -102,11 +102,14 @@ TEST(CurvePicker, ChoosingSendsOneGestureEvenForTheCurrentCurve) {
   GrainParams p;
   const ui::SliderParam attcur("attcur", p.attcur);
   p.attcur.set_plain_value(7);
-  EXPECT_EQ(call_texts(ui::curve_choice_calls(attcur, 7)),
+  const auto choose = [&](int value) {
+    return testing::heard([&](ui::GestureTracker& t) { ui::choose_curve(attcur, value, t); });
+  };
+  EXPECT_EQ(call_texts(choose(7)),
             (std::vector<std::string>{"begin attcur", fmt::format("set attcur {}", p.attcur.preview_normalized(7)),
                                       "end attcur"}));
-  EXPECT_FLOAT_EQ(ui::curve_choice_calls(attcur, 1)[1].value, 0.0f);
-  EXPECT_FLOAT_EQ(ui::curve_choice_calls(attcur, 10)[1].value, 1.0f);
+  EXPECT_FLOAT_EQ(choose(1)[1].value, 0.0f);
+  EXPECT_FLOAT_EQ(choose(10)[1].value, 1.0f);
 }
 
 TEST(CurvePicker, ButtonPlaceTintsAndMirroring) {

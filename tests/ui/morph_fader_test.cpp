@@ -39,7 +39,7 @@ class Morph : public ::testing::Test, protected testing::SnapshotFixture {
   // Moves the slider as the host would and runs the row's frame step.
   void frame_at(float t, const MorphExclusions& exclusions = {}) {
     p.pmorph.set_plain_value(t);
-    morph_fader_row_update(p, *host, last, exclusions);
+    morph_fader_row_update(p, tracker, last, exclusions);
   }
   float last = 0.0f;
 };
@@ -48,7 +48,7 @@ TEST_F(Morph, EndsWriteEachSideAndTheMiddleBlendsInWriteOrderWithoutGestures) {
   set_curves_and_quant(2, 5, 3, 9);
   auto from = mark();
   p.pmorph.set_plain_value(0.5f);
-  apply_snapshot_morph(p, *host, std::nullopt, std::nullopt, {});
+  apply_snapshot_morph(p, tracker, std::nullopt, std::nullopt, {});
   auto calls = since(from);
   ASSERT_EQ(calls.size(), morph_key_count);
   const char* order[] = {"densty", "bardiv", "densca", "amp",    "amprng", "pan",    "panrng", "distnc",
@@ -125,8 +125,8 @@ TEST_F(Morph, AnEmptySideWritesNothing) {
   p.snapshot_groups[10]->flld.set_plain_value(false);
   auto from = mark();
   frame_at(0.7f);
-  apply_snapshot_morph(p, *host, 1, 10, {});
-  apply_snapshot_morph(p, *host, 16, std::nullopt, {});
+  apply_snapshot_morph(p, tracker, 1, 10, {});
+  apply_snapshot_morph(p, tracker, 16, std::nullopt, {});
   EXPECT_TRUE(since(from).empty());
 }
 
@@ -155,12 +155,12 @@ TEST_F(Morph, ExclusionsFollowTheMorphexTextWhenItChanges) {
   EXPECT_EQ(watch.current(p), MorphExclusions{"amp"});
   p.amp.set_plain_value(0.42f);
   p.pmorph.set_plain_value(0.3f);
-  apply_snapshot_morph(p, *host, std::nullopt, std::nullopt, watch.current(p));
+  apply_snapshot_morph(p, tracker, std::nullopt, std::nullopt, watch.current(p));
   EXPECT_EQ(p.amp.value(), 0.42f);
 
   p.restore_persisted_fields({{"morphex", R"("[]")"}});
   p.pmorph.set_plain_value(0.0f);
-  apply_snapshot_morph(p, *host, std::nullopt, std::nullopt, watch.current(p));
+  apply_snapshot_morph(p, tracker, std::nullopt, std::nullopt, watch.current(p));
   EXPECT_EQ(p.amp.value(), through(p.amp, p.snapshot_groups[1]->amp.value()));
 }
 
@@ -175,9 +175,9 @@ TEST_F(Morph, ADragBeginsTheGestureAndSwitchesMorphOnAndItsEndEndsIt) {
   p.mrpen.set_plain_value(false);
   MorphFader fader;
   auto from = mark();
-  EXPECT_TRUE(morph_fader_input(p, *host, fader, true, kFader, {true, true, false, 150.0f}));
-  EXPECT_TRUE(morph_fader_input(p, *host, fader, true, kFader, {false, true, false, 250.0f}));
-  EXPECT_FALSE(morph_fader_input(p, *host, fader, true, kFader, {false, false, true, std::nullopt}));
+  EXPECT_TRUE(morph_fader_input(p, tracker, fader, true, kFader, {true, true, false, 150.0f}));
+  EXPECT_TRUE(morph_fader_input(p, tracker, fader, true, kFader, {false, true, false, 250.0f}));
+  EXPECT_FALSE(morph_fader_input(p, tracker, fader, true, kFader, {false, false, true, std::nullopt}));
   std::vector<std::string> expected = {"begin pmorph"};
   testing::append(expected, gesture("mrpen", 1.0f));
   expected.push_back(fmt::format("set pmorph {}", 0.25f));
@@ -192,29 +192,29 @@ TEST_F(Morph, AClickMovesTheFaderWithoutAGestureAndLeavesMorphEnabledAlone) {
   p.mrpen.set_plain_value(false);
   MorphFader fader;
   auto from = mark();
-  EXPECT_TRUE(morph_fader_input(p, *host, fader, true, kFader, {false, false, false, 290.0f}));
+  EXPECT_TRUE(morph_fader_input(p, tracker, fader, true, kFader, {false, false, false, 290.0f}));
   EXPECT_EQ(since(from), std::vector<std::string>{fmt::format("set pmorph {}", 0.95f)});
   EXPECT_FALSE(p.mrpen.value());
 }
 
 TEST_F(Morph, AGestureLeftOpenEndsWhenTheDragIsGoneOrTheWindowCloses) {
   MorphFader fader;
-  morph_fader_input(p, *host, fader, false, kFader, {true, true, false, 150.0f});
+  morph_fader_input(p, tracker, fader, false, kFader, {true, true, false, 150.0f});
   auto from = mark();
-  morph_fader_input(p, *host, fader, false, kFader, {});  // no longer dragged, no stop reported
+  morph_fader_input(p, tracker, fader, false, kFader, {});  // no longer dragged, no stop reported
   EXPECT_EQ(since(from), std::vector<std::string>{"end pmorph"});
-  morph_fader_input(p, *host, fader, false, kFader, {true, true, false, 150.0f});
+  morph_fader_input(p, tracker, fader, false, kFader, {true, true, false, 150.0f});
   from = mark();
-  morph_fader_abandon(*host, fader);
-  morph_fader_abandon(*host, fader);
+  morph_fader_abandon(tracker, fader);
+  morph_fader_abandon(tracker, fader);
   EXPECT_EQ(since(from), std::vector<std::string>{"end pmorph"});
 }
 
 TEST_F(Morph, TheSwitchFlipsMorphEnabledWithAGesture) {
   auto from = mark();
-  morph_switch_clicked(p, *host);
+  morph_switch_clicked(p, tracker);
   EXPECT_FALSE(p.mrpen.value());
-  morph_switch_clicked(p, *host);
+  morph_switch_clicked(p, tracker);
   EXPECT_TRUE(p.mrpen.value());
   auto expected = gesture("mrpen", 0.0f);
   testing::append(expected, gesture("mrpen", 1.0f));

@@ -20,12 +20,12 @@ TEST(PanelRows, EveryLiveParameterOnceWithItsWidget) {
   std::set<std::string_view> locks;
   for (int c = 0; c < ui::kPanelColumns; ++c) {
     for (const ui::PanelRow& row : ui::panel_column(c)) {
-      for (const auto id : {row.value_id, row.range_id, row.toggle_id, row.curve_id}) {
+      for (const auto id : {row.value.id, row.int_value.id, row.range.id, row.toggle.id, row.curve.id}) {
         if (id.empty()) continue;
         EXPECT_TRUE(known.count(std::string(id))) << id;
         EXPECT_TRUE(shown.insert(id).second) << id;
       }
-      EXPECT_EQ(row.widget == ui::RowWidget::RangeSlider, !row.range_id.empty()) << row.title;
+      EXPECT_EQ(ui::row_fault(row), std::nullopt) << row.title;
       EXPECT_EQ(row.extra == ui::RowExtra::RangeLock, !row.lock_id.empty()) << row.title;
       if (!row.lock_id.empty()) locks.insert(row.lock_id);
       EXPECT_EQ(row.editable, row.widget != ui::RowWidget::IntSlider) << row.title;
@@ -38,8 +38,48 @@ TEST(PanelRows, EveryLiveParameterOnceWithItsWidget) {
   EXPECT_EQ(locks, (std::set<std::string_view>{"source_r_lock", "rate_r_lock", "pan_r_lock", "dist_r_lock",
                                                 "amp_r_lock", "dur_r_lock", "play_r_lock"}));
   EXPECT_EQ(ui::panel_column(0)[2].title, "Sound File");
-  EXPECT_EQ(ui::panel_column(1)[2].curve_id, "attcur");
+  EXPECT_EQ(ui::panel_column(1)[2].curve.id, "attcur");
+  EXPECT_EQ(&ui::panel_column(1)[2].curve.of(p), &p.attcur);
   EXPECT_EQ(ui::panel_column(2)[3].title, "Pitch Quant");
+}
+
+// Every way a row can miss what its widget draws is named; the columns hold
+// none of them (they would not compile).
+TEST(PanelRows, ARowWithoutItsParametersIsRefused) {
+  using G = GrainParams;
+  using ui::RowExtra;
+  using ui::RowWidget;
+  constexpr auto value = param_ref(&G::rate);
+  constexpr auto range = param_ref(&G::ratrng);
+  constexpr auto toggle = param_ref(&G::rateon);
+  constexpr auto curve = param_ref(&G::attcur);
+  constexpr auto quant = param_ref(&G::quant);
+  struct Case {
+    ui::PanelRow row;
+    std::optional<std::string_view> fault;
+  } cases[] = {
+      {{"Rate", RowWidget::Slider}, "a slider row names no parameter"},
+      {{"Rate", RowWidget::Slider, value, quant}, "a float slider row names an integer parameter"},
+      {{"Quant", RowWidget::IntSlider}, "an integer slider row names no integer parameter"},
+      {{"Quant", RowWidget::IntSlider, value, quant}, "an integer slider row names a float parameter"},
+      {{"Rate", RowWidget::RangeSlider, value, {}, {}, toggle, "l", false, true, RowExtra::RangeLock},
+       "a range row names no range parameter"},
+      {{"Rate", RowWidget::RangeSlider, value, {}, range, {}, "l", false, true, RowExtra::RangeLock},
+       "a range row names no range toggle"},
+      {{"Rate", RowWidget::Slider, value, {}, range, toggle}, "a single-value row names a range parameter"},
+      {{"Rate", RowWidget::RangeSlider, value, {}, range, toggle},
+       "a range lock goes with a range row and its lock id"},
+      {{"Rate", RowWidget::RangeSlider, value, {}, range, toggle, {}, false, true, RowExtra::RangeLock},
+       "a range lock goes with a range row and its lock id"},
+      {{"Attack", RowWidget::Slider, value, {}, {}, {}, {}, false, true, RowExtra::AttackCurve},
+       "a curve picker goes with a curve parameter"},
+      {{"Rate", RowWidget::Slider, value, {}, {}, {}, {}, false, true, RowExtra::None, curve},
+       "a curve picker goes with a curve parameter"},
+      {{"Rate", RowWidget::RangeSlider, value, {}, range, toggle, "l", false, true, RowExtra::RangeLock}, std::nullopt},
+      {{"Attack", RowWidget::Slider, value, {}, {}, {}, {}, false, true, RowExtra::ReleaseCurve, curve}, std::nullopt},
+      {{"Quant", RowWidget::IntSlider, {}, quant}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::row_fault(c.row), c.fault) << c.row.title;
 }
 
 TEST(PanelRows, SoundFileRowIsTheWideOne) {
@@ -66,13 +106,14 @@ TEST(PanelRows, SmallWidgetsSitLeftOfTheirRow) {
 
 TEST(DensityRow, TheQButtonSwitchesTheModeAsOneGesture) {
   EXPECT_EQ(ui::density_row(false).title, "Density");
-  EXPECT_EQ(ui::density_row(false).value_id, "densty");
+  EXPECT_EQ(ui::density_row(false).value.id, "densty");
   EXPECT_EQ(ui::density_row(true).title, "Bar Division");
-  EXPECT_EQ(ui::density_row(true).value_id, "bardiv");
-  EXPECT_EQ(call_texts(ui::density_mode_switch_calls(true)),
-            (std::vector<std::string>{"begin denstg", "set denstg 0", "end denstg"}));
-  EXPECT_EQ(call_texts(ui::density_mode_switch_calls(false)),
-            (std::vector<std::string>{"begin denstg", "set denstg 1", "end denstg"}));
+  EXPECT_EQ(ui::density_row(true).value.id, "bardiv");
+  const auto switched = [](bool on) {
+    return call_texts(testing::heard([&](ui::GestureTracker& t) { ui::switch_density_mode(t, on); }));
+  };
+  EXPECT_EQ(switched(true), (std::vector<std::string>{"begin denstg", "set denstg 0", "end denstg"}));
+  EXPECT_EQ(switched(false), (std::vector<std::string>{"begin denstg", "set denstg 1", "end denstg"}));
 }
 
 TEST(Hints, TitlesKeysAndTexts) {
@@ -93,7 +134,7 @@ TEST(Hints, TitlesKeysAndTexts) {
   for (int c = 0; c < ui::kPanelColumns; ++c) {
     for (const ui::PanelRow& row : ui::panel_column(c)) {
       for (const bool range_on : {false, true}) {
-        if (range_on && row.toggle_id.empty()) continue;
+        if (range_on && !row.toggle) continue;
         const auto text = ui::tooltip_for(ui::hint_key(row.title, range_on));
         EXPECT_NE(text, "Placeholder tooltip text") << row.title;
         texts.insert(text);

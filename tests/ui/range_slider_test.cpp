@@ -48,7 +48,7 @@ struct RangeFixture : ::testing::Test {
   }
   void frames(std::initializer_list<PointerInput> in) {
     for (const auto& i : in)
-      host.apply(ui::range_slider_input({amp, amprng, std::string("mrpen"), toggle}, kTrack, i, memory).calls);
+      ui::range_slider_input({amp, amprng, std::string("mrpen"), toggle}, kTrack, i, memory, host.tracker, kWidgetId);
   }
 };
 
@@ -120,8 +120,11 @@ TEST_F(RangeFixture, ShiftHasNoEffect) {
 TEST_F(RangeFixture, GesturesLeftOpenAreEndedOnce) {
   const ui::RangeSliderInputs inputs{amp, amprng, std::string("mrpen"), true};
   frames({press_at(180.0f), drag_to(185.0f, 5.0f, true)});
-  EXPECT_EQ(call_texts(ui::end_open_gestures(inputs, memory)), (Calls{"end amp", "end amprng"}));
-  EXPECT_TRUE(ui::end_open_gestures(inputs, memory).empty());
+  const std::size_t before = host.log.size();
+  ui::end_open_gestures(inputs, memory, host.tracker, kWidgetId);
+  EXPECT_EQ(Calls(host.log.begin() + before, host.log.end()), (Calls{"end amp", "end amprng"}));
+  ui::end_open_gestures(inputs, memory, host.tracker, kWidgetId);
+  EXPECT_EQ(host.log.size(), before + 2);
 }
 
 TEST(RangeSliderPaint, CrossedHandlesShowOneLineAtTheMidpoint) {

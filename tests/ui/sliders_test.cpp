@@ -21,7 +21,7 @@ struct SliderFixture : ::testing::Test {
   SliderMemory memory;
 
   void frame(const SliderParam& p, const PointerInput& in) {
-    host.apply(ui::value_slider_input({p, std::string("mrpen")}, kTrack, in, memory).calls);
+    ui::value_slider_input({p, std::string("mrpen")}, kTrack, in, memory, host.tracker, kWidgetId);
   }
   void frames(const SliderParam& p, std::initializer_list<PointerInput> in) {
     for (const auto& i : in) frame(p, i);
@@ -100,11 +100,14 @@ TEST_F(SliderFixture, DoubleClickSetsTheDefault) {
 
 TEST_F(SliderFixture, AGestureLeftOpenIsEndedOnce) {
   frames(amp, {press_at(140.0f), drag_to(150.0f, 10.0f, true)});
-  EXPECT_EQ(call_texts(ui::end_open_gesture(amp, memory)), (Calls{"end amp"}));
-  EXPECT_TRUE(ui::end_open_gesture(amp, memory).empty());
+  ui::end_open_gesture(amp, memory, host.tracker, kWidgetId);
+  EXPECT_EQ(host.log.back(), "end amp");
+  const std::size_t ended = host.log.size();
+  ui::end_open_gesture(amp, memory, host.tracker, kWidgetId);
+  EXPECT_EQ(host.log.size(), ended);
   // A stop the slider never saw begin does not end anything.
   frame(amp, release_after_drag_at(150.0f));
-  EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "end amp"), 0);
+  EXPECT_EQ(host.log.size(), ended);
 }
 
 TEST_F(SliderFixture, IntegerSliderComparesWholeValues) {

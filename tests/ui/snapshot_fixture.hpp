@@ -4,6 +4,7 @@
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
 #include "ui/applying_host.hpp"
+#include "ui/toolkit/gestures.hpp"
 
 #include <fmt/format.h>
 
@@ -32,6 +33,12 @@ inline void append(std::vector<std::string>& to, const std::vector<std::string>&
 struct SnapshotFixture {
   GrainParamsHandle params = new_grain_params();
   std::shared_ptr<ApplyingHost> host = std::make_shared<ApplyingHost>(*params);
+  // The panel's one way to the host, as the editor gives it.
+  ui::GestureTracker tracker = [this] {
+    ui::GestureTracker t;
+    t.set_host(host);
+    return t;
+  }();
   // Starts recording afresh: the calls from here on.
   std::size_t mark() const { return host->calls().size(); }
   std::vector<std::string> since(std::size_t from) const { return calls_since(*host, from); }

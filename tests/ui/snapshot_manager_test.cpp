@@ -35,7 +35,7 @@ class Snapshots : public ::testing::Test, protected testing::SnapshotFixture {
   }
   // An item of the menu opened on `slot`.
   bool run(std::size_t slot, SnapshotClipboard& clipboard, SlotMenuItem item) {
-    return run_slot_menu_item(p, *host, SlotMenuState{slot, {}, true}, clipboard, item);
+    return run_slot_menu_item(p, tracker, SlotMenuState{slot, {}, true}, clipboard, item);
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(Snapshots, StoreWritesTheLiveValuesIntoTheActiveSlotThenFilledThenMorphEn
   p.attcur.set_plain_value(7);
   p.quant.set_plain_value(4);
   auto from = mark();
-  ASSERT_TRUE(store_active_slot(p, *host, true));
+  ASSERT_TRUE(store_active_slot(p, tracker, true));
 
   // The groups share the live parameters' ranges: the live normalized values.
   std::vector<std::string> expected;
@@ -67,7 +67,7 @@ TEST_F(Snapshots, StoreWritesTheLiveValuesIntoTheActiveSlotThenFilledThenMorphEn
 
 TEST_F(Snapshots, StoreIntoTheRightGridUsesSnapr) {
   p.snapr.set_plain_value(14);
-  ASSERT_TRUE(store_active_slot(p, *host, false));
+  ASSERT_TRUE(store_active_slot(p, tracker, false));
   EXPECT_TRUE(p.snapshot_groups[14]->flld.value());
   EXPECT_FALSE(p.snapshot_groups[8]->flld.value());
 }
@@ -78,7 +78,7 @@ TEST_F(Snapshots, CopyOfSlot2PastedIntoSlot12GivesTheSameValuesAndMarksItFilled)
   auto copied = copy_snapshot(p, 2);
   ASSERT_TRUE(copied);
   auto from = mark();
-  ASSERT_TRUE(paste_snapshot(p, *host, 12, copied.value()));
+  ASSERT_TRUE(paste_snapshot(p, tracker, 12, copied.value()));
 
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < morph_key_count; ++i) {
@@ -96,7 +96,7 @@ TEST_F(Snapshots, CopyOfSlot2PastedIntoSlot12GivesTheSameValuesAndMarksItFilled)
 TEST_F(Snapshots, ClearWritesTheDefaultsThenEmpties) {
   fill_slot(p, 9, 3);
   auto from = mark();
-  ASSERT_TRUE(clear_snapshot(p, *host, 9));
+  ASSERT_TRUE(clear_snapshot(p, tracker, 9));
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < morph_key_count; ++i)
     append(expected,
@@ -117,8 +117,8 @@ TEST_F(Snapshots, ErrorTexts) {
   std::vector<Case> cases = {
       {"copy 16", [&] { return copy_snapshot(p, 16).error(); }, "Invalid snapshot index: 16"},
       {"copy empty", [&] { return copy_snapshot(p, 4).error(); }, "Cannot copy empty snapshot"},
-      {"paste 16", [&] { return paste_snapshot(p, *host, 16, values).error(); }, "Invalid snapshot index: 16"},
-      {"clear 99", [&] { return clear_snapshot(p, *host, 99).error(); }, "Invalid snapshot index: 99"},
+      {"paste 16", [&] { return paste_snapshot(p, tracker, 16, values).error(); }, "Invalid snapshot index: 16"},
+      {"clear 99", [&] { return clear_snapshot(p, tracker, 99).error(); }, "Invalid snapshot index: 99"},
   };
   auto from = mark();
   for (const auto& c : cases) EXPECT_EQ(c.error(), c.text) << c.what;
@@ -129,7 +129,7 @@ TEST_F(Snapshots, ApplyWritesTheLiveParametersInFieldOrderAndNothingElse) {
   fill_slot(p, 6, 11);
   SnapshotValues values = slot_values(6);
   auto from = mark();
-  apply_snapshot(p, *host, values);
+  apply_snapshot(p, tracker, values);
   auto calls = since(from);
   ASSERT_EQ(calls.size(), 3 * morph_key_count);
   for (std::size_t i = 0; i < morph_key_count; ++i)
@@ -144,7 +144,7 @@ TEST_F(Snapshots, ResetWritesTheDefaultsWithTheDensityModeToggleAfterBarDivision
   p.amp.set_plain_value(0.1f);
   p.on.set_plain_value(false);
   auto from = mark();
-  reset_live_parameters(p, *host);
+  reset_live_parameters(p, tracker);
   std::vector<std::string> begun;
   for (const auto& call : since(from))
     if (call.rfind("begin ", 0) == 0) begun.push_back(call.substr(6));
@@ -172,11 +172,11 @@ TEST_F(Snapshots, GridCellsRunInReadingOrderAroundTheStoreButton) {
 TEST_F(Snapshots, ClickingTheActiveSlotDoesNothingAndAnotherOnlySelectsWhileMorphIsOff) {
   p.snapl.set_plain_value(2);
   auto from = mark();
-  click_slot(p, *host, true, 2, {});
+  click_slot(p, tracker, true, 2, {});
   EXPECT_TRUE(since(from).empty());
   fill_slot(p, 5, 1);
   fill_slot(p, 8, 2);
-  click_slot(p, *host, true, 5, {});
+  click_slot(p, tracker, true, 5, {});
   EXPECT_EQ(since(from), gesture("snapl", p.snapl.preview_normalized(5)));
   EXPECT_EQ(p.snapl.value(), 5);
   EXPECT_TRUE(slot_look(p, true, 5).active);
@@ -184,7 +184,9 @@ TEST_F(Snapshots, ClickingTheActiveSlotDoesNothingAndAnotherOnlySelectsWhileMorp
 
 TEST_F(Snapshots, ClickWithMorphOnRerunsTheMorphWithTheClickedSlotBeforeTheHostShowsIt) {
   // A host that records but does not apply: snapr keeps its old value.
-  testing::FakeHost recording;
+  const auto recording = std::make_shared<testing::FakeHost>();
+  GestureTracker recorded;
+  recorded.set_host(recording);
   fill_slot(p, 0, 1);
   fill_slot(p, 9, 2);
   fill_slot(p, 8, 30);
@@ -192,8 +194,8 @@ TEST_F(Snapshots, ClickWithMorphOnRerunsTheMorphWithTheClickedSlotBeforeTheHostS
   p.snapr.set_plain_value(8);
   p.mrpen.set_plain_value(true);
   p.pmorph.set_plain_value(1.0f);
-  click_slot(p, recording, false, 9, {});
-  auto calls = recording.calls();
+  click_slot(p, recorded, false, 9, {});
+  auto calls = recording->calls();
   ASSERT_EQ(calls.size(), 3 + morph_key_count);
   EXPECT_EQ(calls[1], fmt::format("set snapr {}", p.snapr.preview_normalized(9)));
   EXPECT_EQ(calls[3], fmt::format("set densty {}", p.snapshot_groups[9]->dens.normalized_value()));
@@ -231,8 +233,8 @@ TEST_F(Snapshots, MenuItemsAreEnabledByFilledSlotAndClipboard) {
   // A disabled item cannot be run.
   auto from = mark();
   SlotMenuState on_empty{0, {}, true};
-  EXPECT_FALSE(run_slot_menu_item(p, *host, on_empty, empty, SlotMenuItem::Clear));
-  EXPECT_FALSE(run_slot_menu_item(p, *host, on_empty, empty, SlotMenuItem::Paste));
+  EXPECT_FALSE(run_slot_menu_item(p, tracker, on_empty, empty, SlotMenuItem::Clear));
+  EXPECT_FALSE(run_slot_menu_item(p, tracker, on_empty, empty, SlotMenuItem::Paste));
   EXPECT_TRUE(since(from).empty());
 }
 
@@ -295,7 +297,7 @@ TEST_F(Snapshots, AFailedItemIsLoggedAndKeepsTheMenuOpen) {
   testing::LogCapture logs;
   SnapshotClipboard clipboard{1, {}};
   SlotMenuState menu{16, {}, true};
-  bool chosen = run_slot_menu_item(p, *host, menu, clipboard, SlotMenuItem::Paste);
+  bool chosen = run_slot_menu_item(p, tracker, menu, clipboard, SlotMenuItem::Paste);
   EXPECT_FALSE(chosen);
   close_slot_menu_after_frame(menu, {chosen, false, false, false});
   EXPECT_TRUE(menu.open);

@@ -10,10 +10,29 @@ namespace morvane {
 namespace {
 
 using testing::call_texts;
+using testing::HostCall;
+using testing::HostCalls;
 using ui::EntryFrameInput;
 using ui::IndexEntry;
 using ui::SliderParam;
 using ui::ValueEntry;
+
+// What the host hears when `text` is entered.
+HostCalls entered(const ValueEntry& e, std::string_view text) {
+  return testing::heard([&](ui::GestureTracker& t) { ui::parse_entered_value(e, text, t); });
+}
+
+// One frame of the entry, with what the host heard in it.
+struct HeardFrame : ui::EntryFrameOutcome {
+  HostCalls calls;
+};
+HeardFrame entry_frame(const ValueEntry& e, const EntryFrameInput& input) {
+  HeardFrame frame;
+  frame.calls = testing::heard([&](ui::GestureTracker& t) {
+    static_cast<ui::EntryFrameOutcome&>(frame) = ui::value_entry_frame(e, input, t);
+  });
+  return frame;
+}
 
 // The file the engine plays for a stored Sound File value (as the grain
 // scheduler picks it).
@@ -30,10 +49,10 @@ struct SoundFileEntry {
   }
   // Types the text and lets the host store what was sent; the value sent.
   std::optional<float> type(const ValueEntry& e, std::string_view text) {
-    const ui::HostCalls calls = ui::parse_entered_value(e, text);
+    const HostCalls calls = entered(e, text);
     std::optional<float> sent;
     for (const auto& c : calls)
-      if (c.kind == ui::HostCall::Kind::Set && c.id == "source") sent = c.value;
+      if (c.kind == HostCall::Kind::Set && c.id == "source") sent = c.value;
     if (sent) params.source.set_normalized_value(*sent);
     return sent;
   }
@@ -70,7 +89,7 @@ TEST(IndexEntry, SoundFileWithTwelveFilesClampsTypedIndices) {
 TEST(IndexEntry, UnreadableTextsChangeNothing) {
   SoundFileEntry s;
   for (const char* text : {"-1", "2.5", "+", "", "two"}) {
-    EXPECT_TRUE(ui::parse_entered_value(s.entry(12), text).empty()) << text;
+    EXPECT_TRUE(entered(s.entry(12), text).empty()) << text;
   }
 }
 
@@ -110,11 +129,11 @@ TEST(IndexEntry, RangeEntriesKeepLowBelowHigh) {
   s.type(s.entry(12), "9");
   // High entry of a range whose low end is file 9: typing 3 is raised to 9.
   const ValueEntry high{IndexEntry{9, 12, 12}, SliderParam("srcrng", s.params.srcrng), {}, true};
-  const auto calls = ui::parse_entered_value(high, "3");
+  const auto calls = entered(high, "3");
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(ui::file_index(calls[1].value, 12), 9u);
   // Low entry under a high end at file 4: typing 11 is lowered to 4.
-  const auto low = ui::parse_entered_value(s.entry(12, 1, 4), "11");
+  const auto low = entered(s.entry(12, 1, 4), "11");
   ASSERT_EQ(low.size(), 6u);
   EXPECT_EQ(ui::file_index(low[4].value, 12), 4u);
 }
@@ -128,20 +147,20 @@ TEST(IndexEntry, NoFilesCountsAsOne) {
 TEST(ParseEnteredValue, SwitchesMorphOffThenSendsOneGesture) {
   GrainParams p;
   const ValueEntry e{ui::PlainEntry{}, SliderParam("pan", p.pan), std::string("mrpen"), true};
-  EXPECT_EQ(call_texts(ui::parse_entered_value(e, " 0.5 ")),
+  EXPECT_EQ(call_texts(entered(e, " 0.5 ")),
             (std::vector<std::string>{"begin mrpen", "set mrpen 0", "end mrpen", "begin pan", "set pan 0.75",
                                       "end pan"}));
   // The same value again is still sent; without Morph Enabled only the value.
   const ValueEntry bare{ui::PlainEntry{}, SliderParam("pan", p.pan), {}, true};
-  EXPECT_EQ(call_texts(ui::parse_entered_value(bare, "0.5")),
+  EXPECT_EQ(call_texts(entered(bare, "0.5")),
             (std::vector<std::string>{"begin pan", "set pan 0.75", "end pan"}));
 }
 
 TEST(ParseEnteredValue, UnreadableTextSendsNothing) {
   GrainParams p;
   const ValueEntry e{ui::PlainEntry{}, SliderParam("pan", p.pan), std::string("mrpen"), true};
-  EXPECT_TRUE(ui::parse_entered_value(e, "abc").empty());
-  EXPECT_TRUE(ui::parse_entered_value(e, "").empty());
+  EXPECT_TRUE(entered(e, "abc").empty());
+  EXPECT_TRUE(entered(e, "").empty());
 }
 
 TEST(ParseEnteredValue, OutOfRangeAndRangeEndsAreLimited) {
@@ -157,7 +176,7 @@ TEST(ParseEnteredValue, OutOfRangeAndRangeEndsAreLimited) {
       {ui::HighEntry{0.75f}, "-1", 0.75f},   {ui::HighEntry{0.25f}, "0.5", 0.75f},
   };
   for (const auto& c : cases) {
-    const auto calls = ui::parse_entered_value(ValueEntry{c.kind, pan, {}, true}, c.text);
+    const auto calls = entered(ValueEntry{c.kind, pan, {}, true}, c.text);
     ASSERT_EQ(calls.size(), 3u) << c.text;
     EXPECT_FLOAT_EQ(calls[1].value, c.sent) << c.text;
   }
@@ -166,7 +185,7 @@ TEST(ParseEnteredValue, OutOfRangeAndRangeEndsAreLimited) {
 TEST(ParseEnteredValue, IntegerParameterUsesItsOwnReader) {
   GrainParams p;
   const ValueEntry e{ui::PlainEntry{}, SliderParam("quant", p.quant), std::string("mrpen"), false};
-  const auto calls = ui::parse_entered_value(e, "Minor");
+  const auto calls = entered(e, "Minor");
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_FLOAT_EQ(calls[4].value, p.quant.preview_normalized(3));
 }
@@ -176,32 +195,32 @@ TEST(ValueEntryFrame, ClickEditsEnterAppliesEscapeDiscards) {
   const ValueEntry e{ui::PlainEntry{}, SliderParam("pan", p.pan), std::string("mrpen"), true};
 
   // A click on the readout fills the buffer with the value and asks for focus.
-  auto out = ui::value_entry_frame(e, {.readout_clicked = true, .edited_text = {}});
+  auto out = entry_frame(e, {.readout_clicked = true, .edited_text = {}});
   EXPECT_TRUE(out.request_focus);
   EXPECT_EQ(out.store_buffer, std::optional<std::string>(ui::entry_text(e)));
   EXPECT_TRUE(out.calls.empty());
 
   // Editing: the text is kept; nothing happens until Enter or Escape.
-  out = ui::value_entry_frame(e, {.focused = true, .edited_text = "0.5"});
+  out = entry_frame(e, {.focused = true, .edited_text = "0.5"});
   EXPECT_EQ(out.store_buffer, std::optional<std::string>("0.5"));
   EXPECT_FALSE(out.release_focus);
   EXPECT_TRUE(out.calls.empty());
 
-  out = ui::value_entry_frame(e, {.focused = true, .enter = true, .edited_text = "0.5"});
+  out = entry_frame(e, {.focused = true, .enter = true, .edited_text = "0.5"});
   EXPECT_TRUE(out.release_focus);
   EXPECT_EQ(out.calls.size(), 6u);
 
-  out = ui::value_entry_frame(e, {.focused = true, .escape = true, .edited_text = "0.5"});
+  out = entry_frame(e, {.focused = true, .escape = true, .edited_text = "0.5"});
   EXPECT_TRUE(out.release_focus);
   EXPECT_TRUE(out.calls.empty());
 
   // Escape wins over Enter in the same frame.
-  out = ui::value_entry_frame(e, {.focused = true, .enter = true, .escape = true, .edited_text = "0.5"});
+  out = entry_frame(e, {.focused = true, .enter = true, .escape = true, .edited_text = "0.5"});
   EXPECT_TRUE(out.release_focus);
   EXPECT_TRUE(out.calls.empty());
 
   // Letters and Enter: closes, changes nothing.
-  out = ui::value_entry_frame(e, {.focused = true, .enter = true, .edited_text = "abc"});
+  out = entry_frame(e, {.focused = true, .enter = true, .edited_text = "abc"});
   EXPECT_TRUE(out.release_focus);
   EXPECT_TRUE(out.calls.empty());
 }
@@ -210,7 +229,7 @@ TEST(ValueEntryFrame, PitchQuantReadoutNeverEdits) {
   GrainParams p;
   p.quant.set_plain_value(2);
   const ValueEntry e{ui::PlainEntry{}, SliderParam("quant", p.quant), std::string("mrpen"), false};
-  const auto out = ui::value_entry_frame(e, {.readout_clicked = true, .edited_text = {}});
+  const auto out = entry_frame(e, {.readout_clicked = true, .edited_text = {}});
   EXPECT_FALSE(out.request_focus);
   EXPECT_FALSE(out.store_buffer);
   EXPECT_EQ(ui::readout_text(e), "Major");

@@ -1,46 +1,101 @@
 #pragma once
 // Drives the widget logic as the drawing code would: synthetic pointer frames
-// in, host calls out, the calls applied to a real parameter set the way the
-// host hands them back.
+// in, the calls the gesture tracker hands the host out, the calls applied to
+// a real parameter set the way the host hands them back.
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
-#include "ui/widgets/host_calls.hpp"
+#include "ui/toolkit/gestures.hpp"
 #include "ui/widgets/pointer_input.hpp"
 
 namespace morvane::testing {
 
+// One call as the host received it.
+struct HostCall {
+  enum class Kind : std::uint8_t { Begin, Set, End };
+  Kind kind = Kind::Set;
+  std::string id;
+  float value = 0.0f;  // Set only
+};
+using HostCalls = std::vector<HostCall>;
+
 // "begin id", "set id value", "end id".
-inline std::vector<std::string> call_texts(const ui::HostCalls& calls) {
+inline std::vector<std::string> call_texts(const HostCalls& calls) {
   std::vector<std::string> out;
   for (const auto& c : calls) {
     switch (c.kind) {
-      case ui::HostCall::Kind::Begin: out.push_back("begin " + c.id); break;
-      case ui::HostCall::Kind::Set: out.push_back(fmt::format("set {} {}", c.id, c.value)); break;
-      case ui::HostCall::Kind::End: out.push_back("end " + c.id); break;
+      case HostCall::Kind::Begin: out.push_back("begin " + c.id); break;
+      case HostCall::Kind::Set: out.push_back(fmt::format("set {} {}", c.id, c.value)); break;
+      case HostCall::Kind::End: out.push_back("end " + c.id); break;
     }
   }
   return out;
 }
 
-// A parameter set that takes every Set call as the host would.
+// A host that keeps the gesture calls it is given, and (with `params`)
+// takes every value as the framework would.
+class RecordingHost final : public HostStateHandle {
+ public:
+  explicit RecordingHost(GrainParams* params = nullptr) : params_(params) {}
+  HostCalls calls;
+  std::vector<std::string> log;  // the same calls as texts
+
+  void begin_parameter_gesture(std::string_view id) override { record({HostCall::Kind::Begin, std::string(id)}); }
+  void set_parameter_normalized(std::string_view id, float value) override {
+    record({HostCall::Kind::Set, std::string(id), value});
+    if (!params_) return;
+    for (auto& entry : params_->parameter_table())
+      if (entry.id == id) entry.param->set_normalized_value(value);
+  }
+  void end_parameter_gesture(std::string_view id) override { record({HostCall::Kind::End, std::string(id)}); }
+  HostState get_state() override { return {}; }
+  void set_state(HostState) override {}
+  void state_modified() override {}
+
+ private:
+  void record(HostCall call) {
+    log.push_back(call_texts({call}).front());
+    calls.push_back(std::move(call));
+  }
+  GrainParams* params_;
+};
+
+// A gesture tracker over a recording host: what one widget step sends.
+struct TrackedHost {
+  std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+  ui::GestureTracker tracker;
+  TrackedHost() { tracker.set_host(host); }
+};
+template <class F>
+HostCalls heard(F&& step) {
+  TrackedHost t;
+  step(t.tracker);
+  return t.host->calls;
+}
+
+// A parameter set behind a gesture tracker, taking every value as the host
+// would; `log` holds every call the host got, in order.
 class ParamHost {
  public:
-  GrainParams params;
-  std::vector<std::string> log;  // every call, in order
+  ParamHost() { tracker.set_host(host_); }
 
-  void apply(const ui::HostCalls& calls) {
-    for (const auto& t : call_texts(calls)) log.push_back(t);
-    for (const auto& c : calls) {
-      if (c.kind != ui::HostCall::Kind::Set) continue;
-      for (auto& entry : params.parameter_table())
-        if (entry.id == c.id) entry.param->set_normalized_value(c.value);
-    }
-  }
+  GrainParams params;
+
+ private:
+  std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>(&params);
+
+ public:
+  std::vector<std::string>& log = host_->log;
+  ui::GestureTracker tracker;
 };
+
+// The id of the widget under test: its drag holds its gestures.
+inline constexpr ImGuiID kWidgetId = 7;
 
 // Pointer frames of the usual interactions on a widget.
 inline ui::PointerInput hover_at(float x, float y = 15.0f) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/thread_role.hpp"
 #include "runtime_fakes.hpp"
 #include "ui/fake_host.hpp"
 
@@ -17,6 +18,9 @@ using testing::ManualClock;
 using testing::ScriptedContent;
 
 struct ViewFixture : ::testing::Test {
+  // The fixture stands where the wrapper does: it hands on frames, window
+  // events and keys as the editor thread.
+  const platform::ThreadRoleScope editor_role{platform::ThreadRole::Editor};
   GpuLog gpu;
   ManualClock clock;
   ScriptedContent* content = nullptr;
@@ -60,6 +64,43 @@ struct ViewFixture : ::testing::Test {
     return e;
   }
 };
+
+using ViewFixtureDeathTest = ViewFixture;
+
+// In the checked build every entry the wrapper reaches is checked for the
+// thread it comes on.
+TEST_F(ViewFixtureDeathTest, AnEntryOnAThreadItsRuleDoesNotAllowEndsTheTestNamingTheEntry) {
+  using platform::ThreadRole;
+  struct Case {
+    ThreadRole role;
+    void (*call)(wrapper::EditorView&);
+    const char* message;
+  } cases[] = {
+      {ThreadRole::Main, [](wrapper::EditorView& v) { v.on_timer(); },
+       "Wrong thread: EditorView::on_timer expects the editor thread, called from the main thread"},
+      {ThreadRole::Worker, [](wrapper::EditorView& v) { v.on_fd_ready(); },
+       "Wrong thread: EditorView::on_fd_ready expects the editor thread, called from a worker thread"},
+      {ThreadRole::Audio, [](wrapper::EditorView& v) { v.host_key(true, u'a', 0, 0); },
+       "Wrong thread: EditorView::host_key expects the editor thread, called from the audio thread"},
+      {ThreadRole::Audio, [](wrapper::EditorView& v) { v.open(7); },
+       "Wrong thread: EditorView::open expects the main thread, called from the audio thread"},
+      {ThreadRole::Worker, [](wrapper::EditorView& v) { v.close(); },
+       "Wrong thread: EditorView::close expects the main thread, called from a worker thread"},
+  };
+  ASSERT_TRUE(view->open(7));
+  for (const Case& c : cases) {
+    EXPECT_DEATH(
+        {
+          const platform::ThreadRoleScope wrong(c.role);
+          c.call(*view);
+        },
+        c.message);
+  }
+  // Where the rules allow it, the same calls pass.
+  tick();
+  view->close();
+  EXPECT_EQ(gpu.frames, 1);
+}
 
 TEST_F(ViewFixture, ScaleIsTakenOnlyWhileClosedAndSizesTheWindow) {
   EXPECT_EQ(view->width(), 840u);

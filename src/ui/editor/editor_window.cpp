@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "plugin/top_level_parameters.hpp"
 #include "ui/editor/handlers.hpp"
 #include "ui/editor/setup.hpp"
 #include "ui/toolkit/containers.hpp"
@@ -112,7 +113,7 @@ void EditorWindow::apply_max_voices_override() {
   const auto v = state_.applied_settings.max_voices_override;
   if (!v) return;
   const auto plain = static_cast<std::int32_t>(std::clamp<std::uint32_t>(*v, 1, 500));
-  setter_.change("mxvoizz", handles_.params->mxvoizz.preview_normalized(plain));
+  setter_.change(param_id(&GrainParams::mxvoizz), handles_.params->mxvoizz.preview_normalized(plain));
 }
 
 void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
@@ -196,7 +197,7 @@ void EditorWindow::draw_main_panel(Ui& ui, DrawingContext& context) {
     row.add_space(250.0f);
     row.scope([&](Ui& scope) {
       bool on = handles_.params->on.value();
-      power_button(scope, on, setter_, {handles_.params->on, "on"});
+      power_button(scope, on, setter_, {handles_.params->on, param_id(&GrainParams::on)});
     });
   });
   parameter_area(ui, context, handles_, setter_, state_);

@@ -74,9 +74,8 @@ void load_quant_file_thread(HostStateSlot& slot) {
     return;
   }
   Status loaded = [&]() -> Status {
-    auto text = read_text_file(chosen.value(), kQuantFileLimit);
-    if (!text) return Error{text.error()};
-    if (auto parsed = parse_toml(text.value()); !parsed) return Error{parsed.error()};
+    MV_TRY_ASSIGN(const std::string text, read_text_file(chosen.value(), kQuantFileLimit));
+    MV_TRY(parse_toml(text));
     return store_quant_file_path(slot, chosen.value());
   }();
   if (loaded) {

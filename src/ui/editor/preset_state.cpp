@@ -12,11 +12,10 @@ namespace morvane::ui {
 namespace fs = std::filesystem;
 
 Status load_preset_and_apply(HostStateSlot& slot, const CurrentPresetSlot& current, const fs::path& path) {
-  auto loaded = preset::load_preset_file(path);
-  if (!loaded) return Error{loaded.error()};
+  MV_TRY_ASSIGN(auto loaded, preset::load_preset_file(path));
   // The current preset is set inside the change, so the host hears of both.
   return change_host_state(slot, [&](HostStateHandle& handle) -> Status {
-    handle.set_state(std::move(loaded.value().state));
+    handle.set_state(std::move(loaded.state));
     set_current_preset(current, path);
     return success();
   });

@@ -14,20 +14,18 @@ namespace {
 // A deep copy that only passes what survives the state's JSON form, as the
 // host would store it.
 Result<HostState> copy_through_json(const HostState& state) {
-  auto read = framework::host_state_from_json(framework::host_state_to_json(state));
-  if (!read) return Error{read.error()};
-  return std::move(read.value().state);
+  MV_TRY_ASSIGN(auto read, framework::host_state_from_json(framework::host_state_to_json(state)));
+  return std::move(read.state);
 }
 
 Status update_field(HostStateSlot& slot, std::string_view key, std::string json_text,
                     std::string_view missing_message) {
   return change_host_state(slot, [&](HostStateHandle& handle) -> Status {
-    auto state = copy_through_json(handle.get_state());
-    if (!state) return Error{state.error()};
-    auto field = state.value().fields.find(std::string(key));
-    if (field == state.value().fields.end()) return failure(std::string(missing_message));
+    MV_TRY_ASSIGN(HostState state, copy_through_json(handle.get_state()));
+    auto field = state.fields.find(std::string(key));
+    if (field == state.fields.end()) return failure(std::string(missing_message));
     field->second = std::move(json_text);
-    handle.set_state(std::move(state).value());
+    handle.set_state(std::move(state));
     return success();
   });
 }
@@ -88,9 +86,8 @@ Status store_morph_exclusions(HostStateSlot& slot, std::string_view exclusions_j
 
 Status reapply_host_state(HostStateSlot& slot) {
   return change_host_state(slot, [](HostStateHandle& handle) -> Status {
-    auto state = copy_through_json(handle.get_state());
-    if (!state) return Error{state.error()};
-    handle.set_state(std::move(state).value());
+    MV_TRY_ASSIGN(HostState state, copy_through_json(handle.get_state()));
+    handle.set_state(std::move(state));
     return success();
   });
 }

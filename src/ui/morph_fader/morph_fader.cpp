@@ -8,8 +8,8 @@
 namespace morvane::ui {
 namespace {
 
-constexpr const char* kSlider = "pmorph";
-constexpr const char* kEnabled = "mrpen";
+constexpr std::string_view kSlider = param_id(&GrainParams::pmorph);
+constexpr std::string_view kEnabled = param_id(&GrainParams::mrpen);
 
 Rgba dimmed(Rgba c) {
   return {static_cast<std::uint8_t>(c.r >> 2), static_cast<std::uint8_t>(c.g >> 2), static_cast<std::uint8_t>(c.b >> 2),
@@ -24,30 +24,28 @@ float fader_value_at(const GrainParams& params, const Rect& fader, float pointer
   return params.pmorph.preview_plain(u);
 }
 
-bool morph_fader_input(const GrainParams& params, HostStateHandle& host, MorphFader& fader, bool enable_on_drag,
+bool morph_fader_input(const GrainParams& params, GestureTracker& setter, MorphFader& fader, bool enable_on_drag,
                        const Rect& rect, const FaderEvents& events) {
   if (events.drag_started && !fader.gesture_open) {
-    host.begin_parameter_gesture(kSlider);
+    setter.begin(kSlider, fader.owner);
     fader.gesture_open = true;
     if (enable_on_drag) {
-      host.begin_parameter_gesture(kEnabled);
-      host.set_parameter_normalized(kEnabled, 1.0f);
-      host.end_parameter_gesture(kEnabled);
+      setter.change(kEnabled, 1.0f);
     }
   }
   bool changed = false;
   if (events.pointer_x) {
-    host.set_parameter_normalized(kSlider,
+    setter.set(kSlider,
                                   params.pmorph.preview_normalized(fader_value_at(params, rect, *events.pointer_x)));
     changed = true;
   }
-  if (fader.gesture_open && (events.drag_stopped || !events.dragging)) morph_fader_abandon(host, fader);
+  if (fader.gesture_open && (events.drag_stopped || !events.dragging)) morph_fader_abandon(setter, fader);
   return changed;
 }
 
-void morph_fader_abandon(HostStateHandle& host, MorphFader& fader) {
+void morph_fader_abandon(GestureTracker& setter, MorphFader& fader) {
   if (!fader.gesture_open) return;
-  host.end_parameter_gesture(kSlider);
+  setter.end(kSlider, fader.owner);
   fader.gesture_open = false;
 }
 
@@ -57,17 +55,15 @@ Rect morph_switch_rect(const Rect& fader, float h) {
   return {left, top, left + 1.6f * h, top + 0.8f * h};
 }
 
-void morph_switch_clicked(const GrainParams& params, HostStateHandle& host) {
-  host.begin_parameter_gesture(kEnabled);
-  host.set_parameter_normalized(kEnabled, params.mrpen.value() ? 0.0f : 1.0f);
-  host.end_parameter_gesture(kEnabled);
+void morph_switch_clicked(const GrainParams& params, GestureTracker& setter) {
+  setter.change(kEnabled, params.mrpen.value() ? 0.0f : 1.0f);
 }
 
-void morph_fader_row_update(const GrainParams& params, HostStateHandle& host, float& last_morph_position,
+void morph_fader_row_update(const GrainParams& params, GestureTracker& setter, float& last_morph_position,
                             const MorphExclusions& exclusions) {
   const float t = params.pmorph.normalized_value();
   if (params.mrpen.value() && std::fabs(t - last_morph_position) > morph_movement_threshold)
-    apply_snapshot_morph(params, host, std::nullopt, std::nullopt, exclusions);
+    apply_snapshot_morph(params, setter, std::nullopt, std::nullopt, exclusions);
   last_morph_position = t;
 }
 

@@ -4,9 +4,9 @@
 // the slider moved, and what the fader looks like in each state. The drawing
 // code hands in what the toolkit reported for the widget and paints the
 // look it gets back.
-#include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
+#include "ui/toolkit/gestures.hpp"
 #include "ui/widgets/geometry.hpp"
 
 #include <cstdint>
@@ -35,6 +35,7 @@ struct FaderEvents {
 // The fader's own memory between frames: whether its gesture is open.
 struct MorphFader {
   bool gesture_open = false;
+  ImGuiID owner = 0;  // the fader widget: its drag holds the gesture
 };
 
 // The Morph Slider value for a pointer x: (x - left) / width clamped to 0..1,
@@ -45,20 +46,20 @@ float fader_value_at(const GrainParams& params, const Rect& fader, float pointer
 // and (when `enable_on_drag`) switches Morph Enabled on with a gesture of
 // its own; the pointer sets the slider (no gesture of its own); the drag's
 // end ends the gesture. True when the slider was set ("changed").
-bool morph_fader_input(const GrainParams& params, HostStateHandle& host, MorphFader& fader, bool enable_on_drag,
+bool morph_fader_input(const GrainParams& params, GestureTracker& setter, MorphFader& fader, bool enable_on_drag,
                        const Rect& rect, const FaderEvents& events);
 // Ends a gesture left open (the window closes, the fader is not drawn).
-void morph_fader_abandon(HostStateHandle& host, MorphFader& fader);
+void morph_fader_abandon(GestureTracker& setter, MorphFader& fader);
 
 // The switch under the fader, centred: (centre x - 0.8 h, top + 55), 1.6 h x 0.8 h.
 Rect morph_switch_rect(const Rect& fader, float interaction_height);
 // A click on the switch flips Morph Enabled with a gesture.
-void morph_switch_clicked(const GrainParams& params, HostStateHandle& host);
+void morph_switch_clicked(const GrainParams& params, GestureTracker& setter);
 
 // The row's per-frame step after the fader was drawn: re-runs the morph when
 // Morph Enabled is on and the slider moved more than the threshold since the
 // last frame; the position is remembered either way.
-void morph_fader_row_update(const GrainParams& params, HostStateHandle& host, float& last_morph_position,
+void morph_fader_row_update(const GrainParams& params, GestureTracker& setter, float& last_morph_position,
                             const MorphExclusions& exclusions);
 
 struct FaderLook {

@@ -1,7 +1,7 @@
 #include "ui/morph_fader/morph_fader_row.hpp"
 
+#include "plugin/top_level_parameters.hpp"
 #include "ui/morph_fader/morph_fader.hpp"
-#include "ui/toolkit/tracker_host.hpp"
 #include "ui/widgets/to_toolkit.hpp"
 #include "ui/widgets/toggles.hpp"
 
@@ -21,10 +21,7 @@ void paint_fader(const Painter& painter, const FaderLook& look) {
 void morph_switch(Ui& ui, const GrainParams& params, GestureTracker& setter, const Rect& fader) {
   const Rect rect = morph_switch_rect(fader, ui.style().interact_height);
   const Response r = ui.interact(to_imrect(rect), ui.make_id("morph_switch"), Sense::Click);
-  if (r.clicked) {
-    TrackerHost host(setter);
-    morph_switch_clicked(params, host);
-  }
+  if (r.clicked) morph_switch_clicked(params, setter);
   const bool on = params.mrpen.value();
   const float p = ui.frame().animate_bool(r.id, on, ui.style().animation_time);
   ImRect expanded = to_imrect(rect);
@@ -42,11 +39,10 @@ Response morph_fader_widget(Ui& ui, const GrainParams& params, GestureTracker& s
   const Rect rect = to_rect(r.rect);
   // The drag's gesture belongs to the fader: the tracker ends it should the
   // drag end unseen.
-  TrackerHost host(setter, r.id);
-  MorphFader fader{setter.is_open("pmorph")};
+  MorphFader fader{setter.is_open(param_id(&GrainParams::pmorph)), r.id};
   FaderEvents events{r.drag_started, r.dragged, r.drag_stopped, std::nullopt};
   if (r.interact_pointer) events.pointer_x = r.interact_pointer->x;
-  if (morph_fader_input(params, host, fader, true, rect, events)) r.mark_changed();
+  if (morph_fader_input(params, setter, fader, true, rect, events)) r.mark_changed();
   if (!r.visible) return r;
   const float t = params.pmorph.normalized_value();
   paint_fader(ui.painter(), morph_fader_look(rect, t, params.mrpen.value(), r.hovered, r.dragged));
@@ -58,8 +54,7 @@ void morph_fader_row(Ui& ui, const GrainParams& params, GestureTracker& setter, 
                      const MorphExclusions& exclusions) {
   ui.add_space(30.0f);
   morph_fader_widget(ui, params, setter);
-  TrackerHost host(setter);
-  morph_fader_row_update(params, host, last_morph_position, exclusions);
+  morph_fader_row_update(params, setter, last_morph_position, exclusions);
 }
 
 }  // namespace morvane::ui

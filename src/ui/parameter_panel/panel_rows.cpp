@@ -9,35 +9,47 @@ constexpr float kNarrowRow = 230.0f;
 constexpr float kWideRow = 240.0f;
 constexpr float kTitleMinHeight = 15.0f;
 
-constexpr PanelRow range_row(std::string_view title, std::string_view value, std::string_view range,
-                             std::string_view toggle, std::string_view lock, bool file_count = false) {
-  return {title, RowWidget::RangeSlider, value, range, toggle, lock, file_count, true, RowExtra::RangeLock, {}};
+constexpr PanelRow range_row(std::string_view title, FloatRef value, FloatRef range, BoolRef toggle,
+                             std::string_view lock, bool file_count = false) {
+  return {title, RowWidget::RangeSlider, value, {}, range, toggle, lock, file_count, true, RowExtra::RangeLock, {}};
 }
-constexpr PanelRow slider_row(std::string_view title, std::string_view value, RowExtra extra = RowExtra::None,
-                              std::string_view curve = {}) {
-  return {title, RowWidget::Slider, value, {}, {}, {}, false, true, extra, curve};
+constexpr PanelRow slider_row(std::string_view title, FloatRef value, RowExtra extra = RowExtra::None,
+                              IntRef curve = {}) {
+  return {title, RowWidget::Slider, value, {}, {}, {}, {}, false, true, extra, curve};
 }
+using G = GrainParams;
 
 constexpr std::array kTiming{
-    slider_row("Density", "densty", RowExtra::DensityModeButton),
-    slider_row("Density Scatter", "densca"),
-    range_row("Sound File", "source", "srcrng", "srcon", "source_r_lock", true),
-    range_row("Rate", "rate", "ratrng", "rateon", "rate_r_lock"),
-    range_row("Pan", "pan", "panrng", "panon", "pan_r_lock"),
+    slider_row("Density", param_ref(&G::densty), RowExtra::DensityModeButton),
+    slider_row("Density Scatter", param_ref(&G::densca)),
+    range_row("Sound File", param_ref(&G::source), param_ref(&G::srcrng), param_ref(&G::srcon), "source_r_lock",
+              true),
+    range_row("Rate", param_ref(&G::rate), param_ref(&G::ratrng), param_ref(&G::rateon), "rate_r_lock"),
+    range_row("Pan", param_ref(&G::pan), param_ref(&G::panrng), param_ref(&G::panon), "pan_r_lock"),
 };
 constexpr std::array kShape{
-    range_row("Distance", "distnc", "disrng", "dison", "dist_r_lock"),
-    range_row("Amp", "amp", "amprng", "ampon", "amp_r_lock"),
-    slider_row("Attack", "attack", RowExtra::AttackCurve, "attcur"),
-    slider_row("Release", "releas", RowExtra::ReleaseCurve, "relcur"),
-    range_row("Duration Scaling", "dursca", "dursmx", "duron", "dur_r_lock"),
+    range_row("Distance", param_ref(&G::distnc), param_ref(&G::disrng), param_ref(&G::dison), "dist_r_lock"),
+    range_row("Amp", param_ref(&G::amp), param_ref(&G::amprng), param_ref(&G::ampon), "amp_r_lock"),
+    slider_row("Attack", param_ref(&G::attack), RowExtra::AttackCurve, param_ref(&G::attcur)),
+    slider_row("Release", param_ref(&G::releas), RowExtra::ReleaseCurve, param_ref(&G::relcur)),
+    range_row("Duration Scaling", param_ref(&G::dursca), param_ref(&G::dursmx), param_ref(&G::duron), "dur_r_lock"),
 };
 constexpr std::array kSound{
-    range_row("Start Position", "pstart", "psrng", "psron", "play_r_lock"),
-    slider_row("Transpose", "transp"),
-    slider_row("Gain", "gain"),
-    PanelRow{"Pitch Quant", RowWidget::IntSlider, "quant", {}, {}, {}, false, false, RowExtra::QuantFileRow, {}},
+    range_row("Start Position", param_ref(&G::pstart), param_ref(&G::psrng), param_ref(&G::psron), "play_r_lock"),
+    slider_row("Transpose", param_ref(&G::transp)),
+    slider_row("Gain", param_ref(&G::gain)),
+    PanelRow{"Pitch Quant", RowWidget::IntSlider, {}, param_ref(&G::quant), {}, {}, {}, false, false,
+             RowExtra::QuantFileRow, {}},
 };
+
+template <std::size_t N>
+constexpr bool all_whole(const std::array<PanelRow, N>& rows) {
+  for (const PanelRow& row : rows)
+    if (row_fault(row)) return false;
+  return true;
+}
+static_assert(all_whole(kTiming) && all_whole(kShape) && all_whole(kSound),
+              "a panel row lacks a parameter its widget needs (see row_fault)");
 
 }  // namespace
 
@@ -51,14 +63,12 @@ std::span<const PanelRow> panel_column(int column) {
 }
 
 DensityRow density_row(bool density_mode_on) {
-  if (density_mode_on) return {"Bar Division", "bardiv"};
-  return {"Density", "densty"};
+  if (density_mode_on) return {"Bar Division", param_ref(&GrainParams::bardiv)};
+  return {"Density", param_ref(&GrainParams::densty)};
 }
 
-HostCalls density_mode_switch_calls(bool density_mode_on) {
-  HostCalls calls;
-  complete_gesture(calls, kDensityModeId, density_mode_on ? 0.0f : 1.0f);
-  return calls;
+void switch_density_mode(GestureTracker& setter, bool density_mode_on) {
+  setter.change(kDensityMode.id, density_mode_on ? 0.0f : 1.0f);
 }
 
 float row_width(const PanelRow& row) { return row.file_count ? kWideRow : kNarrowRow; }

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "ui/widgets/hints.hpp"
-#include "ui/parameter_panel/panel_params.hpp"
 #include "ui/parameter_panel/panel_rows.hpp"
 #include "ui/parameter_panel/voice_count.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -28,7 +27,7 @@ constexpr const char* kSlidersTarget = "morvane::ui::widgets::sliders";
 constexpr float kColumnRowSpacing = 5.0f;
 constexpr Color32 kValueFill = Color32::premultiplied(65, 51, 40, 120);
 
-const std::optional<std::string> kMorphEnabled{std::string(kMorphEnabledId)};
+const std::optional<std::string> kMorphEnabledId{std::string(kMorphEnabled.id)};
 
 // Allocates the row, frames the slider in a region confined to it; the
 // union of both responses, against which the row's extras place themselves.
@@ -50,40 +49,41 @@ Response slider_row(Ui& column, float width, F&& slider) {
   return r;
 }
 
+template <class P>
+SliderParam slider_param(GrainParams& params, ParamRef<P> ref) {
+  return SliderParam(std::string(ref.id), ref.of(params));
+}
+
+// The rows' parameters are checked when the columns compile (row_fault), so
+// every reference a row's widget takes is there.
 void draw_row(Ui& column, const PanelRow& row, PanelInputs& in) {
   GrainParams& p = in.params;
   std::string_view title = row.title;
-  std::string_view value_id = row.value_id;
+  FloatRef value = row.value;
   bool density_mode = false;
   if (row.extra == RowExtra::DensityModeButton) {
-    density_mode = p.denstg.value();
+    density_mode = kDensityMode.of(p).value();
     const DensityRow shown = density_row(density_mode);
     title = shown.title;
-    value_id = shown.value_id;
+    value = shown.value;
   }
-  framework::BoolParameter* toggle = row.toggle_id.empty() ? nullptr : panel_bool(p, row.toggle_id);
-  const bool range_on = toggle && toggle->value();
+  const bool range_on = row.toggle && row.toggle.of(p).value();
   parameter_label(column, in.hints_mode, title, range_on);
 
   Response r;
   switch (row.widget) {
-    case RowWidget::Slider: {
-      const SliderParam param(std::string(value_id), *panel_float(p, value_id));
-      r = slider_row(column, row_width(row), [&](Ui& line) {
-        return value_slider(line, param, in.setter, kMorphEnabled, row.editable);
-      });
-      break;
-    }
+    case RowWidget::Slider:
     case RowWidget::IntSlider: {
-      const SliderParam param(std::string(value_id), *panel_int(p, value_id));
+      const SliderParam param =
+          row.widget == RowWidget::Slider ? slider_param(p, value) : slider_param(p, row.int_value);
       r = slider_row(column, row_width(row), [&](Ui& line) {
-        return value_slider(line, param, in.setter, kMorphEnabled, row.editable);
+        return value_slider(line, param, in.setter, kMorphEnabledId, row.editable);
       });
       break;
     }
     case RowWidget::RangeSlider: {
-      const SliderParam value(std::string(row.value_id), *panel_float(p, row.value_id));
-      const SliderParam range(std::string(row.range_id), *panel_float(p, row.range_id));
+      const SliderParam low = slider_param(p, row.value);
+      const SliderParam high = slider_param(p, row.range);
       std::optional<std::uint64_t> count;
       if (row.file_count) {
         // Read once, the lock released before anything is drawn.
@@ -91,7 +91,7 @@ void draw_row(Ui& column, const PanelRow& row, PanelInputs& in) {
         count = in.num_of_files.count;
       }
       r = slider_row(column, row_width(row), [&](Ui& line) {
-        return range_slider(line, value, range, range_on, count, in.setter, kMorphEnabled);
+        return range_slider(line, low, high, range_on, count, in.setter, kMorphEnabledId);
       });
       break;
     }
@@ -102,16 +102,15 @@ void draw_row(Ui& column, const PanelRow& row, PanelInputs& in) {
     case RowExtra::DensityModeButton:
       if (toggle_button(column, "density_toggle", density_mode, "Q", to_imrect(density_button_rect(to_rect(r.rect))))
               .clicked)
-        send_widget_calls(in.setter, density_mode_switch_calls(density_mode), 0);
+        switch_density_mode(in.setter, density_mode);
       break;
     case RowExtra::RangeLock:
-      range_lock_toggle(column, row.lock_id, {*toggle, row.toggle_id}, in.setter, r.rect);
+      range_lock_toggle(column, row.lock_id, {row.toggle.of(p), row.toggle.id}, in.setter, r.rect);
       break;
     case RowExtra::AttackCurve:
     case RowExtra::ReleaseCurve: {
-      const SliderParam curve(std::string(row.curve_id), *panel_int(p, row.curve_id));
-      curve_selector_slot(column, curve, in.setter, in.pictures, r.rect, row.extra == RowExtra::ReleaseCurve,
-                          in.hints_mode);
+      curve_selector_slot(column, slider_param(p, row.curve), in.setter, in.pictures, r.rect,
+                          row.extra == RowExtra::ReleaseCurve, in.hints_mode);
       break;
     }
     case RowExtra::QuantFileRow:
@@ -174,7 +173,7 @@ void max_voices_row(Ui& ui, const VoiceCounter& voice_counter, GrainParams& para
   const VoiceCountDisplay shown =
       voice_count_display(voice_counter.load(std::memory_order_relaxed), params.mxvoizz.value());
   ui.label("Max Voices", {12.0f, FontFamily::Monospace}, palette::light_text);
-  rotary_knob(ui, {params.mxvoizz, kMaxVoicesId}, setter, shown.usage);
+  rotary_knob(ui, {kMaxVoices.of(params), kMaxVoices.id}, setter, shown.usage);
   ui.label(shown.text, {kVoiceCountFontSize, FontFamily::Monospace}, to_color32(shown.colour));
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/thread_checks.hpp"
 #include "ui/runtime/input_queue.hpp"
 #include "ui/runtime/key_decision.hpp"
 #include "utilities/logging.hpp"
@@ -28,7 +29,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     if (!parts_.clock) parts_.clock = &steady_frame_clock();
   }
 
-  ~EditorWindowView() override { close(); }
+  ~EditorWindowView() override { close_window(); }
 
   std::uint32_t width() const override { return parts_.window_state->width.load(); }
   std::uint32_t height() const override { return parts_.window_state->height.load(); }
@@ -39,7 +40,10 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     return true;
   }
 
+  // The wrapper opens and closes the window on the host's main thread, and
+  // hands on frames, window events and keys as the editor thread.
   bool open(std::uintptr_t parent) override {
+    MV_EXPECT_THREAD(MainThread, "EditorView::open");
     if (window_) return false;
     try {
       std::string error;
@@ -70,36 +74,15 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   void close() override {
-    if (!window_) return;
-    try {
-      parts_.content->window_closed();
-    } catch (const std::exception& e) {
-      MV_LOG_ERROR(kLog, "Closing the editor failed: {}", e.what());
-    } catch (...) {
-    }
-    try {
-      // The drawing context's GPU objects are freed in their own GL context.
-      if (window_->alive() && window_->begin_drawing()) {
-        runner_->drop_context();
-        window_->end_drawing(false);
-      }
-      runner_.reset();
-      if (focus_taken_) window_->return_focus();
-    } catch (const std::exception& e) {
-      MV_LOG_ERROR(kLog, "Dropping the editor's drawing context failed: {}", e.what());
-    }
-    runner_.reset();
-    focus_taken_ = false;
-    window_.reset();
-    queue_.clear();
-    taken_keys_.clear();
-    parts_.window_state->open.store(false);
+    MV_EXPECT_THREAD(MainThread, "EditorView::close");
+    close_window();
   }
 
   bool is_open() const override { return window_ != nullptr; }
   int event_fd() const override { return window_ ? window_->event_fd() : -1; }
 
   void on_fd_ready() override {
+    MV_EXPECT_THREAD(EditorThread, "EditorView::on_fd_ready");
     try {
       pump_events();
     } catch (const std::exception& e) {
@@ -108,6 +91,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   void on_timer() override {
+    MV_EXPECT_THREAD(EditorThread, "EditorView::on_timer");
     if (!window_) return;
     try {
       pump_events();
@@ -142,6 +126,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
 
   bool host_key(bool pressed, char16_t character, std::int16_t virtual_key,
                 std::int16_t modifiers) override {
+    MV_EXPECT_THREAD(EditorThread, "EditorView::host_key");
     if (!window_) return false;
     WindowEvent e;
     e.type = pressed ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
@@ -173,6 +158,35 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
  private:
+  // close() without its thread check: the destructor runs wherever the
+  // instance ends.
+  void close_window() {
+    if (!window_) return;
+    try {
+      parts_.content->window_closed();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Closing the editor failed: {}", e.what());
+    } catch (...) {
+    }
+    try {
+      // The drawing context's GPU objects are freed in their own GL context.
+      if (window_->alive() && window_->begin_drawing()) {
+        runner_->drop_context();
+        window_->end_drawing(false);
+      }
+      runner_.reset();
+      if (focus_taken_) window_->return_focus();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Dropping the editor's drawing context failed: {}", e.what());
+    }
+    runner_.reset();
+    focus_taken_ = false;
+    window_.reset();
+    queue_.clear();
+    taken_keys_.clear();
+    parts_.window_state->open.store(false);
+  }
+
   static std::uint32_t host_key_code(char16_t character, std::int16_t virtual_key) {
     return virtual_key != 0 ? 0x10000u + static_cast<std::uint16_t>(virtual_key) : character;
   }

@@ -19,8 +19,8 @@ bool is_active_somewhere(const GrainParams& params, std::size_t slot) {
          static_cast<std::int64_t>(slot) == params.snapr.value();
 }
 
-void mark_filled(HostStateHandle& host, std::size_t slot, bool on) {
-  set_with_gesture(host, slot_parameter_id(slot, "flld"), on ? 1.0f : 0.0f);
+void mark_filled(GestureTracker& setter, std::size_t slot, bool on) {
+  setter.change(slot_parameter_id(slot, "flld"), on ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -33,37 +33,38 @@ Result<SnapshotValues> copy_snapshot(const GrainParams& params, std::size_t slot
   return out;
 }
 
-Status paste_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot,
+Status paste_snapshot(const GrainParams& params, GestureTracker& setter, std::size_t slot,
                       const SnapshotValues& values) {
   if (slot >= snapshot_group_count) return invalid_index(slot);
   for (std::size_t i = 0; i < morph_key_count; ++i) {
-    set_with_gesture(host, slot_parameter_id(slot, morph_keys[i].snapshot_suffix),
+    setter.change(slot_parameter_id(slot, morph_keys[i].snapshot_suffix),
                      normalized_for(slot_parameter(params, slot, i), values.values[i]));
   }
-  mark_filled(host, slot, true);
+  mark_filled(setter, slot, true);
   return success();
 }
 
-Status clear_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot) {
+Status clear_snapshot(const GrainParams& params, GestureTracker& setter, std::size_t slot) {
   if (slot >= snapshot_group_count) return invalid_index(slot);
   for (std::size_t i = 0; i < morph_key_count; ++i) {
-    set_with_gesture(host, slot_parameter_id(slot, morph_keys[i].snapshot_suffix),
+    setter.change(slot_parameter_id(slot, morph_keys[i].snapshot_suffix),
                      slot_parameter(params, slot, i).default_normalized_value());
   }
-  mark_filled(host, slot, false);
+  mark_filled(setter, slot, false);
   return success();
 }
 
-void apply_snapshot(const GrainParams& params, HostStateHandle& host, const SnapshotValues& values) {
+void apply_snapshot(const GrainParams& params, GestureTracker& setter, const SnapshotValues& values) {
   for (std::size_t i = 0; i < morph_key_count; ++i)
-    set_with_gesture(host, morph_keys[i].live_id, normalized_for(live_parameter(params, i), values.values[i]));
+    setter.change(morph_keys[i].live_id, normalized_for(live_parameter(params, i), values.values[i]));
 }
 
-void reset_live_parameters(const GrainParams& params, HostStateHandle& host) {
+void reset_live_parameters(const GrainParams& params, GestureTracker& setter) {
   for (std::size_t i = 0; i < morph_key_count; ++i) {
-    set_with_gesture(host, morph_keys[i].live_id, live_parameter(params, i).default_normalized_value());
+    setter.change(morph_keys[i].live_id, live_parameter(params, i).default_normalized_value());
     // The Density Mode Toggle sits between Bar Division and Density Scatter.
-    if (morph_keys[i].live_id == "bardiv") set_with_gesture(host, "denstg", params.denstg.default_normalized_value());
+    if (morph_keys[i].live == AnyParamMember{&GrainParams::bardiv})
+      setter.change(param_id(&GrainParams::denstg), params.denstg.default_normalized_value());
   }
 }
 
@@ -90,17 +91,18 @@ SlotLook slot_look(const GrainParams& params, bool is_left, std::size_t slot) {
   return {filled(params, slot), slot == active_slot(params, is_left)};
 }
 
-void click_slot(const GrainParams& params, HostStateHandle& host, bool is_left, std::size_t slot,
+void click_slot(const GrainParams& params, GestureTracker& setter, bool is_left, std::size_t slot,
                 const MorphExclusions& exclusions) {
   if (slot == active_slot(params, is_left)) return;
-  const framework::IntParameter& selector = is_left ? params.snapl : params.snapr;
-  set_with_gesture(host, is_left ? "snapl" : "snapr", selector.preview_normalized(static_cast<std::int32_t>(slot)));
+  const ParamRef<framework::IntParameter> selector =
+      is_left ? param_ref(&GrainParams::snapl) : param_ref(&GrainParams::snapr);
+  setter.change(selector.id, selector.of(params).preview_normalized(static_cast<std::int32_t>(slot)));
   // The new selection need not be visible in the parameter yet.
   if (!params.mrpen.value()) return;
   if (is_left)
-    apply_snapshot_morph(params, host, slot, std::nullopt, exclusions);
+    apply_snapshot_morph(params, setter, slot, std::nullopt, exclusions);
   else
-    apply_snapshot_morph(params, host, std::nullopt, slot, exclusions);
+    apply_snapshot_morph(params, setter, std::nullopt, slot, exclusions);
 }
 
 void secondary_click_slot(SlotMenuState& menu, std::size_t slot, std::optional<Point> pointer, Point cell_centre) {
@@ -109,15 +111,15 @@ void secondary_click_slot(SlotMenuState& menu, std::size_t slot, std::optional<P
   menu.open = true;
 }
 
-bool store_active_slot(const GrainParams& params, HostStateHandle& host, bool is_left) {
+bool store_active_slot(const GrainParams& params, GestureTracker& setter, bool is_left) {
   const std::size_t slot = active_slot(params, is_left);
   if (slot >= snapshot_group_count) return false;
   for (std::size_t i = 0; i < morph_key_count; ++i) {
-    set_with_gesture(host, slot_parameter_id(slot, morph_keys[i].snapshot_suffix),
+    setter.change(slot_parameter_id(slot, morph_keys[i].snapshot_suffix),
                      normalized_for(slot_parameter(params, slot, i), plain_value(live_parameter(params, i))));
   }
-  mark_filled(host, slot, true);
-  set_with_gesture(host, "mrpen", 1.0f);
+  mark_filled(setter, slot, true);
+  setter.change(param_id(&GrainParams::mrpen), 1.0f);
   return true;
 }
 
@@ -139,7 +141,7 @@ bool slot_menu_item_enabled(const GrainParams& params, const SlotMenuState& menu
   return filled(params, menu.slot);
 }
 
-bool run_slot_menu_item(const GrainParams& params, HostStateHandle& host, const SlotMenuState& menu,
+bool run_slot_menu_item(const GrainParams& params, GestureTracker& setter, const SlotMenuState& menu,
                         SnapshotClipboard& clipboard, SlotMenuItem item) {
   if (!slot_menu_item_enabled(params, menu, clipboard, item)) return false;
   const std::size_t s = menu.slot;
@@ -156,19 +158,19 @@ bool run_slot_menu_item(const GrainParams& params, HostStateHandle& host, const 
     case SlotMenuItem::Paste: {
       // A copy: the clipboard stays as it is whatever the writes do.
       const SnapshotValues values = clipboard.values;
-      if (auto pasted = paste_snapshot(params, host, s, values); !pasted) {
+      if (auto pasted = paste_snapshot(params, setter, s, values); !pasted) {
         MV_LOG_ERROR(kLog, "Paste failed: {}", pasted.error());
         return false;
       }
-      if (is_active_somewhere(params, s)) apply_snapshot(params, host, values);
+      if (is_active_somewhere(params, s)) apply_snapshot(params, setter, values);
       return true;
     }
     case SlotMenuItem::Clear: {
-      if (auto cleared = clear_snapshot(params, host, s); !cleared) {
+      if (auto cleared = clear_snapshot(params, setter, s); !cleared) {
         MV_LOG_ERROR(kLog, "Clear failed: {}", cleared.error());
         return false;
       }
-      if (is_active_somewhere(params, s)) reset_live_parameters(params, host);
+      if (is_active_somewhere(params, s)) reset_live_parameters(params, setter);
       return true;
     }
   }

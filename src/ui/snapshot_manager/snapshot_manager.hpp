@@ -3,13 +3,13 @@
 // the 24 morphable values, the store button, the slot menu (Copy / Paste /
 // Clear) and the morph between the two active slots. The drawing code feeds
 // clicks in and paints what these functions report; nothing here knows the
-// toolkit. Every write reaches the host through the HostStateHandle, as one
+// toolkit. Every write reaches the host through the gesture tracker, as one
 // begin / set / end gesture, except the morph's writes (set alone).
 // Log target: morvane::ui::snapshot_manager.
-#include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
 #include "ui/widgets/geometry.hpp"
+#include "ui/toolkit/gestures.hpp"
 #include "utilities/result.hpp"
 
 #include <array>
@@ -50,18 +50,19 @@ struct SlotMenuState {
 // "Cannot copy empty snapshot").
 Result<SnapshotValues> copy_snapshot(const GrainParams& params, std::size_t slot);
 // Writes the values into the slot and marks it filled.
-Status paste_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot, const SnapshotValues& values);
+Status paste_snapshot(const GrainParams& params, GestureTracker& setter, std::size_t slot,
+                      const SnapshotValues& values);
 // Writes the defaults into the slot and marks it empty.
-Status clear_snapshot(const GrainParams& params, HostStateHandle& host, std::size_t slot);
+Status clear_snapshot(const GrainParams& params, GestureTracker& setter, std::size_t slot);
 // Writes the values into the live parameters (exclusions do not apply).
-void apply_snapshot(const GrainParams& params, HostStateHandle& host, const SnapshotValues& values);
+void apply_snapshot(const GrainParams& params, GestureTracker& setter, const SnapshotValues& values);
 // The 24 live quantities and the Density Mode Toggle back to their defaults.
-void reset_live_parameters(const GrainParams& params, HostStateHandle& host);
+void reset_live_parameters(const GrainParams& params, GestureTracker& setter);
 
 // Blends the two active slots (or the overrides) by the Morph Slider into the
 // live parameters, without gestures. Does nothing unless both slots are
 // filled; an excluded key keeps its live value (`quant` also its latch).
-void apply_snapshot_morph(const GrainParams& params, HostStateHandle& host, std::optional<std::size_t> left,
+void apply_snapshot_morph(const GrainParams& params, GestureTracker& setter, std::optional<std::size_t> left,
                           std::optional<std::size_t> right, const MorphExclusions& exclusions);
 
 // --- Grids -----------------------------------------------------------------
@@ -90,7 +91,7 @@ SlotLook slot_look(const GrainParams& params, bool is_left, std::size_t slot);
 
 // A click on a slot: selects it (with a gesture) unless it is active already,
 // then re-runs the morph with it as this grid's side while Morph Enabled is on.
-void click_slot(const GrainParams& params, HostStateHandle& host, bool is_left, std::size_t slot,
+void click_slot(const GrainParams& params, GestureTracker& setter, bool is_left, std::size_t slot,
                 const MorphExclusions& exclusions);
 
 // A secondary click on a slot opens (or moves) the menu there: at the
@@ -99,7 +100,7 @@ void secondary_click_slot(SlotMenuState& menu, std::size_t slot, std::optional<P
 
 // The store button: the live values into the grid's active slot, then the
 // slot marked filled and Morph Enabled on. False when nothing was written.
-bool store_active_slot(const GrainParams& params, HostStateHandle& host, bool is_left);
+bool store_active_slot(const GrainParams& params, GestureTracker& setter, bool is_left);
 
 // --- Slot menu -------------------------------------------------------------
 
@@ -116,7 +117,7 @@ bool slot_menu_item_enabled(const GrainParams& params, const SlotMenuState& menu
 // Runs a clicked item. True ("chosen") when it completed its work; a failure
 // is logged ("Copy failed: {}" and so on) and the menu stays open. A
 // disabled item does nothing.
-bool run_slot_menu_item(const GrainParams& params, HostStateHandle& host, const SlotMenuState& menu,
+bool run_slot_menu_item(const GrainParams& params, GestureTracker& setter, const SlotMenuState& menu,
                         SnapshotClipboard& clipboard, SlotMenuItem item);
 
 // What the frame saw after the menu was drawn.

@@ -5,12 +5,7 @@
 namespace morvane::ui {
 
 const framework::Parameter& live_parameter(const GrainParams& p, std::size_t field) {
-  static_assert(morph_key_count == 24);
-  const framework::Parameter* live[] = {&p.densty, &p.bardiv, &p.densca, &p.amp,    &p.amprng, &p.pan,
-                                        &p.panrng, &p.distnc, &p.disrng, &p.rate,   &p.ratrng, &p.dursca,
-                                        &p.dursmx, &p.pstart, &p.psrng,  &p.attack, &p.releas, &p.attcur,
-                                        &p.relcur, &p.source, &p.srcrng, &p.transp, &p.quant,  &p.gain};
-  return *live[field];
+  return parameter_of(p, morph_keys[field].live);
 }
 
 const framework::Parameter& slot_parameter(const GrainParams& params, std::size_t slot, std::size_t field) {
@@ -43,12 +38,6 @@ float normalized_for(const framework::Parameter& param, SnapshotValue value) {
   float plain =
       std::holds_alternative<float>(value) ? std::get<float>(value) : static_cast<float>(std::get<std::int32_t>(value));
   return static_cast<const framework::FloatParameter&>(param).preview_normalized(plain);
-}
-
-void set_with_gesture(HostStateHandle& host, std::string_view id, float normalized) {
-  host.begin_parameter_gesture(id);
-  host.set_parameter_normalized(id, normalized);
-  host.end_parameter_gesture(id);
 }
 
 }  // namespace morvane::ui

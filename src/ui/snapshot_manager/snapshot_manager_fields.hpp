@@ -1,8 +1,7 @@
 #pragma once
 // The parameters behind a snapshot field (index into `morph_keys`): the live
 // parameter it mirrors and the parameter of each slot's group, with their
-// ids, and the writes the snapshot panel makes through the host handle.
-#include "framework/host_state.hpp"
+// ids.
 #include "framework/parameter.hpp"
 #include "plugin/grain_params.hpp"
 #include "ui/snapshot_manager/snapshot_manager.hpp"
@@ -24,8 +23,4 @@ SnapshotValue plain_value(const framework::Parameter& param);
 // A plain value mapped through the parameter's own range; a value of the
 // other kind is converted first (floats rounded halves away from zero).
 float normalized_for(const framework::Parameter& param, SnapshotValue value);
-
-// Begin gesture, set normalized value, end gesture.
-void set_with_gesture(HostStateHandle& host, std::string_view id, float normalized);
-
 }  // namespace morvane::ui

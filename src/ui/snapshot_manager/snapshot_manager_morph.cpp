@@ -22,7 +22,7 @@ float blend(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-void apply_snapshot_morph(const GrainParams& params, HostStateHandle& host, std::optional<std::size_t> left,
+void apply_snapshot_morph(const GrainParams& params, GestureTracker& setter, std::optional<std::size_t> left,
                           std::optional<std::size_t> right, const MorphExclusions& exclusions) {
   const std::size_t l = left.value_or(static_cast<std::size_t>(params.snapl.value()));
   const std::size_t r = right.value_or(static_cast<std::size_t>(params.snapr.value()));
@@ -42,7 +42,7 @@ void apply_snapshot_morph(const GrainParams& params, HostStateHandle& host, std:
     } else {
       v = blend(as_float(a), as_float(b), t);
     }
-    host.set_parameter_normalized(key.live_id, normalized_for(live, v));
+    setter.set(key.live_id, normalized_for(live, v));
   }
 }
 

@@ -7,7 +7,6 @@
 #include "ui/morph_fader/morph_fader_row.hpp"
 #include "ui/widgets/hints.hpp"
 #include "ui/toolkit/containers.hpp"
-#include "ui/toolkit/tracker_host.hpp"
 #include "ui/widgets/standard_button.hpp"
 #include "ui/widgets/to_toolkit.hpp"
 
@@ -37,10 +36,7 @@ void slot_cell(Ui& ui, const SnapshotPanelInputs& in, bool is_left, const GridCe
     painter.text_centred(c.GetCenter(), std::to_string(cell.number), {16.0f, FontFamily::Proportional},
                          look.active ? Color32::rgb(35, 30, 25) : Color32::rgb(45, 42, 38));
   }
-  if (r.clicked) {
-    TrackerHost host(in.setter);
-    click_slot(in.params, host, is_left, cell.slot, in.exclusions);
-  }
+  if (r.clicked) click_slot(in.params, in.setter, is_left, cell.slot, in.exclusions);
   if (r.secondary_clicked) {
     std::optional<Point> pointer;
     if (r.hover_pointer) pointer = Point{r.hover_pointer->x, r.hover_pointer->y};
@@ -56,10 +52,7 @@ void store_button(Ui& ui, const SnapshotPanelInputs& in, bool is_left) {
   look.font = FontId{16.0f, FontFamily::Proportional};
   look.text = Color32::rgb(255, 250, 245);
   look.exact_size = ImVec2(grid_cell_size, grid_cell_size);
-  if (standard_button(ui, "", look).clicked) {
-    TrackerHost host(in.setter);
-    store_active_slot(in.params, host, is_left);
-  }
+  if (standard_button(ui, "", look).clicked) store_active_slot(in.params, in.setter, is_left);
 }
 
 void slot_menu(Frame& frame, const SnapshotPanelInputs& in) {
@@ -76,8 +69,8 @@ void slot_menu(Frame& frame, const SnapshotPanelInputs& in) {
                                 scope.set_enabled(
                                     slot_menu_item_enabled(in.params, in.menu, in.clipboard, item));
                                 if (!standard_button(scope, slot_menu_label(item)).clicked) return;
-                                TrackerHost host(in.setter);
-                                chosen = run_slot_menu_item(in.params, host, in.menu, in.clipboard, item) || chosen;
+                                chosen =
+                                    run_slot_menu_item(in.params, in.setter, in.menu, in.clipboard, item) || chosen;
                               });
                             }
                           });

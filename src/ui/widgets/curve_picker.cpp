@@ -35,7 +35,7 @@ void curve_grid(Ui& ui, const SliderParam& curve, GestureTracker& setter, const 
                          ImVec2(uv.max.x, uv.max.y), to_color32(curve_cell_tint(cell.value, current, r.hovered)),
                          3.0f);
     if (r.clicked) {
-      send_widget_calls(setter, curve_choice_calls(curve, cell.value), 0);
+      choose_curve(curve, cell.value, setter);
       ui.frame().close_popup();
     }
   }

@@ -96,10 +96,8 @@ std::vector<CurveCell> curve_grid_cells(const CurveTextures& textures) {
   return cells;
 }
 
-HostCalls curve_choice_calls(const SliderParam& curve, int value) {
-  HostCalls calls;
-  complete_gesture(calls, curve.id(), curve.normalized_of_plain(value));
-  return calls;
+void choose_curve(const SliderParam& curve, int value, GestureTracker& setter) {
+  setter.change(curve.id(), curve.normalized_of_plain(value));
 }
 
 PaintList paint_curve_button(TextureHandle texture, const Rect& rect, bool is_release, bool hovered) {

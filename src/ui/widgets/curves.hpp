@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/toolkit/gestures.hpp"
 #include "ui/toolkit/rgba_image.hpp"
-#include "ui/widgets/host_calls.hpp"
 #include "ui/widgets/paint_list.hpp"
 #include "ui/widgets/slider_param.hpp"
 
@@ -87,7 +87,7 @@ std::vector<CurveCell> curve_grid_cells(const CurveTextures& textures);
 
 // Choosing curve `value`: one complete gesture, also when it is already set.
 // The popup closes after it.
-HostCalls curve_choice_calls(const SliderParam& curve, int value);
+void choose_curve(const SliderParam& curve, int value, GestureTracker& setter);
 
 // The picker button painted (a texture at `rect`, rounding 3).
 PaintList paint_curve_button(TextureHandle texture, const Rect& rect, bool is_release, bool hovered);

@@ -11,9 +11,9 @@ namespace {
 constexpr float kGrab = 5.0f;         // handle width and grab distance
 constexpr float kNarrowSpan = 15.0f;  // narrower spans are grabbed whole from inside
 
-void both_to_defaults(HostCalls& calls, const RangeSliderInputs& s) {
-  complete_gesture(calls, s.value.id(), s.value.default_normalized());
-  complete_gesture(calls, s.range.id(), s.range.default_normalized());
+void both_to_defaults(GestureTracker& setter, const RangeSliderInputs& s) {
+  setter.change(s.value.id(), s.value.default_normalized());
+  setter.change(s.range.id(), s.range.default_normalized());
 }
 
 std::uint8_t gestures_for(bool toggle, std::optional<DragMode> mode) {
@@ -41,17 +41,16 @@ HandlePositions handle_positions(const Rect& track, float a, float b) {
   return {xa, xb, xb - xa};
 }
 
-HostCalls end_open_gestures(const RangeSliderInputs& slider, RangeSliderMemory& memory) {
-  HostCalls calls;
-  if (memory.open_gestures & kValueGestureOpen) end_gesture(calls, slider.value.id());
-  if (memory.open_gestures & kRangeGestureOpen) end_gesture(calls, slider.range.id());
+void end_open_gestures(const RangeSliderInputs& slider, RangeSliderMemory& memory, GestureTracker& setter,
+                       ImGuiID owner) {
+  if (memory.open_gestures & kValueGestureOpen) setter.end(slider.value.id(), owner);
+  if (memory.open_gestures & kRangeGestureOpen) setter.end(slider.range.id(), owner);
   memory.open_gestures = 0;
-  return calls;
 }
 
-WidgetOutcome range_slider_input(const RangeSliderInputs& s, const Rect& track, const PointerInput& input,
-                                 RangeSliderMemory& memory) {
-  WidgetOutcome out;
+bool range_slider_input(const RangeSliderInputs& s, const Rect& track, const PointerInput& input,
+                        RangeSliderMemory& memory, GestureTracker& setter, ImGuiID owner) {
+  bool changed = false;
   const float w = track.width();
   const float a = s.value.normalized();
   const float b = s.range.normalized();
@@ -68,51 +67,47 @@ WidgetOutcome range_slider_input(const RangeSliderInputs& s, const Rect& track, 
   }
 
   if (input.drag_started) {
-    if (s.morph_enabled_id) complete_gesture(out.calls, *s.morph_enabled_id, 0.0f);
+    if (s.morph_enabled_id) setter.change(*s.morph_enabled_id, 0.0f);
     // A stop missed by the toolkit must not leave gestures without their end.
-    HostCalls stale = end_open_gestures(s, memory);
-    out.calls.insert(out.calls.end(), stale.begin(), stale.end());
+    end_open_gestures(s, memory, setter, owner);
     memory.open_gestures = gestures_for(s.toggle, memory.drag_mode);
-    if (memory.open_gestures & kValueGestureOpen) begin_gesture(out.calls, s.value.id());
-    if (memory.open_gestures & kRangeGestureOpen) begin_gesture(out.calls, s.range.id());
+    if (memory.open_gestures & kValueGestureOpen) setter.begin(s.value.id(), owner);
+    if (memory.open_gestures & kRangeGestureOpen) setter.begin(s.range.id(), owner);
   }
 
   if ((input.clicked || input.dragged) && input.interaction) {
     const Point p = *input.interaction;
     if (input.modifiers.ctrl) {
-      both_to_defaults(out.calls, s);
+      both_to_defaults(setter, s);
     } else {
       const float t = clamp01((p.x - track.left) / w);
       if (!s.toggle) {
-        set_normalized(out.calls, s.value.id(), s.value.snapped(t));
+        setter.set(s.value.id(), s.value.snapped(t));
       } else {
         const bool stored = memory.drag_mode.has_value();
         const DragMode mode = stored ? *memory.drag_mode : pick_range_handle(p.x, h.xa, h.xb, h.d);
         switch (mode) {
-          case DragMode::Low: set_normalized(out.calls, s.value.id(), s.value.snapped(std::min(t, b))); break;
-          case DragMode::High: set_normalized(out.calls, s.range.id(), s.range.snapped(std::max(t, a))); break;
+          case DragMode::Low: setter.set(s.value.id(), s.value.snapped(std::min(t, b))); break;
+          case DragMode::High: setter.set(s.range.id(), s.range.snapped(std::max(t, a))); break;
           case DragMode::Span: {
             const float start = memory.drag_start_x.value_or(p.x);
             const float span = b - a;
             const float a2 = std::clamp(a + (p.x - start) / w, 0.0f, 1.0f - span);
-            set_normalized(out.calls, s.value.id(), s.value.snapped(a2));
-            set_normalized(out.calls, s.range.id(), s.range.snapped(a2 + span));
+            setter.set(s.value.id(), s.value.snapped(a2));
+            setter.set(s.range.id(), s.range.snapped(a2 + span));
             if (stored) memory.drag_start_x = p.x;
             break;
           }
         }
       }
     }
-    out.changed = true;
+    changed = true;
   }
 
-  if (input.double_clicked) both_to_defaults(out.calls, s);
+  if (input.double_clicked) both_to_defaults(setter, s);
 
-  if (input.drag_stopped) {
-    HostCalls ended = end_open_gestures(s, memory);
-    out.calls.insert(out.calls.end(), ended.begin(), ended.end());
-  }
-  return out;
+  if (input.drag_stopped) end_open_gestures(s, memory, setter, owner);
+  return changed;
 }
 
 PaintList paint_range_slider(const Rect& track, float a, float b, bool toggle, const PointerInput& input,

@@ -42,11 +42,15 @@ struct HandlePositions {
 };
 HandlePositions handle_positions(const Rect& track, float a, float b);
 
-WidgetOutcome range_slider_input(const RangeSliderInputs& slider, const Rect& track, const PointerInput& input,
-                                 RangeSliderMemory& memory);
+// One frame of input, sent through the tracker (`owner`: the slider's id,
+// which holds its drag's gestures); whether the response is to be marked
+// changed.
+bool range_slider_input(const RangeSliderInputs& slider, const Rect& track, const PointerInput& input,
+                        RangeSliderMemory& memory, GestureTracker& setter, ImGuiID owner);
 
-// Ends the gestures a drag left open (the slider stopped being drawn).
-HostCalls end_open_gestures(const RangeSliderInputs& slider, RangeSliderMemory& memory);
+// Ends the gestures a drag left open.
+void end_open_gestures(const RangeSliderInputs& slider, RangeSliderMemory& memory, GestureTracker& setter,
+                       ImGuiID owner);
 
 PaintList paint_range_slider(const Rect& track, float a, float b, bool toggle, const PointerInput& input,
                              const RangeSliderMemory& memory, const SliderColours& colours);

@@ -109,9 +109,8 @@ Response value_entry_field(Ui& ui, const ValueEntry& entry, EntryIds ids, ImVec2
         painter.text(ImVec2(rect.Min.x + margin.x, rect.Min.y + margin.y), shown, kEntryFont, ui.text_colour());
     }
   }
-  const EntryFrameOutcome out = value_entry_frame(entry, input);
+  const EntryFrameOutcome out = value_entry_frame(entry, input, setter);
   if (out.store_buffer) ui.memory().set<std::string>(ids.buffer, *out.store_buffer);
-  send_widget_calls(setter, out.calls, 0);
   if (out.request_focus) request_text_field_focus(ui, ids.focus);
   if (out.release_focus) release_text_field_focus(ids.focus);
   return r;
@@ -125,10 +124,9 @@ Response value_slider(Ui& ui, const SliderParam& param, GestureTracker& setter,
   const PointerInput input = pointer_input(r, ui.frame());
   SliderMemory memory = load_slider(ui.memory(), id);
   if (!held_now(ui, id)) memory.gesture_open = false;
-  const WidgetOutcome out = value_slider_input({param, morph_enabled_id}, to_rect(rect), input, memory);
+  const bool changed = value_slider_input({param, morph_enabled_id}, to_rect(rect), input, memory, setter, id);
   store_slider(ui.memory(), id, memory);
-  send_widget_calls(setter, out.calls, id);
-  if (out.changed) r.mark_changed();
+  if (changed) r.mark_changed();
   if (r.visible)
     paint(ui.painter(), paint_value_slider(to_rect(rect), param.normalized(), input, slider_colours(ui.style())));
   value_entry_field(ui, ValueEntry{PlainEntry{}, param, morph_enabled_id, editable},
@@ -146,10 +144,9 @@ Response range_slider(Ui& ui, const SliderParam& value, const SliderParam& range
   RangeSliderMemory memory = load_range(ui.memory(), id);
   if (!held_now(ui, id)) memory.open_gestures = 0;
   const RangeSliderInputs slider{value, range, morph_enabled_id, toggle};
-  const WidgetOutcome out = range_slider_input(slider, to_rect(rect), input, memory);
+  const bool changed = range_slider_input(slider, to_rect(rect), input, memory, setter, id);
   store_range(ui.memory(), id, memory);
-  send_widget_calls(setter, out.calls, id);
-  if (out.changed) r.mark_changed();
+  if (changed) r.mark_changed();
   if (r.visible)
     paint(ui.painter(), paint_range_slider(to_rect(rect), value.normalized(), range.normalized(), toggle, input,
                                            memory, slider_colours(ui.style())));

@@ -6,15 +6,15 @@
 
 namespace morvane::ui {
 
-WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
-                                 SliderMemory& memory) {
+bool value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
+                        SliderMemory& memory, GestureTracker& setter, ImGuiID owner) {
   const SliderParam& param = slider.param;
-  WidgetOutcome out;
+  bool changed = false;
   if (input.drag_started) {
-    if (slider.morph_enabled_id) complete_gesture(out.calls, *slider.morph_enabled_id, 0.0f);
+    if (slider.morph_enabled_id) setter.change(*slider.morph_enabled_id, 0.0f);
     // A stop missed by the toolkit must not leave a gesture without its end.
-    if (memory.gesture_open) end_gesture(out.calls, param.id());
-    begin_gesture(out.calls, param.id());
+    if (memory.gesture_open) setter.end(param.id(), owner);
+    setter.begin(param.id(), owner);
     memory.gesture_open = true;
     memory.drag_amount = 0.0f;
   }
@@ -22,7 +22,7 @@ WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, 
   if (input.interaction) {
     const Point p = *input.interaction;
     if (input.modifiers.ctrl) {
-      set_normalized(out.calls, param.id(), param.default_normalized());
+      setter.set(param.id(), param.default_normalized());
     } else if (input.modifiers.shift) {
       const float delta = input.dragged ? input.drag_delta_x : 0.0f;
       float start = memory.drag_norm_start;
@@ -33,32 +33,27 @@ WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, 
       const float amount = memory.drag_amount + delta;
       memory.drag_amount = amount;
       const float n = clamp01(start + amount * kFineDragPerPoint);
-      if (param.differs_from_current(n)) set_normalized(out.calls, param.id(), param.snapped(n));
+      if (param.differs_from_current(n)) setter.set(param.id(), param.snapped(n));
     } else {
       const float n = clamp01((p.x - track.left) / track.width());
-      if (param.differs_from_current(n)) set_normalized(out.calls, param.id(), param.snapped(n));
+      if (param.differs_from_current(n)) setter.set(param.id(), param.snapped(n));
       memory.drag_amount = 0.0f;
     }
-    out.changed = true;
+    changed = true;
   }
 
   if (input.double_clicked) {
-    set_normalized(out.calls, param.id(), param.default_normalized());
-    out.changed = true;
+    setter.set(param.id(), param.default_normalized());
+    changed = true;
   }
 
-  if (input.drag_stopped) {
-    const HostCalls ended = end_open_gesture(param, memory);
-    out.calls.insert(out.calls.end(), ended.begin(), ended.end());
-  }
-  return out;
+  if (input.drag_stopped) end_open_gesture(param, memory, setter, owner);
+  return changed;
 }
 
-HostCalls end_open_gesture(const SliderParam& param, SliderMemory& memory) {
-  HostCalls calls;
-  if (memory.gesture_open) end_gesture(calls, param.id());
+void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTracker& setter, ImGuiID owner) {
+  if (memory.gesture_open) setter.end(param.id(), owner);
   memory.gesture_open = false;
-  return calls;
 }
 
 void paint_single_value(PaintList& out, const Rect& track, float n, const PointerInput& input,

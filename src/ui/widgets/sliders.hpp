@@ -1,12 +1,14 @@
 #pragma once
 // The single-value slider (float and integer): what one frame of pointer
-// input sends to the host, and what it paints. The drawing code allocates
-// the 160-point track, feeds the toolkit's response in, sends the calls
-// through the gesture tracker, paints the list, then draws the readout.
+// input sends to the host through the gesture tracker, and what it paints.
+// The drawing code allocates the 160-point track, feeds the toolkit's
+// response in, paints the list, then draws the readout. `owner` is the
+// slider's id: the gesture of its drag is held by it, so the tracker ends it
+// should the drag end unseen.
 #include <optional>
 #include <string>
 
-#include "ui/widgets/host_calls.hpp"
+#include "ui/toolkit/gestures.hpp"
 #include "ui/widgets/paint_list.hpp"
 #include "ui/widgets/pointer_input.hpp"
 #include "ui/widgets/slider_param.hpp"
@@ -36,22 +38,18 @@ struct SliderMemory {
   bool gesture_open = false;     // a drag began a gesture that its stop must end
 };
 
-struct WidgetOutcome {
-  HostCalls calls;
-  bool changed = false;  // the response is marked changed
-};
-
 struct SliderInputs {
   const SliderParam& param;
   std::optional<std::string> morph_enabled_id;
 };
 
-// One frame of `float_slider` / `int_slider` input on the track `track`.
-WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
-                                 SliderMemory& memory);
+// One frame of `float_slider` / `int_slider` input on the track `track`;
+// whether the response is to be marked changed.
+bool value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
+                        SliderMemory& memory, GestureTracker& setter, ImGuiID owner);
 
-// Ends the gesture a drag left open (the slider stopped being drawn).
-HostCalls end_open_gesture(const SliderParam& param, SliderMemory& memory);
+// Ends the gesture a drag left open.
+void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTracker& setter, ImGuiID owner);
 
 // The slider painted at normalized value `n`.
 PaintList paint_value_slider(const Rect& track, float n, const PointerInput& input, const SliderColours& colours);

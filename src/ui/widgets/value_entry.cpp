@@ -77,7 +77,7 @@ std::string entry_text(const ValueEntry& entry) {
   return entry.param.display_text();
 }
 
-HostCalls parse_entered_value(const ValueEntry& entry, std::string_view text) {
+bool parse_entered_value(const ValueEntry& entry, std::string_view text, GestureTracker& setter) {
   const SliderParam& param = entry.param;
   const std::optional<float> n = std::visit(
       Overload{[&](const PlainEntry&) { return param.text_to_normalized(text); },
@@ -102,14 +102,13 @@ HostCalls parse_entered_value(const ValueEntry& entry, std::string_view text) {
                  return index_entry_normalized(std::max<std::uint64_t>(k, 1), index.count, param);
                }},
       entry.kind);
-  HostCalls calls;
-  if (!n) return calls;
-  if (entry.morph_enabled_id) complete_gesture(calls, *entry.morph_enabled_id, 0.0f);
-  complete_gesture(calls, param.id(), param.snapped(*n));
-  return calls;
+  if (!n) return false;
+  if (entry.morph_enabled_id) setter.change(*entry.morph_enabled_id, 0.0f);
+  setter.change(param.id(), param.snapped(*n));
+  return true;
 }
 
-EntryFrameOutcome value_entry_frame(const ValueEntry& entry, const EntryFrameInput& input) {
+EntryFrameOutcome value_entry_frame(const ValueEntry& entry, const EntryFrameInput& input, GestureTracker& setter) {
   EntryFrameOutcome out;
   if (input.focused) {
     out.store_buffer = input.edited_text;
@@ -117,7 +116,7 @@ EntryFrameOutcome value_entry_frame(const ValueEntry& entry, const EntryFrameInp
     if (input.escape) {
       out.release_focus = true;
     } else if (input.enter) {
-      out.calls = parse_entered_value(entry, input.edited_text);
+      parse_entered_value(entry, input.edited_text, setter);
       out.release_focus = true;
     }
     return out;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "ui/toolkit/gestures.hpp"
 #include "ui/widgets/geometry.hpp"
-#include "ui/widgets/host_calls.hpp"
 #include "ui/widgets/slider_param.hpp"
 
 namespace morvane::ui {
@@ -61,10 +61,11 @@ std::string readout_text(const ValueEntry& entry);
 std::array<std::string, 2> readout_extremes(const ValueEntry& entry);
 std::string entry_text(const ValueEntry& entry);
 
-// The calls that apply a typed text: none when it cannot be read; else
-// Morph Enabled switched off with a gesture of its own, then the value as one
-// complete gesture (sent even when it equals the current value).
-HostCalls parse_entered_value(const ValueEntry& entry, std::string_view text);
+// Applies a typed text through the tracker: nothing when it cannot be read
+// (false); else Morph Enabled switched off with a gesture of its own, then
+// the value as one complete gesture (sent even when it equals the current
+// value).
+bool parse_entered_value(const ValueEntry& entry, std::string_view text, GestureTracker& setter);
 
 // One frame of the readout / text field.
 struct EntryFrameInput {
@@ -75,12 +76,12 @@ struct EntryFrameInput {
   std::string edited_text;  // the field's text after this frame's editing
 };
 struct EntryFrameOutcome {
-  HostCalls calls;
   bool request_focus = false;  // show the text field from the next frame, all text selected
   bool release_focus = false;
   std::optional<std::string> store_buffer;  // text to keep under the entry's buffer id
 };
-EntryFrameOutcome value_entry_frame(const ValueEntry& entry, const EntryFrameInput& input);
+// An Enter applies the text through the tracker.
+EntryFrameOutcome value_entry_frame(const ValueEntry& entry, const EntryFrameInput& input, GestureTracker& setter);
 
 // Looks of the readout and its text field.
 inline constexpr float kEntryFieldWidth = 90.0f;

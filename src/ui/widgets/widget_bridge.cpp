@@ -1,8 +1,5 @@
 #include "ui/widgets/widget_bridge.hpp"
 
-#include <map>
-#include <vector>
-
 namespace morvane::ui {
 
 PointerInput pointer_input(const Response& r, Frame& frame) {
@@ -35,34 +32,6 @@ void paint(const Painter& painter, const PaintList& list) {
       painter.image(static_cast<ImTextureID>(image->texture), to_imrect(image->rect),
                     ImVec2(image->uv_min.x, image->uv_min.y), ImVec2(image->uv_max.x, image->uv_max.y),
                     to_color32(image->tint), image->rounding);
-    }
-  }
-}
-
-void send_widget_calls(GestureTracker& setter, const HostCalls& calls, ImGuiID owner) {
-  // Pair every end with the latest unpaired begin of its parameter.
-  std::vector<bool> paired(calls.size(), false);
-  std::map<std::string, std::vector<std::size_t>> open;
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    const HostCall& call = calls[i];
-    if (call.kind == HostCall::Kind::Begin) {
-      open[call.id].push_back(i);
-    } else if (call.kind == HostCall::Kind::End) {
-      auto& begun = open[call.id];
-      if (!begun.empty()) {
-        paired[begun.back()] = true;
-        paired[i] = true;
-        begun.pop_back();
-      }
-    }
-  }
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    const HostCall& call = calls[i];
-    const ImGuiID by = paired[i] ? 0 : owner;
-    switch (call.kind) {
-      case HostCall::Kind::Begin: setter.begin(call.id, by); break;
-      case HostCall::Kind::Set: setter.set(call.id, call.value); break;
-      case HostCall::Kind::End: setter.end(call.id, by); break;
     }
   }
 }
