@@ -3,8 +3,8 @@
 #include "platform/os_error.hpp"
 #include "platform/system_thread_name.hpp"
 #include "platform/thread_role.hpp"
-#include "utilities/crash_log/guard.hpp"
-#include "utilities/logging.hpp"
+#include "base/crash_guard.hpp"
+#include "base/logging.hpp"
 
 #include <system_error>
 #include <thread>

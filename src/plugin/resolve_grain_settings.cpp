@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane {
 

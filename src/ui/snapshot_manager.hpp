@@ -10,7 +10,7 @@
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
 #include "ui/morph_fader.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <array>
 #include <cstddef>

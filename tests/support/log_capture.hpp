@@ -1,6 +1,6 @@
 #pragma once
 // Captures log records by target while in scope.
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <spdlog/sinks/base_sink.h>
 

@@ -15,9 +15,9 @@
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/toggles.hpp"
 #include "utilities/configuration/config_file.hpp"
-#include "utilities/general/update_request.hpp"
+#include "utilities/update_check/update_request.hpp"
 #include "utilities/json/reader.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 

@@ -2,7 +2,7 @@
 
 #include "platform/threads.hpp"
 #include "utilities/general/error_dialog.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <memory>
 

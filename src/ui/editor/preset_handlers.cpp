@@ -7,7 +7,7 @@
 #include "ui/editor/handlers.hpp"
 #include "ui/editor/own_thread.hpp"
 #include "utilities/general/error_dialog.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace fs = std::filesystem;

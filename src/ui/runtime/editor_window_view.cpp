@@ -6,7 +6,7 @@
 
 #include "ui/runtime/input_queue.hpp"
 #include "ui/runtime/key_decision.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

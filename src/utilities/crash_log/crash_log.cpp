@@ -8,7 +8,7 @@
 #include "utilities/configuration/config_folder.hpp"
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/timestamp.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <cstdlib>
 #include <exception>

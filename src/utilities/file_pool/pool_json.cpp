@@ -1,7 +1,7 @@
 #include "utilities/file_pool/pool_json.hpp"
 
 #include "utilities/json/reader.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 // the body. A newer version that was not announced before becomes a notice
 // text in a process-wide slot, which the editor takes. Every failure is
 // silent. Log target: morvane::ui::editor::setup.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <functional>
 #include <future>

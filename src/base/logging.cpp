@@ -1,4 +1,4 @@
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <spdlog/sinks/stdout_sinks.h>
 

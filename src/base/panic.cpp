@@ -1,4 +1,4 @@
-#include "utilities/crash_log/panic.hpp"
+#include "base/panic.hpp"
 
 #include "platform/stack_frames.hpp"
 #include "platform/threads.hpp"
