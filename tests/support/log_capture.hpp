@@ -1,5 +1,6 @@
 #pragma once
 // Captures log records by target while in scope.
+#include "base/log_sinks.hpp"
 #include "base/logging.hpp"
 
 #include <spdlog/sinks/base_sink.h>

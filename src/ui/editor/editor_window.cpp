@@ -3,6 +3,7 @@
 //   EditorWindow           the EditorContent the window runtime drives
 //   update_editor          the per-frame order
 //   draw_main_panel        background, version label, gear, power row, areas
+#include "base/version.hpp"
 #include "ui/editor/editor_window.hpp"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace morvane::ui {
 
 namespace {
 constexpr const char* kTarget = "morvane::ui::editor::editor_window";
-constexpr std::string_view kVersion = "1.3.1";
 }  // namespace
 
 EditorServices default_editor_services() {
@@ -187,7 +187,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
 void EditorWindow::draw_main_panel(Ui& ui, DrawingContext& context) {
   if (state_.hints_mode) {
     area(ui.frame(), "version_label", ImVec2(780.0f, 10.0f), [](Ui& label) {
-      label.label(std::string("v") + std::string(kVersion), {14.0f, FontFamily::Proportional}, palette::light_text);
+      label.label(std::string("v") + kVersionText, {14.0f, FontFamily::Proportional}, palette::light_text);
     });
   }
   // Power row.

@@ -21,7 +21,7 @@ constexpr const char* kRevertTitle = "Revert Failed";
 // True when `status` is a success; a failure is logged and shown.
 bool report(const Status& status, const char* log_format, const char* title) {
   if (status) return true;
-  MV_LOG_WARN(kLog, fmt::runtime(log_format), status.error());
+  MV_LOG_WARN(kLog, log_format, status.error());
   show_error_dialog(title, status.error());
   return false;
 }

@@ -1,7 +1,8 @@
 #include "utilities/file_pool/pool_json.hpp"
 
-#include "utilities/json/reader.hpp"
 #include "base/logging.hpp"
+#include "base/result.hpp"
+#include "utilities/json/reader.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -23,12 +24,6 @@ ordered_json write_pool(const Pool& pool) {
   }
   return array;
 }
-
-#define MV_TRY(expr)                  \
-  do {                                \
-    if (auto status_ = (expr); !status_) \
-      return Error{status_.error()};  \
-  } while (0)
 
 // One element: the object {"path": ..., "on": ...} (other keys ignored) or
 // the array [path] / [path, on]; "on" is true when absent.
