@@ -37,7 +37,7 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(mv_editor_resources DEPENDS ${editor_fonts} ${editor_pictures})
-add_dependencies(mv_preset mv_editor_resources)
+add_dependencies(mv_ui mv_editor_resources)
 set(editor_resource_source ${PROJECT_SOURCE_DIR}/src/ui/editor/setup_resources.cpp)
 set_property(SOURCE ${editor_resource_source} APPEND PROPERTY
   COMPILE_DEFINITIONS MORVANE_EDITOR_RESOURCE_DIR="${editor_resource_dir}")

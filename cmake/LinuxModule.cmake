@@ -9,8 +9,8 @@
 function(morvane_plugin_module target wrapper dir)
   cmake_parse_arguments(ARG "" "EDITOR_VIEW" "" ${ARGN})
   add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/module/entry_points.cpp)
-  target_link_libraries(${target} PRIVATE ${wrapper} ${ARG_EDITOR_VIEW} mv_preset mv_plugin mv_framework mv_engine
-                                          mv_utilities)
+  target_link_libraries(${target} PRIVATE ${wrapper} ${ARG_EDITOR_VIEW} mv_ui mv_preset mv_plugin mv_framework
+    mv_engine mv_engine_types mv_utilities mv_platform mv_base)
   target_link_options(${target} PRIVATE
     -Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/module/exports.map
     -Wl,--exclude-libs,ALL -Wl,-z,nodelete

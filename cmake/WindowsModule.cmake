@@ -8,7 +8,8 @@
 function(morvane_plugin_module target wrapper dir)
   add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/module/entry_points.cpp
                                ${CMAKE_CURRENT_SOURCE_DIR}/module/exports.def)
-  target_link_libraries(${target} PRIVATE ${wrapper} mv_preset mv_plugin mv_framework mv_engine mv_utilities)
+  target_link_libraries(${target} PRIVATE ${wrapper} mv_ui mv_preset mv_plugin mv_framework mv_engine
+    mv_engine_types mv_utilities mv_platform mv_base)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME Morvane PREFIX "" SUFFIX ".clap"

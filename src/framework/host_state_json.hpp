@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "framework/host_state.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 namespace morvane::framework {
 

@@ -29,7 +29,7 @@
 
 #include "framework/host_state.hpp"
 #include "framework/parameter_set.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 namespace morvane::framework {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "grain_node/numeric.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane {
 namespace {

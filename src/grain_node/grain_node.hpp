@@ -8,9 +8,9 @@
 
 #include "grain_node/grain_voice.hpp"
 #include "grain_node/voice_pool.hpp"
-#include "sound_engine/grain_settings.hpp"
-#include "sound_engine/quant_grids.hpp"
-#include "sound_engine/random_generator.hpp"
+#include "engine_types/grain_settings.hpp"
+#include "engine_types/quant_grids.hpp"
+#include "engine_types/random_generator.hpp"
 
 namespace morvane {
 

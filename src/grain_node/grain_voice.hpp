@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sound_engine/grain_settings.hpp"
-#include "sound_engine/random_generator.hpp"
+#include "engine_types/grain_settings.hpp"
+#include "engine_types/random_generator.hpp"
 #include "grain_node/grain_envelope.hpp"
 #include "utilities/audio_loading/decoded_sample.hpp"
 

@@ -2,7 +2,7 @@
 // Replacing a file's whole content without ever leaving it half-written: the
 // bytes go to a temporary file in the same folder, are flushed, and the
 // temporary file is renamed over the target.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <string_view>

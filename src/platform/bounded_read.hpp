@@ -1,7 +1,7 @@
 #pragma once
 // The reading loop of platform::read_whole_file, shared by its per-system
 // implementations: each supplies one read call on the opened file.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

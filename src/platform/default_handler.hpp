@@ -2,7 +2,7 @@
 // Opens an address (https://...) or a file with the program the user chose
 // for it (Linux: xdg-open; Windows: ShellExecuteW). Blocks the calling
 // thread while the system starts it; call it on a thread of its own.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Appends bytes to the end of a file, creating it when missing, without
 // blocking on a FIFO or device in its place (Linux: mode
 // 0644 before the umask).
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "platform/file_dialogs.hpp"
 
 #include "platform/run_program.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::platform {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/file_dialogs.hpp"
 
 #include "platform/windows_text.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <windows.h>
 #include <objbase.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The per-user folders of the operating system.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -3,7 +3,7 @@
 // certificate and host name always verified against the system's trusted
 // certificates, a time-out, a cap on the body. Linux: libcurl; Windows:
 // WinHTTP with the system's certificate store.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The native message box: one OK button, an error icon, no owner window.
 // Linux: zenity's error dialog, started without a shell. Windows: MessageBoxW.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Runs another program from an argument vector (never through a shell) and
 // waits for it; its input is empty, its output discarded.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,12 @@
 #include "platform/threads.hpp"
 
+#include "base/crash_guard.hpp"
+#include "base/logging.hpp"
+#include "base/panic.hpp"
 #include "platform/os_error.hpp"
+#include "platform/stack_frames.hpp"
 #include "platform/system_thread_name.hpp"
 #include "platform/thread_role.hpp"
-#include "utilities/crash_log/guard.hpp"
-#include "utilities/logging.hpp"
 
 #include <system_error>
 #include <thread>
@@ -13,6 +15,13 @@ namespace morvane::platform {
 
 namespace {
 thread_local std::optional<std::string> thread_name;
+
+// Panic reports (base, the floor below) name the thread and carry its stack
+// from here on. This file is linked wherever a thread is started or named.
+[[maybe_unused]] const bool thread_facts_given = [] {
+  crash_log::set_thread_facts({&current_thread_name, &stack_frames});
+  return true;
+}();
 }
 
 void set_current_thread_name(const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Every thread we start runs under the crash-log guard: an escaping exception
 // writes one crash record and ends the thread, never the host.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <functional>
 #include <optional>

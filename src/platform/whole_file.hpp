@@ -8,7 +8,7 @@
 //   "The file is larger than N MiB" (KiB or bytes for limits that are not
 //   whole MiB)
 //   or the system's error text, e.g. "Permission denied (os error 13)".
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -7,10 +7,10 @@
 #include "utilities/audio_loading/pool_samples.hpp"
 #include "utilities/crash_log/crash_log.hpp"
 #include "utilities/general/custom_grids.hpp"
-#include "sound_engine/quant_grids.hpp"
+#include "engine_types/quant_grids.hpp"
 #include "utilities/file_pool/pool_json.hpp"
 #include "utilities/file_pool/pool_operations.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 #include "utilities/text/unicode_trim.hpp"
 
 namespace morvane {

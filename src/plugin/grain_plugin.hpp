@@ -15,8 +15,8 @@
 #include "sound_engine/voice_counter.hpp"
 #include "utilities/audio_loading/decoded_sample.hpp"
 
-namespace spdlog {
-class logger;
+namespace morvane::log {
+class Logger;
 }
 
 namespace morvane {
@@ -54,7 +54,7 @@ struct GrainPlugin {
   // The missing-transport record is written once per gap, through a logger
   // looked up at creation so the audio thread never allocates for it.
   TransportGap transport_gap = TransportGap::None;
-  spdlog::logger* core_log = nullptr;
+  log::Logger* core_log = nullptr;
 };
 
 // Creation: installs the crash log once per process, builds the parameter set.

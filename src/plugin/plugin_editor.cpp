@@ -1,6 +1,6 @@
 #include "plugin/plugin_editor.hpp"
 
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane {
 

@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "base/version.hpp"
 #include "framework/wrapper/plugin_core.hpp"
 
 namespace morvane {
 
 inline constexpr const char* plugin_name = "Morvane";
 inline constexpr const char* plugin_vendor = "Brenvolt";
-inline constexpr const char* plugin_version = "1.3.1";
+inline constexpr const char* plugin_version = kVersionText;
 inline constexpr const char* plugin_clap_id = "com.brenvolt.morvane";
 inline constexpr const char* plugin_description = "Advanced file-based sound particles";
 inline constexpr const char* plugin_url = "https://www.brenvolt.com";

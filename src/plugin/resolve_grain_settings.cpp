@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane {
 
@@ -119,10 +119,8 @@ void resolve_grain_settings(GrainPlugin& plugin, const wrapper::Transport& trans
   }
   if (gap != plugin.transport_gap) {
     if (gap != TransportGap::None && plugin.core_log) {
-      // With this file and line, like every other record (a bare logger call
-      // would print an empty location).
-      plugin.core_log->log(spdlog::source_loc{__FILE__, __LINE__, SPDLOG_FUNCTION}, spdlog::level::err,
-                           "Could not get transport information: {}", gap_reason(gap));
+      // The plug-in's kept logger, with this file and line like every record.
+      MV_LOG_TO(*plugin.core_log, log::Level::error, "Could not get transport information: {}", gap_reason(gap));
     }
     plugin.transport_gap = gap;
   }

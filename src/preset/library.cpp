@@ -7,7 +7,7 @@
 #include "utilities/configuration/config_folder.hpp"
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 #include "utilities/text/ascii_case.hpp"
 
 #include <algorithm>

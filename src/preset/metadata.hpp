@@ -9,7 +9,7 @@
 // text as a JSON string. `curpre` is never written and never read back.
 #include "framework/host_state.hpp"
 #include "utilities/json/value.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <map>

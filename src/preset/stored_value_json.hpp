@@ -4,7 +4,7 @@
 // widened to 64 bits, so they read back to the same 32-bit value.
 #include "framework/host_state.hpp"
 #include "utilities/json/value.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 namespace morvane::preset {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "grain_node/grain_node.hpp"
-#include "sound_engine/grain_settings.hpp"
-#include "sound_engine/random_generator.hpp"
+#include "engine_types/grain_settings.hpp"
+#include "engine_types/random_generator.hpp"
 #include "sound_engine/voice_counter.hpp"
 
 namespace morvane {

@@ -21,8 +21,8 @@
 
 #include "platform/random_source.hpp"
 #include "sound_engine/grain_scheduler.hpp"
-#include "sound_engine/grain_settings.hpp"
-#include "sound_engine/quant_grids.hpp"
+#include "engine_types/grain_settings.hpp"
+#include "engine_types/quant_grids.hpp"
 #include "sound_engine/voice_counter.hpp"
 #include "utilities/audio_loading/decoded_sample.hpp"
 

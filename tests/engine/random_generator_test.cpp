@@ -1,4 +1,4 @@
-#include "sound_engine/random_generator.hpp"
+#include "engine_types/random_generator.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/threads.hpp"
 
 #include "platform/system_thread_name.hpp"
-#include "utilities/crash_log/panic.hpp"
+#include "base/panic.hpp"
 
 #include <gtest/gtest.h>
 

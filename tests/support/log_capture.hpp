@@ -1,6 +1,7 @@
 #pragma once
 // Captures log records by target while in scope.
-#include "utilities/logging.hpp"
+#include "base/log_sinks.hpp"
+#include "base/logging.hpp"
 
 #include <spdlog/sinks/base_sink.h>
 

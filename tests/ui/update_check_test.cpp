@@ -1,4 +1,4 @@
-#include "utilities/general/update_request.hpp"
+#include "utilities/update_check/update_request.hpp"
 
 #include "ui/fake_host.hpp"
 #include "ui/loopback_https_server.hpp"

@@ -5,7 +5,7 @@
 #include "support/hostile_files.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
-#include "utilities/crash_log/guard.hpp"
+#include "base/crash_guard.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "framework/wrapper/host_entry.hpp"
 #include "platform/thread_role.hpp"
 #include "platform/threads.hpp"
-#include "utilities/crash_log/guard.hpp"
-#include "utilities/logging.hpp"
+#include "base/crash_guard.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::wrapper {
 namespace {

@@ -22,7 +22,7 @@
 #include "framework/wrapper/stepped_values.hpp"
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::wrapper {
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "platform/thread_checks.hpp"
-#include "utilities/crash_log/guard.hpp"
+#include "base/crash_guard.hpp"
 
 namespace morvane::wrapper {
 

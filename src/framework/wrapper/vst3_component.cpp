@@ -14,7 +14,7 @@
 #include "framework/wrapper/text_fields.hpp"
 #include "framework/wrapper/vst3_view.hpp"
 #include "framework/wrapper/host_entry.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::wrapper {
 

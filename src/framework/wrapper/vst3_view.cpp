@@ -6,7 +6,7 @@
 
 #include "framework/wrapper/host_entry.hpp"
 #include "framework/wrapper/vst3_ref_count.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::wrapper {
 

@@ -2,7 +2,7 @@
 
 #include "framework/host_state_json.hpp"
 #include "platform/thread_checks.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::wrapper {
 

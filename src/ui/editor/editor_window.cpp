@@ -3,6 +3,7 @@
 //   EditorWindow           the EditorContent the window runtime drives
 //   update_editor          the per-frame order
 //   draw_main_panel        background, version label, gear, power row, areas
+#include "base/version.hpp"
 #include "ui/editor/editor_window.hpp"
 
 #include <algorithm>
@@ -16,15 +17,14 @@
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/toggles.hpp"
 #include "utilities/configuration/config_file.hpp"
-#include "utilities/general/update_request.hpp"
+#include "utilities/update_check/update_request.hpp"
 #include "utilities/json/reader.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 
 namespace {
 constexpr const char* kTarget = "morvane::ui::editor::editor_window";
-constexpr std::string_view kVersion = "1.3.1";
 }  // namespace
 
 EditorServices default_editor_services() {
@@ -188,7 +188,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
 void EditorWindow::draw_main_panel(Ui& ui, DrawingContext& context) {
   if (state_.hints_mode) {
     area(ui.frame(), "version_label", ImVec2(780.0f, 10.0f), [](Ui& label) {
-      label.label(std::string("v") + std::string(kVersion), {14.0f, FontFamily::Proportional}, palette::light_text);
+      label.label(std::string("v") + kVersionText, {14.0f, FontFamily::Proportional}, palette::light_text);
     });
   }
   // Power row.

@@ -8,7 +8,7 @@
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_file.hpp"
 #include "utilities/general/toml_document.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace fs = std::filesystem;

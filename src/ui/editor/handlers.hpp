@@ -5,7 +5,7 @@
 // Log target: morvane::ui::editor::handlers.
 #include "ui/editor/background_task.hpp"
 #include "ui/editor/state.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <future>

@@ -10,7 +10,7 @@
 #include "ui/toolkit/containers.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/palette.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #ifndef MORVANE_UPDATE_HOST
 #define MORVANE_UPDATE_HOST "updates.brenvolt.com"

@@ -2,7 +2,7 @@
 
 #include "platform/threads.hpp"
 #include "utilities/general/error_dialog.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ std::shared_future<void> run_on_own_thread(std::function<void()> work, const std
   });
   if (!started) {
     // The caller's target, so no per-site logger (MV_LOG_WARN) here.
-    SPDLOG_LOGGER_CALL(&log::get(log_target), spdlog::level::warn, "Could not start a thread: {}", started.error());
+    MV_LOG_TO(log::get(log_target), log::Level::warn, "Could not start a thread: {}", started.error());
     show_error_dialog(title, "Could not start a thread: " + started.error());
     done->set_value();
   }

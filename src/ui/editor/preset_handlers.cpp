@@ -8,7 +8,7 @@
 #include "ui/editor/own_thread.hpp"
 #include "ui/editor/preset_state.hpp"
 #include "utilities/general/error_dialog.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ constexpr const char* kRevertTitle = "Revert Failed";
 // True when `status` is a success; a failure is logged and shown.
 bool report(const Status& status, const char* log_format, const char* title) {
   if (status) return true;
-  MV_LOG_WARN(kLog, fmt::runtime(log_format), status.error());
+  MV_LOG_WARN(kLog, log_format, status.error());
   show_error_dialog(title, status.error());
   return false;
 }

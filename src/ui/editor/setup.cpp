@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ui/editor/setup_resources.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 

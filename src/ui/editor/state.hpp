@@ -11,7 +11,7 @@
 // kHostNotAvailable, calling nothing on the host.
 #include "framework/host_state.hpp"
 #include "plugin/persisted_field.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <functional>

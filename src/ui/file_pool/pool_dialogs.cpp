@@ -7,7 +7,7 @@
 #include "utilities/file_pool/pool_files.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "utilities/file_pool/pool_json.hpp"
 #include "utilities/file_pool/pool_operations.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <fmt/format.h>
 

@@ -18,7 +18,7 @@
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/slider_widgets.hpp"
 #include "ui/widgets/widget_bridge.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/thread_checks.hpp"
 #include "ui/runtime/input_queue.hpp"
 #include "ui/runtime/key_decision.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

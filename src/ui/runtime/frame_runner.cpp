@@ -7,7 +7,7 @@
 #include "imgui_internal.h"
 #include "ui/runtime/toolkit_assertion.hpp"
 #include "ui/toolkit/guards.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 // The toolkit checks itself with assert(); the plug-in (and the tests of
 // this runtime) are linked with --wrap=__assert_fail so that a failed check

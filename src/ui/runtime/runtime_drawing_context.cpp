@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "imgui.h"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "utilities/crash_log/crash_log.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

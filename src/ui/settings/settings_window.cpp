@@ -3,7 +3,7 @@
 #include "ui/editor/handlers.hpp"
 #include "utilities/configuration/config_file.hpp"
 #include "utilities/general/error_dialog.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/snapshot_manager/snapshot_manager.hpp"
 
 #include "ui/snapshot_manager/snapshot_manager_fields.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <fmt/format.h>
 

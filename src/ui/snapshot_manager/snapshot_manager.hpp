@@ -10,7 +10,7 @@
 #include "plugin/morph_keys.hpp"
 #include "ui/widgets/geometry.hpp"
 #include "ui/toolkit/gestures.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <array>
 #include <cstddef>

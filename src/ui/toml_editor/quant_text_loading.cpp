@@ -4,7 +4,7 @@
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/general/text_file.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 #include "utilities/text/unicode_trim.hpp"
 
 namespace morvane::ui {

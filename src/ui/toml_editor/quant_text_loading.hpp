@@ -6,7 +6,7 @@
 #include "ui/editor/background_task.hpp"
 #include "ui/editor/state.hpp"
 #include "utilities/general/file_limits.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 namespace morvane::ui {
 namespace {

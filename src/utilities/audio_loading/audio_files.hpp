@@ -1,6 +1,6 @@
 #pragma once
 // Which files the pool takes: six extensions, compared in lower case.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <array>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
 #include "utilities/audio_loading/wav_reader.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "utilities/audio_loading/sample_frames.hpp"
 #include "utilities/audio_loading/source_rate.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

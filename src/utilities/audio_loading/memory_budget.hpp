@@ -3,7 +3,7 @@
 // fails with a message instead of taking the host down. What counts is all
 // that resampling holds at once: the caller's input, the padded copy the
 // filter runs over, the output and the filter's tables.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

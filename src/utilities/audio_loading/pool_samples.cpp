@@ -7,7 +7,7 @@
 #include "utilities/audio_loading/wav_file.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <memory>
 #include <new>

@@ -8,7 +8,7 @@
 // and processed as one chunk; the first floor(256 * ratio / 2) output frames
 // are the filter's delay and are dropped; the result has exactly
 // round(n * ratio) frames (zero-filled should the chunk's output end early).
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // A small RIFF/WAVE reader over bytes in memory: PCM integer (8 to 32 bits)
 // and IEEE float (32 bits), plain or in the extensible form.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstdint>
 #include <span>

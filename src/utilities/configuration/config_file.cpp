@@ -6,7 +6,7 @@
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/general/toml_document.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <cctype>
 #include <cstdio>

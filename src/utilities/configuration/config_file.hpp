@@ -1,7 +1,7 @@
 #pragma once
 // The per-user configuration file "config": one flat TOML table of text
 // values, read whole for every lookup and rewritten whole for every change.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <map>

@@ -3,7 +3,7 @@
 #include "platform/folders.hpp"
 #include "platform/os_error.hpp"
 #include "utilities/general/error_dialog.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <atomic>
 #include <string>

@@ -1,5 +1,6 @@
 #include "utilities/crash_log/crash_log.hpp"
 
+#include "base/version.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_append.hpp"
 #include "platform/folders.hpp"
@@ -8,7 +9,7 @@
 #include "utilities/configuration/config_folder.hpp"
 #include "utilities/general/file_limits.hpp"
 #include "utilities/general/timestamp.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <cstdlib>
 #include <exception>
@@ -18,8 +19,6 @@ namespace morvane::crash_log {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kProduct[] = "Morvane v1.3.1";
 
 std::terminate_handler earlier_terminate = nullptr;
 
@@ -46,7 +45,7 @@ std::terminate_handler earlier_terminate = nullptr;
 }  // namespace
 
 std::string crash_record(const std::string& timestamp, const std::string& thread, const PanicInfo& info) {
-  return "\n==== " + timestamp + " | " + kProduct + " ====\nthread: " + thread + "\npanic: " + info.message +
+  return "\n==== " + timestamp + " | Morvane v" + kVersionText + " ====\nthread: " + thread + "\npanic: " + info.message +
          "\nat: " + info.location + "\nbacktrace:\n" + info.backtrace + "\n";
 }
 

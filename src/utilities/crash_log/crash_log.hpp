@@ -2,7 +2,7 @@
 // The crash log: one record per panic, appended to "crash.log" in the
 // configuration folder; the file is cut back to its last 64 KiB (from a line
 // start) whenever it grows past that.
-#include "utilities/crash_log/panic.hpp"
+#include "base/panic.hpp"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Pool list files (".mvpool"): the pool in its pretty JSON layout.
 #include "utilities/file_pool/pool_entry.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 

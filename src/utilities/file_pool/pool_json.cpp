@@ -1,7 +1,8 @@
 #include "utilities/file_pool/pool_json.hpp"
 
+#include "base/logging.hpp"
+#include "base/result.hpp"
 #include "utilities/json/reader.hpp"
-#include "utilities/logging.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // list files) and its reader, which takes for every element either the
 // object {"path": ..., "on": ...} or the array [path] / [path, on].
 #include "utilities/file_pool/pool_entry.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <string>
 #include <string_view>

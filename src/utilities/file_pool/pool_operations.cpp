@@ -3,7 +3,7 @@
 #include "platform/utf8_path.hpp"
 #include "utilities/audio_loading/audio_files.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <algorithm>
 

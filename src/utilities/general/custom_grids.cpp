@@ -6,7 +6,7 @@
 #include "utilities/general/text_encoding.hpp"
 #include "utilities/general/text_file.hpp"
 #include "utilities/general/toml_document.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <algorithm>
 #include <limits>

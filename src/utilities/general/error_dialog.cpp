@@ -2,7 +2,7 @@
 
 #include "platform/message_box.hpp"
 #include "platform/threads.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <atomic>
 #include <memory>

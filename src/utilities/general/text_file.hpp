@@ -1,7 +1,7 @@
 #pragma once
 // Reading a whole file as UTF-8 text, bounded as platform::read_whole_file
 // bounds it (the limits per kind of file are in file_limits.hpp).
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Parsing a TOML text, with the parser's error as one line of text naming
 // the line and column.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include "utilities/general/toml_library.hpp"
 

@@ -16,12 +16,12 @@
 // "recursion limit exceeded". skip_value() has no such limit.
 //
 // Typical typed read of an object:
-//   MV_TRY(r.begin_object("struct Thing"));   (utilities/result.hpp)
+//   MV_TRY(r.begin_object("struct Thing"));   (base/result.hpp)
 //   while (auto key = r.next_key()) { ... r.colon(); r.read_string(); ... }
 //   on a semantic error: return r.fail_object("missing field `x`");
 //   r.end_object(); r.finish();
 #include "utilities/json/value.hpp"
-#include "utilities/result.hpp"
+#include "base/result.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "utilities/crash_log/guard.hpp"
+#include "base/crash_guard.hpp"
 
-#include "utilities/crash_log/panic.hpp"
+#include "base/panic.hpp"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "sound_engine/quant_grids.hpp"
+#include "engine_types/quant_grids.hpp"
 
 #include <utility>
 

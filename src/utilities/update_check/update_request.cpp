@@ -1,10 +1,10 @@
-#include "utilities/general/update_request.hpp"
+#include "utilities/update_check/update_request.hpp"
 
 #include "platform/https_get.hpp"
 #include "platform/threads.hpp"
 #include "utilities/configuration/config_file.hpp"
 #include "utilities/general/text_encoding.hpp"
-#include "utilities/logging.hpp"
+#include "base/logging.hpp"
 
 #include <atomic>
 #include <charconv>

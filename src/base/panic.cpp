@@ -1,10 +1,8 @@
-#include "utilities/crash_log/panic.hpp"
-
-#include "platform/stack_frames.hpp"
-#include "platform/threads.hpp"
+#include "base/panic.hpp"
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +16,9 @@ std::mutex& hook_mutex() {
   static std::mutex mutex;
   return mutex;
 }
+
+std::atomic<std::optional<std::string> (*)()> thread_name_source{nullptr};
+std::atomic<std::vector<std::string> (*)()> stack_source{nullptr};
 
 PanicHook& installed_hook() {
   static PanicHook hook = default_panic_hook;
@@ -39,6 +40,11 @@ std::string readable_frame(const char* symbol) {
 }
 
 }  // namespace
+
+void set_thread_facts(ThreadFacts facts) {
+  thread_name_source.store(facts.name);
+  stack_source.store(facts.stack);
+}
 
 PanicHook take_panic_hook() {
   std::lock_guard lock(hook_mutex());
@@ -62,7 +68,8 @@ void report_panic(const PanicInfo& info) {
 }
 
 void default_panic_hook(const PanicInfo& info) {
-  auto name = platform::current_thread_name();
+  const auto source = thread_name_source.load();
+  const auto name = source ? source() : std::nullopt;
   std::fprintf(stderr, "thread '%s' panicked at %s:\n%s\n", name ? name->c_str() : "<unnamed>",
                info.location.c_str(), info.message.c_str());
 }
@@ -108,7 +115,8 @@ std::string format_location(const std::source_location& where) {
 }
 
 std::string capture_backtrace() {
-  const auto frames = platform::stack_frames();
+  const auto source = stack_source.load();
+  const auto frames = source ? source() : std::vector<std::string>{};
   std::string text;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     text += "  " + std::to_string(i) + ": " + readable_frame(frames[i].c_str()) + '\n';

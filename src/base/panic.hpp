@@ -8,7 +8,9 @@
 #include <functional>
 #include <source_location>
 #include <stdexcept>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane::crash_log {
 
@@ -19,6 +21,16 @@ struct PanicInfo {
 };
 
 using PanicHook = std::function<void(const PanicInfo&)>;
+
+// What the system tells about the calling thread: the name we gave it and
+// its call stack. The platform layer above hands these in as it starts
+// (platform/threads.cpp); before that a panic names no thread and carries no
+// stack.
+struct ThreadFacts {
+  std::optional<std::string> (*name)() = nullptr;
+  std::vector<std::string> (*stack)() = nullptr;
+};
+void set_thread_facts(ThreadFacts facts);
 
 // Takes the installed hook out, leaving the default one in its place.
 PanicHook take_panic_hook();

@@ -5,7 +5,8 @@
 // the body. A newer version that was not announced before becomes a notice
 // text in a process-wide slot, which the editor takes. Every failure is
 // silent. Log target: morvane::ui::editor::setup.
-#include "utilities/result.hpp"
+#include "base/result.hpp"
+#include "base/version.hpp"
 
 #include <functional>
 #include <future>
@@ -15,7 +16,7 @@
 
 namespace morvane::update {
 
-inline constexpr std::string_view kRunningVersion = "1.3.1";
+inline constexpr std::string_view kRunningVersion = kVersionText;
 
 struct UpdateRequest {
   std::string url;      // https://host/api/mv_version
