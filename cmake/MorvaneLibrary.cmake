@@ -37,5 +37,16 @@ function(morvane_test name)
   target_compile_definitions(${name} PRIVATE
     MORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Under an emulator (Wine) each start of a program costs far more than a
+    # test case: the binary runs once as one test, its cases counted from its
+    # XML report.
+    # Relative: the emulated program reads a path from / as one on its
+    # current drive.
+    file(RELATIVE_PATH results ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/test-results)
+    add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results}/${name}.xml)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

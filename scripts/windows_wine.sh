@@ -12,11 +12,13 @@ wine_start() {
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+    # The server wineboot started ends a few seconds after it; then ours,
+    # persistent, takes its place (only one runs per prefix).
+    wineserver -w
   fi
-  # The server wineboot started ends a few seconds after it; then ours,
-  # persistent, takes its place (only one runs per prefix).
-  wineserver -w
-  wineserver -p
+  # A server still running for this prefix (a persistent one left by an
+  # interrupted run) is kept: this one then ends at once.
+  wineserver -p 2>/dev/null || true
   # The prefix's services start with the first program and outlive it; started
   # here, they hold no pipe of a build step or test open (ninja and ctest
   # would wait for them to close it).

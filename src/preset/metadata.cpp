@@ -85,4 +85,9 @@ std::string preset_name_from_path(const std::filesystem::path& path) {
   return stem;
 }
 
+std::string preset_name_from_path_text(std::string_view text) {
+  if (!is_valid_utf8(text)) return preset_name_from_path({});
+  return preset_name_from_path(platform::path_from_utf8(text));
+}
+
 }  // namespace morvane::preset

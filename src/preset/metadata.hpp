@@ -65,5 +65,8 @@ Result<PresetFile> parse_preset_text(std::string_view text);
 
 // The file stem when there is one and it is valid UTF-8, else "Untitled".
 std::string preset_name_from_path(const std::filesystem::path& path);
+// The same for a path held as text: read as UTF-8 (never through Windows'
+// ANSI code page); a text that is not UTF-8 names no preset.
+std::string preset_name_from_path_text(std::string_view text);
 
 }  // namespace morvane::preset

@@ -99,6 +99,9 @@ TEST(UpdateNotice, BlocksThePanelBelow) {
 }
 
 TEST(UpdateNotice, FailingXdgOpenIsLoggedAndTheNoticeClosesAnyway) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the stand-in opener is an xdg-open script; Windows opens addresses through the shell";
+#endif
   TempFolder bin;
   {
     std::ofstream script(bin.path() / "xdg-open");

@@ -22,6 +22,10 @@ ToolRun mvtool(std::vector<std::string> args) {
   if (!ran) return run;
   run.status = ran.value().exit_status;
   run.out = ran.value().output;
+#ifdef _WIN32
+  // Standard output in text mode ends each line with CR LF there.
+  for (auto at = run.out.find("\r\n"); at != std::string::npos; at = run.out.find("\r\n", at)) run.out.erase(at, 1);
+#endif
   return run;
 }
 

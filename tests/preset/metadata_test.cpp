@@ -208,9 +208,22 @@ TEST(PresetNames, StemOrUntitled) {
   EXPECT_EQ(preset_name_from_path("/x/Pad.mvp"), "Pad");
   EXPECT_EQ(preset_name_from_path("a.b.mvp"), "a.b");
   EXPECT_EQ(preset_name_from_path("/x/.mvp"), ".mvp");
+#ifndef _WIN32  // a name that is not UTF-8 exists only where names are bytes
   EXPECT_EQ(preset_name_from_path("/x/\xff.mvp"), "Untitled");
+#endif
   EXPECT_EQ(preset_name_from_path("/x/"), "Untitled");
   EXPECT_EQ(preset_name_from_path(".."), "Untitled");
+}
+
+TEST(PresetNames, TextIsReadAsUtf8OnEverySystem) {
+  const struct {
+    const char* text;
+    const char* name;
+  } cases[] = {{"/x/\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac.mvp", "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"},
+               {"/x/Pad.mvp", "Pad"},
+               {"/x/\xff.mvp", "Untitled"},
+               {"", "Untitled"}};
+  for (const auto& c : cases) EXPECT_EQ(preset_name_from_path_text(c.text), c.name) << c.text;
 }
 
 TEST(UtcTimestamp, CountsGregorianDates) {

@@ -84,19 +84,29 @@ class FakeHost : public HostStateHandle {
   int modified_ = 0;
 };
 
-// Points the user's folders (documents, configuration) into a temp folder.
+// Points the user's folders (documents, configuration) into a temp folder:
+// on Linux the home folder without XDG overrides, on Windows a profile
+// standing in for the known folders.
 class FakeHome {
  public:
+#ifdef _WIN32
+  FakeHome() : profile_("MORVANE_USER_FOLDERS", platform::utf8_of(dir_.path()).c_str()) {}
+#else
   FakeHome()
       : home_("HOME", platform::utf8_of(dir_.path()).c_str()),
         config_("XDG_CONFIG_HOME", nullptr),
         documents_("XDG_DOCUMENTS_DIR", nullptr) {}
+#endif
   const std::filesystem::path& path() const { return dir_.path(); }
   std::filesystem::path presets() const { return dir_ / "Documents" / "Brenvolt" / "Morvane" / "Presets"; }
 
  private:
   TempFolder dir_;
+#ifdef _WIN32
+  ScopedEnv profile_;
+#else
   ScopedEnv home_, config_, documents_;
+#endif
 };
 
 }  // namespace morvane::testing

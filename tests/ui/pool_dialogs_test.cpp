@@ -1,7 +1,7 @@
 #include "ui/file_pool/pool_dialogs.hpp"
 
-#include "platform/file_permissions.hpp"
 #include "support/dialog_capture.hpp"
+#include "support/folder_modes.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/scripted_dialogs.hpp"
@@ -124,7 +124,7 @@ TEST_F(PoolDialogs, AFolderThatCannotBeListedIsReported) {
             "The system blocked access to these files. Check the folder's permissions.\n\n"
             "Permission denied (os error 13)");
   EXPECT_EQ(add_folder_failure_text("Input/output error (os error 5)"), "Input/output error (os error 5)");
-  if (platform::file_permissions_apply()) {
+  if (testing::folder_modes_deny_access()) {
     fs::create_directory(dir / "locked");
     fs::permissions(dir / "locked", fs::perms::none);
     files.choose({dir / "locked"});

@@ -2,6 +2,7 @@
 #include "ui/file_pool/pool_editor.hpp"
 #include "ui/file_pool/pool_rows.hpp"
 
+#include "platform/utf8_path.hpp"
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
@@ -12,6 +13,8 @@
 #include "utilities/file_pool/pool_json.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace morvane::ui {
 namespace {
@@ -110,7 +113,12 @@ TEST_F(PoolEditor, EveryResultOfTheDialogChannelReachesTheWorkingList) {
   files.choose({dir.path()});
   pool_button_clicked(editor, PoolButton::SearchInFolder);
   finish(editor);
-  EXPECT_EQ(editor.entries[1], (PoolEntry{file("b.wav"), false}));
+  // A chosen folder comes back with forward slashes (Windows' backslashes
+  // replaced); the file's name is joined to it as the system joins names.
+  std::string chosen = platform::utf8_of(dir.path());
+  std::replace(chosen.begin(), chosen.end(), '\\', '/');
+  EXPECT_EQ(editor.entries[1].path, platform::utf8_of(platform::path_from_utf8(chosen) / "b.wav"));
+  EXPECT_FALSE(editor.entries[1].on);
   EXPECT_EQ(editor.file_exists, (std::vector<bool>{true, true, true}));
   EXPECT_TRUE(log.contains(kLog, "Relocated 1 missing pool files"));
   EXPECT_FALSE(pool_button_shown(editor, PoolButton::SearchInFolder));

@@ -1,15 +1,18 @@
 #include "ui/editor/preset_handlers.hpp"
 
-#include "platform/file_permissions.hpp"
 #include "preset/metadata.hpp"
 #include "support/dialog_capture.hpp"
+#include "support/folder_modes.hpp"
 #include "support/log_capture.hpp"
+#include "support/os_errors.hpp"
 #include "ui/fake_host.hpp"
 #include "ui/scripted_dialogs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <system_error>
+#include <vector>
 
 namespace morvane::ui {
 namespace {
@@ -18,6 +21,7 @@ using testing::DialogCapture;
 using testing::FakeHost;
 using testing::LogCapture;
 using testing::ScriptedDialogs;
+using testing::missing_folder_text;
 using testing::read_bytes;
 using testing::write_bytes;
 
@@ -115,15 +119,18 @@ TEST_F(PresetCommands, SaveAsOpensInTheCurrentFolderWithTheCurrentName) {
 TEST_F(PresetCommands, SaveAsksWhereTheCurrentPresetIsNoPlaceToWriteTo) {
   fs::create_directory(dir / "Folder.mvp");
   write_bytes(dir / "notes.txt", "keep me");
-  fs::create_symlink(dir / "elsewhere" / "x.mvp", dir / "dangling.mvp");
-  for (const fs::path& unsafe : {dir / "notes.txt", dir / "Folder.mvp", dir / "dangling.mvp", dir / "NoExtension"}) {
+  std::vector<fs::path> unsafe_paths{dir / "notes.txt", dir / "Folder.mvp", dir / "NoExtension"};
+  std::error_code no_links;  // Wine makes no symbolic links
+  fs::create_symlink(dir / "elsewhere" / "x.mvp", dir / "dangling.mvp", no_links);
+  if (!no_links) unsafe_paths.push_back(dir / "dangling.mvp");
+  for (const fs::path& unsafe : unsafe_paths) {
     set_current_preset(context.current, unsafe);
     files.cancel();
     save_current_preset(context).wait();
     EXPECT_EQ(files.requests().back().kind, platform::FileDialogKind::SaveFile) << unsafe;
     EXPECT_EQ(context.current->read(), unsafe.string());
   }
-  EXPECT_EQ(files.requests().size(), 4u);
+  EXPECT_EQ(files.requests().size(), unsafe_paths.size());
   EXPECT_EQ(read_bytes(dir / "notes.txt"), "keep me");
   EXPECT_TRUE(fs::is_directory(dir / "Folder.mvp"));
   EXPECT_FALSE(fs::exists(dir / "elsewhere"));
@@ -138,13 +145,13 @@ TEST_F(PresetCommands, AFailedSaveReportsAndChangesNothing) {
   spawn_save_preset_as(context).wait();
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].title, "Save Preset Failed");
-  EXPECT_EQ(dialogs.shown()[0].text, "No such file or directory (os error 2)");
-  EXPECT_TRUE(log.contains(kLog, "Preset saving failed: No such file or directory (os error 2)"));
+  EXPECT_EQ(dialogs.shown()[0].text, missing_folder_text());
+  EXPECT_TRUE(log.contains(kLog, "Preset saving failed: " + missing_folder_text()));
   EXPECT_EQ(context.current->read(), (dir / "Before.mvp").string());
 }
 
 TEST_F(PresetCommands, AnUnwritableFolderLosesNoFile) {
-  if (!platform::file_permissions_apply()) GTEST_SKIP() << "root writes everywhere";
+  if (!testing::folder_modes_deny_access()) GTEST_SKIP() << "a folder's mode cannot stop writes here";
   auto pad = dir / "Pad.mvp";
   ASSERT_TRUE(preset::write_preset_file(pad, state_with_amp(0.5f), {}));
   const std::string before = read_bytes(pad);
@@ -255,7 +262,7 @@ TEST(SwapFiles, RenamesThroughASwapFileThatMustNotExist) {
 
   auto missing = swap_files_by_renames(dir / "none.mvp", b);
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(missing.error(), testing::missing_file_text());
   EXPECT_EQ(backup_path("a.b.mvp"), "a.b.mvp.bak");
   EXPECT_EQ(backup_path("/p/Pad"), "/p/Pad.mvp.bak");
 }

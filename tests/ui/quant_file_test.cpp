@@ -1,11 +1,15 @@
 #include "ui/editor/handlers.hpp"
 
+#include "platform/utf8_path.hpp"
+
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
+#include "support/os_errors.hpp"
 #include "ui/fake_host.hpp"
 #include "ui/scripted_dialogs.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace morvane::ui {
 namespace {
@@ -15,7 +19,11 @@ using testing::FakeHost;
 using testing::LogCapture;
 using testing::ScriptedDialogs;
 using testing::read_bytes;
+using testing::missing_folder_text;
 using testing::write_bytes;
+
+// The state's text of a path: a JSON string (Windows' backslashes escaped).
+std::string json_quoted(const fs::path& path) { return nlohmann::json(platform::utf8_of(path)).dump(); }
 
 constexpr const char* kLog = "morvane::ui::editor::handlers";
 const std::string kGrids = "custom1 = [0, 3, 7]\n";
@@ -87,7 +95,7 @@ TEST_F(QuantFile, SaveAsWritesTheChosenNameUnchangedAndStoresIt) {
   ASSERT_TRUE(save_quant_text_as(slot, kGrids, &started));
   started.wait();
   EXPECT_EQ(read_bytes(dir / "grids"), kGrids);
-  EXPECT_EQ(qntcst(), "\"" + (dir / "grids").string() + "\"");
+  EXPECT_EQ(qntcst(), json_quoted(dir / "grids"));
   EXPECT_EQ(restores(), 2);  // the stored path, then the refresh
 }
 
@@ -99,8 +107,8 @@ TEST_F(QuantFile, AFailedSaveIsReported) {
   started.wait();
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].title, "Save TOML Failed");
-  EXPECT_EQ(dialogs.shown()[0].text, "No such file or directory (os error 2)");
-  EXPECT_TRUE(log.contains(kLog, "TOML file save failed: No such file or directory (os error 2)"));
+  EXPECT_EQ(dialogs.shown()[0].text, missing_folder_text());
+  EXPECT_TRUE(log.contains(kLog, "TOML file save failed: " + missing_folder_text()));
   EXPECT_EQ(qntcst(), "\"\"");
 }
 
@@ -108,7 +116,7 @@ TEST_F(QuantFile, LoadStoresAReadableFileAndRefusesBrokenOnes) {
   write_bytes(dir / "good.toml", kGrids);
   files.choose({dir / "good.toml"});
   spawn_load_quant_file(slot).wait();
-  EXPECT_EQ(qntcst(), "\"" + (dir / "good.toml").string() + "\"");
+  EXPECT_EQ(qntcst(), json_quoted(dir / "good.toml"));
   EXPECT_EQ(restores(), 2);
 
   LogCapture log;
@@ -124,7 +132,7 @@ TEST_F(QuantFile, LoadStoresAReadableFileAndRefusesBrokenOnes) {
   }
   EXPECT_EQ(dialogs.shown().size(), std::size(broken));
   EXPECT_EQ(log.for_target(kLog).size(), std::size(broken));
-  EXPECT_EQ(qntcst(), "\"" + (dir / "good.toml").string() + "\"");
+  EXPECT_EQ(qntcst(), json_quoted(dir / "good.toml"));
   EXPECT_EQ(restores(), 2);
 
   files.cancel();

@@ -219,6 +219,11 @@ TEST_F(SettingsSave, SaveNeverWaitsOnTheHost) {
 
 class CrashLogOpening : public ::testing::Test {
  protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in opener is an xdg-open script; Windows opens files through the shell";
+#endif
+  }
   // A stand-in for xdg-open that records its argument and ends with `status`.
   void fake_opener(int status) {
     write_bytes(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + (bin / "opened").string() + "'\nexit " +

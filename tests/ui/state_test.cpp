@@ -93,11 +93,13 @@ TEST(HostStateAccess, AFieldMissingFromTheStateIsReportedAndNothingIsHandedBack)
     EXPECT_EQ(c.host->calls(), std::vector<std::string>{"get_state"});
     EXPECT_EQ(c.host->modified(), 0) << k.field;
   }
+#ifndef _WIN32  // a name that is not UTF-8 exists only where names are bytes
   Connected c;
   auto bad = store_quant_file_path(*c.slot, fs::path("/q/\xff.toml"));
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error(), "Invalid path encoding");
   EXPECT_TRUE(c.host->calls().empty());
+#endif
 }
 
 // Every change of what the host saves tells it once, after the slot's lock
@@ -178,8 +180,10 @@ TEST(HostStateAccess, CurrentPresetNamesTheFileStem) {
   ASSERT_TRUE(current_preset(slot));
   EXPECT_EQ(current_preset(slot)->name, "Pad");
   EXPECT_EQ(current_preset(slot)->path, "/p/Pad.mvp");
+#ifndef _WIN32  // a name that is not UTF-8 exists only where names are bytes
   set_current_preset(slot, fs::path("/p/\xff.mvp"));
   EXPECT_EQ(slot->read(), "/p/\xef\xbf\xbd.mvp");
+#endif
   set_current_preset(slot, std::string("/p/\xff.mvp"));
   EXPECT_EQ(current_preset(slot)->name, "Untitled");
   clear_current_preset(slot);

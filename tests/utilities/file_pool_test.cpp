@@ -131,8 +131,10 @@ TEST(PoolOperations, AddPathsSkipsExactDuplicates) {
   EXPECT_EQ(add_pool_paths(pool, {"/s/new.wav", "/s/new.wav", "/s/kick.wav", "/s/Kick.wav"}), 2u);
   EXPECT_EQ(pool, (Pool{{"/s/Kick.wav", false}, {"/s/new.wav", true}, {"/s/kick.wav", true}}));
   EXPECT_EQ(add_pool_paths(pool, {}), 0u);
+#ifndef _WIN32  // a name that is not UTF-8 exists only where names are bytes
   EXPECT_EQ(add_pool_paths(pool, {fs::path("/s/\xff.wav")}), 1u);
   EXPECT_EQ(pool.back().path, "/s/\xEF\xBF\xBD.wav");
+#endif
 }
 
 TEST(PoolOperations, MoveEntryByGapIndex) {

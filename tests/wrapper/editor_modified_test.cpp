@@ -40,19 +40,17 @@ class CallLog {
 
 using Calls = std::vector<std::pair<std::string, std::thread::id>>;
 
-// The editor's file operations: a state set and the notice of it, on a worker.
-void editor_changes_state_on_a_worker(FakeCore& core, bool with_state) {
+// The editor's file operations: a state set and the notice of it, on a
+// worker, whose id it gives.
+std::thread::id editor_changes_state_on_a_worker(FakeCore& core, bool with_state) {
+  std::thread::id worker;
   std::thread([&] {
+    worker = std::this_thread::get_id();
     platform::mark_current_thread_as_worker();
     if (with_state) core.handle->set_state(core.handle->get_state());
     core.handle->state_modified();
   }).join();
-}
-
-std::thread::id worker_id() {
-  std::thread::id id;
-  std::thread([&] { id = std::this_thread::get_id(); }).join();
-  return id;
+  return worker;
 }
 
 // ---- CLAP ----
@@ -107,8 +105,8 @@ TEST(EditorModifiedProject, ClapMarksDirtyOnTheMainThreadAfterTheWorkerAskedForT
       {"a persisted field only (the current preset)", false, {{"mark_dirty", main}}},
   };
   for (const auto& k : cases) {
-    editor_changes_state_on_a_worker(core, k.with_state);
-    EXPECT_EQ(clap_log().take(), (Calls{{"request_callback", worker_id()}})) << k.what;
+    const auto worker = editor_changes_state_on_a_worker(core, k.with_state);
+    EXPECT_EQ(clap_log().take(), (Calls{{"request_callback", worker}})) << k.what;
     p->on_main_thread(p);
     p->on_main_thread(p);
     EXPECT_EQ(clap_log().take(), k.on_main) << k.what;

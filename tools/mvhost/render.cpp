@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace mvhost {
 
@@ -118,7 +120,11 @@ bool write_wav(const std::string& path, const std::vector<std::vector<float>>& c
   }
   const bool ok = std::fflush(f) == 0 && !std::ferror(f);
   std::fclose(f);
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+  // std::filesystem::rename replaces an existing file on Windows too
+  // (std::rename there fails when the target exists).
+  std::error_code renamed;
+  if (ok) std::filesystem::rename(temp, path, renamed);
+  if (!ok || renamed) {
     std::remove(temp.c_str());
     error = "cannot write " + path;
     return false;

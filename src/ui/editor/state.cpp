@@ -120,7 +120,7 @@ Result<std::optional<std::string>> read_quant_file_path(HostStateSlot& slot) {
 std::optional<CurrentPreset> current_preset(const CurrentPresetSlot& slot) {
   std::string text = slot->read();
   if (text::is_blank(text)) return std::nullopt;
-  return CurrentPreset{preset::preset_name_from_path(text), text};
+  return CurrentPreset{preset::preset_name_from_path_text(text), text};
 }
 
 void set_current_preset(const CurrentPresetSlot& slot, std::string text) { slot->replace(std::move(text)); }
