@@ -6,7 +6,7 @@
 #include <map>
 
 #include "editor/headless.hpp"
-#include "ui/morph_fader_row.hpp"
+#include "ui/morph_fader/morph_fader_row.hpp"
 #include "ui/parameter_panel/parameter_area.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/knob.hpp"
