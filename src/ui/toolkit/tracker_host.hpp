@@ -10,7 +10,7 @@ namespace morvane::ui {
 
 class TrackerHost final : public HostStateHandle {
  public:
-  explicit TrackerHost(GestureTracker& tracker, ImGuiID owner = 0) : tracker_(tracker), owner_(owner) {}
+  explicit TrackerHost(GestureTracker& tracker, WidgetId owner = 0) : tracker_(tracker), owner_(owner) {}
 
   void begin_parameter_gesture(std::string_view id) override { tracker_.begin(id, owner_); }
   void set_parameter_normalized(std::string_view id, float normalized) override { tracker_.set(id, normalized); }
@@ -27,7 +27,7 @@ class TrackerHost final : public HostStateHandle {
 
  private:
   GestureTracker& tracker_;
-  ImGuiID owner_;
+  WidgetId owner_;
 };
 
 }  // namespace morvane::ui

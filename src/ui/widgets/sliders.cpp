@@ -35,7 +35,7 @@ WidgetOutcome value_slider_input(const SliderInputs& slider, const Rect& track, 
       const float n = clamp01(start + amount * kFineDragPerPoint);
       if (param.differs_from_current(n)) set_normalized(out.calls, param.id(), param.snapped(n));
     } else {
-      const float n = clamp01((p.x - track.left) / track.width());
+      const float n = clamp01((p.x - track.min.x) / track.width());
       if (param.differs_from_current(n)) set_normalized(out.calls, param.id(), param.snapped(n));
       memory.drag_amount = 0.0f;
     }
@@ -64,10 +64,10 @@ HostCalls end_open_gesture(const SliderParam& param, SliderMemory& memory) {
 void paint_single_value(PaintList& out, const Rect& track, float n, const PointerInput& input,
                         const SliderColours& colours) {
   if (!(n > 0.0f)) return;
-  const float x = track.left + track.width() * n;
-  const Colour fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
-  out.push_back(FillRect{{track.left, track.top, x, track.bottom}, fill});
-  const Rect handle{x - kHandleWidth, track.top, x, track.bottom};
+  const float x = track.min.x + track.width() * n;
+  const Color32 fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
+  out.push_back(FillRect{{track.min.x, track.min.y, x, track.max.y}, fill});
+  const Rect handle{x - kHandleWidth, track.min.y, x, track.max.y};
   out.push_back(FillRect{handle, kHandleColour});
   if (input.hovered && input.hover_pos && std::fabs(input.hover_pos->x - x) < kHandleWidth)
     out.push_back(FillRect{handle, kHandleHighlight});

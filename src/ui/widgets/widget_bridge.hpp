@@ -11,11 +11,6 @@
 
 namespace morvane::ui {
 
-inline Rect to_rect(const ImRect& r) { return {r.Min.x, r.Min.y, r.Max.x, r.Max.y}; }
-inline ImRect to_imrect(const Rect& r) { return ImRect(r.left, r.top, r.right, r.bottom); }
-inline Color32 to_color32(Colour c) { return Color32::premultiplied(c.r, c.g, c.b, c.a); }
-inline Colour to_colour(Color32 c) { return {c.r, c.g, c.b, c.a}; }
-
 PointerInput pointer_input(const Response& response, Frame& frame);
 
 void paint(const Painter& painter, const PaintList& list);
@@ -23,7 +18,7 @@ void paint(const Painter& painter, const PaintList& list);
 // Sends `calls` in order. A begin whose end is in the same list is a
 // gesture of its own; a begin or end without its partner belongs to the drag
 // of `owner`, so the tracker ends it once that widget is no longer held.
-void send_widget_calls(GestureTracker& setter, const HostCalls& calls, ImGuiID owner);
+void send_widget_calls(GestureTracker& setter, const HostCalls& calls, WidgetId owner);
 
 // The three slider colours as a row's style holds them: track (idle fill),
 // value fill (selection fill), border (pressed fill).
