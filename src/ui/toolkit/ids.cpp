@@ -14,6 +14,6 @@ WidgetId hash_id(std::string_view text, WidgetId seed) {
   if (text.empty()) return ImHashStr("", 0, seed);
   return ImHashStr(text.data(), text.size(), seed);
 }
-WidgetId hash_id(const void* data, std::size_t size, WidgetId seed) { return ImHashData(data, size, seed); }
+WidgetId hash_bytes(const void* data, std::size_t size, WidgetId seed) { return ImHashData(data, size, seed); }
 
 }  // namespace morvane::ui

@@ -11,6 +11,6 @@ namespace morvane::ui {
 using WidgetId = std::uint32_t;
 
 WidgetId hash_id(std::string_view text, WidgetId seed = 0);
-WidgetId hash_id(const void* data, std::size_t size, WidgetId seed = 0);
+WidgetId hash_bytes(const void* data, std::size_t size, WidgetId seed = 0);
 
 }  // namespace morvane::ui

@@ -13,16 +13,16 @@ Ui::Ui(Frame& frame, const Rect& max_rect, Direction direction, Align cross, Sty
 }
 
 WidgetId Ui::make_id(std::string_view text) const { return hash_id(text, id_); }
-WidgetId Ui::make_id(int number) const { return hash_id(&number, sizeof number, id_); }
+WidgetId Ui::make_id(int number) const { return hash_bytes(&number, sizeof number, id_); }
 
 WidgetId Ui::next_auto_id() {
   const int n = ++auto_ids_;
-  return hash_id(&n, sizeof n, hash_id("auto", id_));
+  return hash_bytes(&n, sizeof n, hash_id("auto", id_));
 }
 
 WidgetId Ui::child_id() {
   const int n = ++children_;
-  return hash_id(&n, sizeof n, hash_id("child", id_));
+  return hash_bytes(&n, sizeof n, hash_id("child", id_));
 }
 
 void Ui::add_space(float amount) {

@@ -29,7 +29,7 @@ void curve_grid(Ui& ui, const SliderParam& curve, GestureTracker& setter, const 
   for (const CurveCell& cell : cells) {
     const Rect rect(grid.min.x + cell.rect.min.x, grid.min.y + cell.rect.min.y, grid.min.x + cell.rect.max.x,
                       grid.min.y + cell.rect.max.y);
-    const Response r = ui.interact(rect, hash_id(&cell.value, sizeof cell.value, grid_id), Sense::Click);
+    const Response r = ui.interact(rect, hash_bytes(&cell.value, sizeof cell.value, grid_id), Sense::Click);
     if (r.visible)
       ui.painter().image(static_cast<TextureHandle>(textures.find(cell.value)), rect, Point(uv.min.x, uv.min.y),
                          Point(uv.max.x, uv.max.y), curve_cell_tint(cell.value, current, r.hovered),
