@@ -148,22 +148,21 @@ bool modal(Frame& frame, std::string_view id_text, Body body) {
   return backdrop_clicked || escape;
 }
 
-Response raised(Ui& ui, WidgetId id, Point size, Body body) {
-  const Rect rect = ui.allocate_rect(size);
+namespace {
+
+// Runs `inside` (told whether the toolkit shows the child) in a child window
+// at `rect` of the current window. The child adds itself to the parent's
+// layout; ours already has it, so the parent's cursor is put back.
+template <class F>
+Response child_window_at(const Rect& rect, WidgetId id, ImGuiWindowFlags flags, F&& inside) {
   ImGuiWindow* parent = ImGui::GetCurrentWindow();
   const ImVec2 parent_cursor = parent->DC.CursorPos;
   ImGui::SetCursorScreenPos(im(rect.min));
   {
     PlainWindowStyle plain;
-    ChildWindowScope child(id, im(rect.size()),
-                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                               ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav);
-    if (child.shown()) {
-      Ui inner(ui.frame(), rect, Direction::TopDown, Align::Min, ui.style(), id, ui.enabled());
-      body(inner);
-    }
+    ChildWindowScope child(id, im(rect.size()), flags);
+    inside(child.shown());
   }
-  // The child added itself to the parent's layout; ours already has it.
   parent->DC.CursorPos = parent_cursor;
   Response r;
   r.id = id;
@@ -171,27 +170,30 @@ Response raised(Ui& ui, WidgetId id, Point size, Body body) {
   return r;
 }
 
+}  // namespace
+
+Response raised(Ui& ui, WidgetId id, Point size, Body body) {
+  const Rect rect = ui.allocate_rect(size);
+  return child_window_at(rect, id,
+                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                             ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav,
+                         [&](bool shown) {
+                           if (!shown) return;
+                           Ui inner(ui.frame(), rect, Direction::TopDown, Align::Min, ui.style(), id, ui.enabled());
+                           body(inner);
+                         });
+}
+
 Response scroll_area(Ui& ui, std::string_view id_text, float max_height, float content_height, Body body) {
   const Rect rect = ui.allocate_rect(Point(ui.available_width(), std::min(max_height, content_height)));
   const WidgetId id = ui.make_id(id_text);
-  ImGuiWindow* parent = ImGui::GetCurrentWindow();
-  const ImVec2 parent_cursor = parent->DC.CursorPos;
-  ImGui::SetCursorScreenPos(im(rect.min));
-  {
-    PlainWindowStyle plain;
-    ChildWindowScope child(id, im(rect.size()),
-                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav);
-    const ImVec2 origin = ImGui::GetCursorScreenPos();  // scroll included
-    Ui inner(ui.frame(), Rect(origin.x, origin.y, origin.x + rect.width(), origin.y + content_height),
-             Direction::TopDown, Align::Min, ui.style(), id, ui.enabled());
-    body(inner);
-  }
-  // The child added itself to the parent's layout; ours already has it.
-  parent->DC.CursorPos = parent_cursor;
-  Response r;
-  r.id = id;
-  r.rect = rect;
-  return r;
+  return child_window_at(rect, id, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoNav,
+                         [&](bool) {
+                           const ImVec2 origin = ImGui::GetCursorScreenPos();  // scroll included
+                           Ui inner(ui.frame(), Rect(origin.x, origin.y, origin.x + rect.width(), origin.y + content_height),
+                                    Direction::TopDown, Align::Min, ui.style(), id, ui.enabled());
+                           body(inner);
+                         });
 }
 
 void popup_below(Frame& frame, WidgetId popup_id, const Response& anchor, const FrameStyle& look, PopupClose close,
