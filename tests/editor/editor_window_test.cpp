@@ -94,7 +94,7 @@ TEST(EditorFrame, BackgroundOncePerContextNoticeTakenOnce) {
 
   // Reopened: a new context gets the picture again; the old texture is not
   // released in it, and the notice is still there.
-  d.editor.state().texture_cache["curve_1"] = reinterpret_cast<ImTextureID>(1);
+  d.editor.state().texture_cache["curve_1"] = reinterpret_cast<ui::TextureHandle>(1);
   d.close();
   d.open();
   d.frame();

@@ -28,9 +28,9 @@ TEST(GestureTracker, NestedPairsReachTheHostAsOneOuterPair) {
 TEST(GestureTracker, GestureOfAWidgetNoLongerHeldEndsThatFrame) {
   Tracked t;
   t.tracker.begin("mxvoizz", 5);
-  t.tracker.end_frame([](ImGuiID id) { return id == 5; });
+  t.tracker.end_frame([](ui::WidgetId id) { return id == 5; });
   EXPECT_TRUE(t.tracker.is_open("mxvoizz"));
-  t.tracker.end_frame([](ImGuiID) { return false; });
+  t.tracker.end_frame([](ui::WidgetId) { return false; });
   EXPECT_FALSE(t.tracker.is_open("mxvoizz"));
   // The widget's own late end is not passed on a second time.
   t.tracker.end("mxvoizz", 5);
@@ -40,7 +40,7 @@ TEST(GestureTracker, GestureOfAWidgetNoLongerHeldEndsThatFrame) {
 TEST(GestureTracker, UnendedOwnerlessGestureEndsWithTheFrame) {
   Tracked t;
   t.tracker.begin("on");
-  t.tracker.end_frame([](ImGuiID) { return true; });
+  t.tracker.end_frame([](ui::WidgetId) { return true; });
   EXPECT_EQ(t.host->calls(), (Calls{"begin on", "end on"}));
 }
 

@@ -20,6 +20,7 @@
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/editor_content.hpp"
 #include "ui/toolkit/gestures.hpp"
+#include "ui/toolkit/imgui_bridge.hpp"
 
 namespace morvane::testing {
 
@@ -42,16 +43,16 @@ class HeadlessContext : public ui::DrawingContext {
 
   ImGuiContext* imgui() override { return context_; }
   std::uint64_t generation() const override { return generation_; }
-  ImTextureID upload_texture(std::string_view name, const std::uint8_t* rgba, int width, int height,
+  ui::TextureHandle upload_texture(std::string_view name, const std::uint8_t* rgba, int width, int height,
                              ui::TextureFilter) override {
     if (!rgba || width <= 0 || height <= 0) return nullptr;
     uploads.emplace_back(name);
-    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(++next_texture_));
+    const auto id = reinterpret_cast<ui::TextureHandle>(static_cast<std::uintptr_t>(++next_texture_));
     live_.insert(id);
     return id;
   }
-  bool knows_texture(ImTextureID texture) const override { return live_.count(texture) != 0; }
-  void release_texture(ImTextureID texture) override {
+  bool knows_texture(ui::TextureHandle texture) const override { return live_.count(texture) != 0; }
+  void release_texture(ui::TextureHandle texture) override {
     releases.push_back(texture);
     live_.erase(texture);
   }
@@ -64,7 +65,7 @@ class HeadlessContext : public ui::DrawingContext {
   }
 
   std::vector<std::string> uploads;
-  std::vector<ImTextureID> releases;
+  std::vector<ui::TextureHandle> releases;
 
  private:
   static std::uint64_t next_generation() {
@@ -73,14 +74,14 @@ class HeadlessContext : public ui::DrawingContext {
   }
   ImGuiContext* context_;
   std::uint64_t generation_;
-  std::set<ImTextureID> live_;
+  std::set<ui::TextureHandle> live_;
   int next_texture_ = 0;
 };
 
 // Pointer, keys and clock, applied to the toolkit's input before each
 // frame; typed text is handed over once.
 struct Input {
-  ImVec2 pointer{-1000.0f, -1000.0f};
+  ui::Point pointer{-1000.0f, -1000.0f};
   bool primary = false;
   bool secondary = false;
   bool ctrl = false;
@@ -94,7 +95,7 @@ struct Input {
   float dt = 1.0f / 60.0f;
 
   void apply(ImGuiIO& io) {
-    io.MousePos = pointer;
+    io.MousePos = ui::im(pointer);
     io.MouseDown[0] = primary;
     io.MouseDown[1] = secondary;
     io.KeyCtrl = ctrl;
@@ -121,7 +122,7 @@ class WidgetHarness {
     context.build_atlas();
   }
   void install() {
-    ui::install_fonts(toolkit, *ImGui::GetIO().Fonts);
+    ui::install_fonts(toolkit);
     ui::install_text_styles(toolkit.style);
   }
 
@@ -134,7 +135,7 @@ class WidgetHarness {
       ui::Frame f(toolkit);
       ui::central_panel(f, [&](ui::Ui& ui) { scene(ui); });
       f.finish();
-      tracker.end_frame([&](ImGuiID owner) { return f.was_held(owner); });
+      tracker.end_frame([&](ui::WidgetId owner) { return f.was_held(owner); });
       repaint_requested = f.repaint_after().has_value();
     }
     ImGui::Render();
@@ -190,7 +191,7 @@ class EditorDriver {
     editor.update(*context, window);
     ImGui::Render();
   }
-  void click(ImVec2 at) {
+  void click(ui::Point at) {
     input.pointer = at;
     input.primary = true;
     frame();
@@ -204,7 +205,7 @@ class EditorDriver {
   // The toolkit window of a container, by kind and id text.
   ImGuiWindow* window_named(std::string_view kind, std::string_view id_text) {
     ui::ContextScope scope(context->imgui());
-    const std::string name = ui::detail::window_name(kind, ImHashStr(id_text.data(), id_text.size()));
+    const std::string name = ui::detail::window_name(kind, ui::hash_id(id_text));
     return ImGui::FindWindowByName(name.c_str());
   }
 

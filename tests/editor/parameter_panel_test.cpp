@@ -37,18 +37,18 @@ struct SliderScene {
 
   void draw() {
     h.frame([&](ui::Ui& ui) {
-      ui.child_at(ImRect(100, 100, 740, 600), ui::Direction::TopDown, ui::Align::Min, [&](ui::Ui& region) {
+      ui.child_at(ui::Rect(100, 100, 740, 600), ui::Direction::TopDown, ui::Align::Min, [&](ui::Ui& region) {
         ui::apply_row_style(region);
         region.horizontal([&](ui::Ui& row) { ui::value_slider(row, density, h.tracker, morph, true); });
       });
     });
   }
-  void at(ImVec2 pointer, bool primary) {
+  void at(ui::Point pointer, bool primary) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     draw();
   }
-  void click(ImVec2 pointer) {
+  void click(ui::Point pointer) {
     at(pointer, false);
     at(pointer, true);
     at(pointer, false);
@@ -111,7 +111,7 @@ TEST(DrawnSlider, CtrlPressAndDoubleClickSetTheDefault) {
 
 TEST(DrawnReadout, EnterAppliesTheTypedValueEscapeDiscardsIt) {
   SliderScene s;
-  const ImVec2 readout(275, 115);
+  const ui::Point readout(275, 115);
   s.click(readout);
   s.at({0, 0}, false);  // the field shows and takes the focus
   s.h.input.typed = "12";
@@ -143,11 +143,11 @@ TEST(DrawnRangeSlider, AGestureEndsInTheFrameTheSliderIsNoLongerDrawn) {
   SliderScene s;
   const ui::SliderParam pan("pan", s.params->pan), range("panrng", s.params->panrng);
   bool drawn = true;
-  auto frame = [&](ImVec2 pointer, bool primary) {
+  auto frame = [&](ui::Point pointer, bool primary) {
     s.h.input.pointer = pointer;
     s.h.input.primary = primary;
     s.h.frame([&](ui::Ui& ui) {
-      ui.child_at(ImRect(100, 100, 740, 600), ui::Direction::TopDown, ui::Align::Min, [&](ui::Ui& region) {
+      ui.child_at(ui::Rect(100, 100, 740, 600), ui::Direction::TopDown, ui::Align::Min, [&](ui::Ui& region) {
         ui::apply_row_style(region);
         if (drawn)
           region.horizontal([&](ui::Ui& row) {
@@ -178,24 +178,24 @@ struct CurveScene {
   ui::CurveTextures textures;
   CurveScene() { h.tracker.set_host(host); }
 
-  void at(ImVec2 pointer, bool primary) {
+  void at(ui::Point pointer, bool primary) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.frame([&](ui::Ui& ui) {
       const ui::SliderParam attack("attcur", params->attcur), release("relcur", params->relcur);
       ui::CurvePictures pictures{h.context, ui::load_curve_images(), textures};
-      ui::curve_selector_slot(ui, attack, h.tracker, pictures, ImRect(200, 200, 430, 230), false, false);
-      ui::curve_selector_slot(ui, release, h.tracker, pictures, ImRect(200, 260, 430, 290), true, false);
+      ui::curve_selector_slot(ui, attack, h.tracker, pictures, ui::Rect(200, 200, 430, 230), false, false);
+      ui::curve_selector_slot(ui, release, h.tracker, pictures, ui::Rect(200, 260, 430, 290), true, false);
     });
   }
-  void click(ImVec2 pointer) {
+  void click(ui::Point pointer) {
     at(pointer, false);
     at(pointer, true);
     at(pointer, false);
   }
   // Cell of curve n in the attack popup: under the button (172.5, 203.75,
   // 22.5 square), inside the popup's 6-point margin, 50 points per cell.
-  static ImVec2 cell(int n) {
+  static ui::Point cell(int n) {
     const int row = (n - 1) / 5, column = (n - 1) % 5;
     return {172.5f + 6.0f + 50.0f * column + 20.0f, 226.25f + 6.0f + 50.0f * row + 20.0f};
   }
@@ -240,7 +240,7 @@ struct AreaScene {
   static constexpr float kRowPitch = 58.0f;
   static constexpr float kColumns[3] = {58.0f, 326.0f, 584.0f};
 
-  void at(ImVec2 pointer, bool primary) {
+  void at(ui::Point pointer, bool primary) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.frame([&](ui::Ui& ui) {
@@ -248,7 +248,7 @@ struct AreaScene {
       ui::parameter_area(ui, in);
     });
   }
-  void click(ImVec2 pointer) {
+  void click(ui::Point pointer) {
     at(pointer, false);
     at(pointer, true);
     at(pointer, false);
@@ -263,12 +263,12 @@ struct AreaScene {
     return -1;
   }
   // Every tooltip shown in the last frame.
-  std::vector<ImRect> tooltips() {
+  std::vector<ui::Rect> tooltips() {
     ui::ContextScope scope(h.context.imgui());
-    std::vector<ImRect> out;
+    std::vector<ui::Rect> out;
     for (const ImGuiWindow* w : GImGui->Windows)
       if (w->Active && !w->Hidden && std::string_view(w->Name).starts_with("##tooltip_"))
-        out.emplace_back(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
+        out.emplace_back(ui::from_im(w->Pos), ui::Point(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y));
     return out;
   }
 };
@@ -276,10 +276,10 @@ struct AreaScene {
 TEST(DrawnParameterArea, HintTooltipsStayInsideTheWindow) {
   AreaScene s;
   s.hints = true;
-  const ImRect window(0, 0, 840, 700);
+  const ui::Rect window(0, 0, 840, 700);
   struct Hover {
     const char* title;
-    ImVec2 at;
+    ui::Point at;
   };
   const Hover hovers[] = {
       {"Start Position (third column)", {AreaScene::kColumns[2] + 20.0f, 70.0f}},
@@ -289,11 +289,11 @@ TEST(DrawnParameterArea, HintTooltipsStayInsideTheWindow) {
   for (const Hover& hover : hovers) {
     SCOPED_TRACE(hover.title);
     for (int i = 0; i < 20; ++i) s.at(hover.at, false);  // rests past the tooltip delay
-    const std::vector<ImRect> shown = s.tooltips();
+    const std::vector<ui::Rect> shown = s.tooltips();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(window.Contains(shown[0])) << shown[0].Min.x << "," << shown[0].Min.y << " " << shown[0].Max.x << ","
-                                           << shown[0].Max.y;
-    EXPECT_FALSE(shown[0].Contains(hover.at));  // beside the pointer
+    EXPECT_TRUE(window.contains(shown[0])) << shown[0].min.x << "," << shown[0].min.y << " " << shown[0].max.x << ","
+                                           << shown[0].max.y;
+    EXPECT_FALSE(shown[0].contains(hover.at));  // beside the pointer
     s.at({0, 0}, false);
   }
 }
@@ -301,10 +301,10 @@ TEST(DrawnParameterArea, HintTooltipsStayInsideTheWindow) {
 TEST(DrawnParameterArea, TheReadoutBeingEditedIsDrawnAboveTheNextColumn) {
   AreaScene s;
   // Density's readout, 8 points right of its 160-point track.
-  const ImVec2 readout(AreaScene::kColumns[0] + 175.0f, AreaScene::kTrackTop + 15.0f);
+  const ui::Point readout(AreaScene::kColumns[0] + 175.0f, AreaScene::kTrackTop + 15.0f);
   s.click(readout);
   s.at({0, 0}, false);  // the field shows, 90 points wide, reaching into the lock of column 2
-  const int field = s.list_with(ui::to_straight(ui::to_color32(ui::kEntryFieldBackground)));
+  const int field = s.list_with(ui::to_straight(ui::kEntryFieldBackground));
   const int panel = s.list_with(ui::to_straight(s.h.toolkit.style.visuals.panel_fill));
   ASSERT_GE(field, 0);
   ASSERT_GE(panel, 0);
@@ -320,27 +320,27 @@ TEST(DrawnParameterArea, StackedRangeReadoutsKeepTheirTextInsideTheRow) {
   s.at({0, 0}, false);
   s.at({0, 0}, false);
   const float row_top = AreaScene::kTrackTop + 3.0f * AreaScene::kRowPitch;
-  const ImRect row(AreaScene::kColumns[0], row_top, AreaScene::kColumns[0] + 230.0f, row_top + 30.0f);
+  const ui::Rect row(AreaScene::kColumns[0], row_top, AreaScene::kColumns[0] + 230.0f, row_top + 30.0f);
   // The row's outline hugs its content; the readouts' text must stay inside it.
   const ImU32 text = ui::to_straight(ui::Color32::rgb(250, 248, 242));
   const ImU32 outline = ui::to_straight(ui::Color32::rgb(65, 70, 78));
   ui::ContextScope scope(s.h.context.imgui());
   const ImDrawData* data = ImGui::GetDrawData();
-  float outline_right = row.Min.x, text_right = row.Min.x, text_left = row.Max.x;
+  float outline_right = row.min.x, text_right = row.min.x, text_left = row.max.x;
   int inside = 0;
   for (int i = 0; i < data->CmdListsCount; ++i)
     for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
-      if (v.pos.y < row.Min.y + 1.0f || v.pos.y > row.Max.y - 1.0f || v.pos.x > row.Max.x + 10.0f) continue;
+      if (v.pos.y < row.min.y + 1.0f || v.pos.y > row.max.y - 1.0f || v.pos.x > row.max.x + 10.0f) continue;
       if (v.col == outline) outline_right = std::max(outline_right, v.pos.x);
-      if (v.col == text && v.pos.x > row.Min.x + 160.0f) {
+      if (v.col == text && v.pos.x > row.min.x + 160.0f) {
         text_right = std::max(text_right, v.pos.x);
         text_left = std::min(text_left, v.pos.x);
         ++inside;
       }
     }
-  EXPECT_GT(outline_right, row.Min.x + 160.0f);
+  EXPECT_GT(outline_right, row.min.x + 160.0f);
   EXPECT_LT(text_right, outline_right);
-  EXPECT_LE(outline_right, row.Max.x);  // within the row's 230 points: nothing else moves
+  EXPECT_LE(outline_right, row.max.x);  // within the row's 230 points: nothing else moves
   // The row has room for the widest text at its full size: the box grew, the text did not shrink.
   const float widest = ui::text_size(s.h.toolkit.fonts, "-48.000", {ui::kEntryFontSize, ui::FontFamily::Monospace}).x;
   EXPECT_GE(text_right - text_left, widest - 1.0f);

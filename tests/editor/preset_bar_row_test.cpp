@@ -19,10 +19,10 @@ namespace morvane::testing {
 namespace {
 namespace fs = std::filesystem;
 
-const ImVec2 kPrevious(279, 179), kNext(319, 179), kName(480, 179), kSave(679, 179), kMore(759, 179),
+const ui::Point kPrevious(279, 179), kNext(319, 179), kName(480, 179), kSave(679, 179), kMore(759, 179),
     kHints(815, 179);
-ImVec2 listed_preset(int index) { return ImVec2(420, 275 + 25.0f * index); }
-ImVec2 menu_row(int index) { return ImVec2(680, 216 + 25.0f * index); }
+ui::Point listed_preset(int index) { return ui::Point(420, 275 + 25.0f * index); }
+ui::Point menu_row(int index) { return ui::Point(680, 216 + 25.0f * index); }
 
 class PresetBarScene : public ::testing::Test {
  protected:
@@ -39,16 +39,16 @@ class PresetBarScene : public ::testing::Test {
   }
   float host_amp() { return std::get<float>(host->state().params.at("amp")); }
 
-  void frame(ImVec2 pointer, bool primary, bool escape = false) {
+  void frame(ui::Point pointer, bool primary, bool escape = false) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.input.escape = escape;
     h.frame([&](ui::Ui& ui) {
-      ui.child_at(ImRect(100, top, 832, 692), ui::Direction::TopDown, ui::Align::Min,
+      ui.child_at(ui::Rect(100, top, 832, 692), ui::Direction::TopDown, ui::Align::Min,
                   [&](ui::Ui& inner) { ui::draw_preset_bar(inner, bar, hints); });
     });
   }
-  void click(ImVec2 at) {
+  void click(ui::Point at) {
     frame(at, false);
     frame(at, true);
     frame(at, false);
@@ -60,10 +60,10 @@ class PresetBarScene : public ::testing::Test {
   }
   bool list_open() { return h.toolkit.open_popup == ui::preset_list_popup_id(); }
   // The popup's toolkit window as last drawn.
-  ImRect popup_rect(ImGuiID id) {
+  ui::Rect popup_rect(ui::WidgetId id) {
     ui::ContextScope scope(h.context.imgui());
     const ImGuiWindow* w = ImGui::FindWindowByName(ui::detail::window_name("popup", id).c_str());
-    return w ? ImRect(w->Pos, ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y)) : ImRect();
+    return w ? ui::Rect(ui::from_im(w->Pos), ui::Point(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y)) : ui::Rect();
   }
   bool menu_open() { return h.toolkit.open_popup == ui::preset_more_menu_id(); }
 
@@ -122,7 +122,7 @@ TEST_F(PresetBarScene, AnEmptyFolderSaysSoAndEscapeOrTheMoreMenuClosesTheList) {
   click(kName);
   click(kMore);
   EXPECT_TRUE(menu_open());
-  click(ImVec2(150, 500));  // anywhere else
+  click(ui::Point(150, 500));  // anywhere else
   EXPECT_FALSE(menu_open());
 }
 
@@ -166,7 +166,7 @@ TEST_F(PresetBarScene, ALongListScrollsWithinThreeHundredPoints) {
   }
   ASSERT_NE(popup, nullptr);
   EXPECT_LE(popup->Size.y, 264.0f - 199.0f + 300.0f + 6.0f + 1.0f);  // rows above, 300 of presets, margin
-  const ImVec2 last_visible(420, 264 + 290);
+  const ui::Point last_visible(420, 264 + 290);
   for (int i = 0; i < 10; ++i) {
     h.input.wheel = -1.0f;
     frame(last_visible, false);
@@ -181,22 +181,22 @@ TEST_F(PresetBarScene, ALongListScrollsWithinThreeHundredPoints) {
 // y 623-655), the popups have no room below their buttons.
 TEST_F(PresetBarScene, AtTheBottomThePopupsOpenAboveTheirButtonsWhichCloseThemAndDoNothingElse) {
   top = 560.0f;
-  const ImRect name_field(351, 623, 611, 655), more_button(743, 623, 775, 655);
-  const ImRect window(0, 0, 840, 700);
+  const ui::Rect name_field(351, 623, 611, 655), more_button(743, 623, 775, 655);
+  const ui::Rect window(0, 0, 840, 700);
   int written = 0;
   for (const int presets : {1, 3, 20}) {
     for (; written < presets; ++written) write_preset(fmt::format("P{:02}.mvp", written), 0.3f);
     for (const auto& [opener, id] : {std::pair{name_field, ui::preset_list_popup_id()},
                                      std::pair{more_button, ui::preset_more_menu_id()}}) {
       SCOPED_TRACE(fmt::format("{} presets, popup {:08x}", presets, id));
-      const ImVec2 at = opener.GetCenter();
+      const ui::Point at = opener.centre();
       click(at);
-      ASSERT_EQ(h.toolkit.open_popup, std::optional<ImGuiID>(id));
+      ASSERT_EQ(h.toolkit.open_popup, std::optional<ui::WidgetId>(id));
       frame(at, false);
-      const ImRect popup = popup_rect(id);
-      EXPECT_TRUE(window.Contains(popup)) << popup.Min.y << " " << popup.Max.y;
-      EXPECT_FALSE(popup.Overlaps(opener));
-      EXPECT_LE(popup.Max.y, opener.Min.y);  // above it
+      const ui::Rect popup = popup_rect(id);
+      EXPECT_TRUE(window.contains(popup)) << popup.min.y << " " << popup.max.y;
+      EXPECT_FALSE(popup.overlaps(opener));
+      EXPECT_LE(popup.max.y, opener.min.y);  // above it
       click(at);  // the opener again: closes, runs no row
       EXPECT_FALSE(h.toolkit.open_popup);
     }

@@ -15,13 +15,13 @@ struct Probe {
   Sense sense = Sense::ClickAndDrag;
   std::vector<Response> frames;
 
-  Response step(ImVec2 pointer, bool primary, bool secondary = false, float dt = 1.0f / 60.0f) {
+  Response step(ui::Point pointer, bool primary, bool secondary = false, float dt = 1.0f / 60.0f) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.input.secondary = secondary;
     h.input.dt = dt;
     h.frame([&](ui::Ui& ui) {
-      frames.push_back(ui.interact(ImRect(100, 100, 150, 150), ui.make_id("probe"), sense));
+      frames.push_back(ui.interact(ui::Rect(100, 100, 150, 150), ui.make_id("probe"), sense));
     });
     return frames.back();
   }

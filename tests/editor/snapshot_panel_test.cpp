@@ -18,7 +18,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-ImVec2 cell_centre(std::size_t slot) {
+ui::Point cell_centre(std::size_t slot) {
   static constexpr float kColumns[] = {130.0f, 168.0f, 206.0f};
   static constexpr float kRows[] = {120.0f, 153.0f, 186.0f};
   const std::size_t base = slot < 8 ? 0 : 8;
@@ -26,13 +26,13 @@ ImVec2 cell_centre(std::size_t slot) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i].store || cells[i].slot != slot) continue;
     const float x = kColumns[i % 3] + (base == 8 ? 377.0f : 0.0f);
-    return ImVec2(x + 12.0f, kRows[i / 3] + 12.0f);  // whole points: the toolkit floors the pointer
+    return ui::Point(x + 12.0f, kRows[i / 3] + 12.0f);  // whole points: the toolkit floors the pointer
   }
-  return ImVec2(-1, -1);
+  return ui::Point(-1, -1);
 }
-ImVec2 store_centre(bool left) { return ImVec2((left ? 168.0f : 545.0f) + 12.0f, 165.0f); }
+ui::Point store_centre(bool left) { return ui::Point((left ? 168.0f : 545.0f) + 12.0f, 165.0f); }
 constexpr float kFaderLeft = 269.0f, kFaderRight = 469.0f, kFaderY = 165.0f;
-const ImVec2 kSwitch(369.0f, 212.0f);
+const ui::Point kSwitch(369.0f, 212.0f);
 
 // The live value a plain value becomes through the live parameter's range.
 float through(const framework::FloatParameter& live, float plain) {
@@ -51,34 +51,34 @@ struct PanelScene {
     state.last_morph_position = params->pmorph.value();
   }
   // One frame of the editor's own snapshot panel part.
-  void frame(ImVec2 pointer, bool primary, bool secondary = false, bool escape = false, float dt = 1.0f / 60.0f) {
+  void frame(ui::Point pointer, bool primary, bool secondary = false, bool escape = false, float dt = 1.0f / 60.0f) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.input.secondary = secondary;
     h.input.escape = escape;
     h.input.dt = dt;
     h.frame([&](ui::Ui& ui) {
-      ui.child_at(ImRect(100, 100, 832, 692), ui::Direction::TopDown, ui::Align::Min,
+      ui.child_at(ui::Rect(100, 100, 832, 692), ui::Direction::TopDown, ui::Align::Min,
                   [&](ui::Ui& inner) { ui::snapshot_panel(inner, handles, h.tracker, state); });
     });
   }
-  void click(ImVec2 at) {
+  void click(ui::Point at) {
     frame(at, false);
     frame(at, true);
     frame(at, false);
   }
-  void secondary_click(ImVec2 at) {
+  void secondary_click(ui::Point at) {
     frame(at, false);
     frame(at, false, true);
     frame(at, false);
   }
   // Presses at `from`, moves to `to` in steps, releases there.
-  void drag(ImVec2 from, ImVec2 to, int steps = 8) {
+  void drag(ui::Point from, ui::Point to, int steps = 8) {
     frame(from, false);
     frame(from, true);
     for (int i = 1; i <= steps; ++i) {
       const float f = static_cast<float>(i) / static_cast<float>(steps);
-      frame(ImVec2(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f), true);
+      frame(ui::Point(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f), true);
     }
     frame(to, false);
   }
@@ -115,12 +115,12 @@ TEST(SnapshotPanel, StoreButtonsFillTheActiveSlotOfTheirGridAndSwitchMorphOn) {
 
 // The menu's three buttons, top-down from its corner (6-point margin, 18
 // points tall, 3 apart).
-ImVec2 menu_item(ImVec2 corner, int index) { return ImVec2(corner.x + 14.0f, corner.y + 15.0f + 21.0f * index); }
+ui::Point menu_item(ui::Point corner, int index) { return ui::Point(corner.x + 14.0f, corner.y + 15.0f + 21.0f * index); }
 
 TEST(SnapshotPanel, SlotMenuCopiesAndPastesAndClosesAfterEachItem) {
   PanelScene s;
   fill_slot(*s.params, 2, 5);
-  const ImVec2 at = cell_centre(2);
+  const ui::Point at = cell_centre(2);
   s.secondary_click(at);
   ASSERT_TRUE(s.state.slot_menu.open);
   EXPECT_EQ(s.state.slot_menu.slot, 2u);
@@ -130,7 +130,7 @@ TEST(SnapshotPanel, SlotMenuCopiesAndPastesAndClosesAfterEachItem) {
   ASSERT_EQ(s.state.snapshot_clipboard.has_data, 1u);
   EXPECT_TRUE(s.host->calls().empty());
 
-  const ImVec2 target = cell_centre(12);
+  const ui::Point target = cell_centre(12);
   s.secondary_click(target);
   ASSERT_TRUE(s.state.slot_menu.open);
   s.click(menu_item(target, 1));  // Paste
@@ -145,7 +145,7 @@ TEST(SnapshotPanel, SlotMenuCopiesAndPastesAndClosesAfterEachItem) {
 
 TEST(SnapshotPanel, DisabledItemsDoNothingAndAnyPrimaryClickOrEscapeCloses) {
   PanelScene s;
-  const ImVec2 at = cell_centre(5);
+  const ui::Point at = cell_centre(5);
   s.secondary_click(at);
   ASSERT_TRUE(s.state.slot_menu.open);
   s.frame(at, false);  // a new toolkit window shows from its second frame
@@ -157,7 +157,7 @@ TEST(SnapshotPanel, DisabledItemsDoNothingAndAnyPrimaryClickOrEscapeCloses) {
   s.frame(at, false, false, true);  // Escape
   EXPECT_FALSE(s.state.slot_menu.open);
   s.secondary_click(at);
-  s.click(ImVec2(700, 600));  // empty space
+  s.click(ui::Point(700, 600));  // empty space
   EXPECT_FALSE(s.state.slot_menu.open);
   EXPECT_TRUE(s.host->calls().empty());
 }
@@ -178,7 +178,7 @@ class FaderScene : public PanelScene {
 
 TEST(SnapshotPanel, DraggingTheFaderToTheRightEndGivesTheRightSlotsValues) {
   FaderScene s;
-  s.drag(ImVec2(kFaderLeft + 2, kFaderY), ImVec2(kFaderRight + 40, kFaderY));
+  s.drag(ui::Point(kFaderLeft + 2, kFaderY), ui::Point(kFaderRight + 40, kFaderY));
   s.frame({0, 0}, false);  // the row sees the slider's last move
   EXPECT_FLOAT_EQ(s.params->pmorph.value(), 1.0f);
   EXPECT_TRUE(s.params->mrpen.value());  // the drag switched the morph on
@@ -207,7 +207,7 @@ TEST(SnapshotPanel, ExclusionsFollowTheMorphexTextAPresetLoadLeavesBehind) {
   s.frame({0, 0}, false);  // exclusions parsed from the empty text
   const float pan_before = s.params->pan.value();
   s.params->morphex->replace("[\"pan\"]");  // as a preset load restores it
-  s.drag(ImVec2(kFaderLeft + 2, kFaderY), ImVec2(kFaderRight, kFaderY));
+  s.drag(ui::Point(kFaderLeft + 2, kFaderY), ui::Point(kFaderRight, kFaderY));
   s.frame({0, 0}, false);
   EXPECT_EQ(s.params->pan.value(), pan_before);
   EXPECT_EQ(s.params->attcur.value(), s.params->snapshot_groups[8]->atcv.value());
@@ -215,7 +215,7 @@ TEST(SnapshotPanel, ExclusionsFollowTheMorphexTextAPresetLoadLeavesBehind) {
 
 TEST(SnapshotPanel, HintsModeShowsTheHelpWhileThePointerRestsOnThePanel) {
   PanelScene s;
-  const ImVec2 inside(250, 215);
+  const ui::Point inside(250, 215);
   s.frame(inside, false);
   s.frame(inside, false, false, false, 0.5f);
   EXPECT_FALSE(s.h.drew_colour(IM_COL32(0, 0, 0, 255)));  // the help's black text

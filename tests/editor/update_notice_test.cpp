@@ -43,7 +43,7 @@ struct NoticeScene {
   // The notice window's buttons: content 500 wide after a 6-point margin,
   // two 110-point buttons 20 apart, centred; the row sits 28 points above the
   // window's bottom edge (6 margin, 10 space, 3 spacing, half the button).
-  ImVec2 button(int index) {
+  ui::Point button(int index) {
     ImGuiWindow* w = d.window_named("modal", "update_notice_modal");
     EXPECT_NE(w, nullptr);
     const float left = w->Pos.x + 6.0f + 130.0f + index * 130.0f + 55.0f;

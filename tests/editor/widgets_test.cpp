@@ -29,16 +29,16 @@ struct Scene {
 
   // Draws `widget` inside a region whose top-left is (100, 100).
   template <class F>
-  void frame(ImVec2 pointer, bool primary, F&& widget, float dt = 1.0f / 60.0f) {
+  void frame(ui::Point pointer, bool primary, F&& widget, float dt = 1.0f / 60.0f) {
     h.input.pointer = pointer;
     h.input.primary = primary;
     h.input.dt = dt;
     h.frame([&](ui::Ui& ui) {
-      ui.child_at(ImRect(100, 100, 740, 600), ui::Direction::TopDown, ui::Align::Min, [&](ui::Ui& inner) { widget(inner); });
+      ui.child_at(ui::Rect(100, 100, 740, 600), ui::Direction::TopDown, ui::Align::Min, [&](ui::Ui& inner) { widget(inner); });
     });
   }
   template <class F>
-  void click(ImVec2 at, F&& widget) {
+  void click(ui::Point at, F&& widget) {
     frame(at, false, widget);
     frame(at, true, widget);
     frame(at, false, widget);
@@ -99,7 +99,7 @@ TEST(ButtonRow, CentredButtonsTwentyApartGiveTheClickedIndex) {
 
 TEST(RangeLockToggle, ClickFlipsTheToggleAsOneGesture) {
   Scene s;
-  const ImRect slider(200, 100, 360, 130);
+  const ui::Rect slider(200, 100, 360, 130);
   auto widget = [&](ui::Ui& ui) {
     ui::range_lock_toggle(ui, "rate_r_lock", {s.params->rateon, "rateon"}, s.h.tracker, slider);
   };
@@ -114,8 +114,8 @@ TEST(ToggleSwitch, ClickFlipsAndTheKnobEasesOver) {
   ui::Response last;
   auto widget = [&](ui::Ui& ui) { last = ui::toggle_switch(ui, flag); };
   s.frame({0, 0}, false, widget);
-  EXPECT_FLOAT_EQ(last.rect.GetWidth(), 28.8f);
-  EXPECT_FLOAT_EQ(last.rect.GetHeight(), 14.4f);
+  EXPECT_FLOAT_EQ(last.rect.width(), 28.8f);
+  EXPECT_FLOAT_EQ(last.rect.height(), 14.4f);
   s.click({110, 107}, widget);
   EXPECT_TRUE(flag);
   EXPECT_TRUE(last.changed);
@@ -127,7 +127,7 @@ struct KnobScene : Scene {
   std::function<void(ui::Ui&)> widget = [this](ui::Ui& ui) {
     ui::rotary_knob(ui, {params->mxvoizz, "mxvoizz"}, h.tracker, usage);
   };
-  const ImVec2 centre{125, 125};
+  const ui::Point centre{125, 125};
 };
 
 TEST(RotaryKnob, DragUpRaisesByFourThousandthsPerPoint) {

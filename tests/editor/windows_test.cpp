@@ -18,8 +18,8 @@ ui::EditorServices quiet_services() {
 }
 
 // Where the windows put things (window points), as the screenshots show.
-const ImVec2 kFilePoolButton{86, 500};
-const ImVec2 kGear{665, 70};
+const ui::Point kFilePoolButton{86, 500};
+const ui::Point kGear{665, 70};
 
 class Windows : public ::testing::Test {
  protected:
@@ -34,12 +34,12 @@ class Windows : public ::testing::Test {
   }
   ImGuiWindow* modal_window(std::string_view id) { return d.window_named("modal", id); }
   // "Cancel" of the pool editor: the right one of the two footer buttons.
-  ImVec2 pool_cancel() {
+  ui::Point pool_cancel() {
     ImGuiWindow* w = modal_window(ui::kFilePoolModalId);
     return {w->Pos.x + w->Size.x * 0.5f + 65.0f, w->Pos.y + w->Size.y - 27.0f};
   }
   // "x" at the right end of row `row` of the list.
-  ImVec2 pool_remove(int row) {
+  ui::Point pool_remove(int row) {
     ImGuiWindow* modal = modal_window(ui::kFilePoolModalId);
     ui::ContextScope scope(d.context->imgui());
     for (ImGuiWindow* w : GImGui->Windows)
@@ -78,7 +78,7 @@ TEST_F(Windows, TheFilePoolButtonOpensTheModalAndCancelClosesIt) {
 
 TEST_F(Windows, AltClickRemovesAtOnceAPlainClickAsksFirst) {
   open_pool({{"/gone/a.wav", true}, {"/gone/b.wav", true}});
-  const ImVec2 x = pool_remove(0);
+  const ui::Point x = pool_remove(0);
   d.click(x);
   ASSERT_TRUE(state().file_pool_editor);
   const auto& editor = *state().file_pool_editor;
@@ -212,7 +212,7 @@ class QuantTextState : public Windows, public ::testing::WithParamInterface<Text
 };
 
 TEST_P(QuantTextState, UndoAfterTheTextWasReplacedChangesNothing) {
-  const ImVec2 text_field{420, 300};
+  const ui::Point text_field{420, 300};
   const std::string original = "custom1 = [0, 3, 7]\n";
   open_with(original);
   d.click(text_field);

@@ -123,13 +123,13 @@ TEST(CurvePicker, ButtonPlaceTintsAndMirroring) {
   const auto& image = std::get<ui::Image>(release[0]);
   EXPECT_EQ(image.uv_min, (ui::Point{0.0f, 1.0f}));
   EXPECT_EQ(image.uv_max, (ui::Point{1.0f, 0.0f}));
-  EXPECT_EQ(image.tint, (ui::Colour{240, 240, 240}));
+  EXPECT_EQ(image.tint, (ui::Color32{240, 240, 240}));
   EXPECT_EQ(image.rounding, 3.0f);
   EXPECT_EQ(ui::curve_uv(false).max, (ui::Point{1.0f, 1.0f}));
 
-  EXPECT_EQ(ui::curve_cell_tint(4, 4, true), (ui::Colour{200, 200, 255}));
-  EXPECT_EQ(ui::curve_cell_tint(4, 5, true), (ui::Colour{220, 220, 220}));
-  EXPECT_EQ(ui::curve_cell_tint(4, 5, false), (ui::Colour{255, 255, 255}));
+  EXPECT_EQ(ui::curve_cell_tint(4, 4, true), (ui::Color32{200, 200, 255}));
+  EXPECT_EQ(ui::curve_cell_tint(4, 5, true), (ui::Color32{220, 220, 220}));
+  EXPECT_EQ(ui::curve_cell_tint(4, 5, false), (ui::Color32{255, 255, 255}));
 }
 
 }  // namespace

@@ -220,8 +220,8 @@ TEST_F(Morph, TheSwitchFlipsMorphEnabledWithAGesture) {
   testing::append(expected, gesture("mrpen", 1.0f));
   EXPECT_EQ(since(from), expected);
   Rect sw = morph_switch_rect(kFader, 18.0f);
-  EXPECT_FLOAT_EQ(sw.left, 200 - 14.4f);
-  EXPECT_FLOAT_EQ(sw.top, 95);
+  EXPECT_FLOAT_EQ(sw.min.x, 200 - 14.4f);
+  EXPECT_FLOAT_EQ(sw.min.y, 95);
   EXPECT_FLOAT_EQ(sw.width(), 28.8f);
   EXPECT_FLOAT_EQ(sw.height(), 14.4f);
 }
@@ -230,13 +230,13 @@ TEST(MorphFaderLook, DimmedWhileMorphIsOff) {
   auto on = morph_fader_look(kFader, 0.25f, true, true, false);
   EXPECT_EQ(on.handle, (Rect{138, 28, 162, 82}));
   EXPECT_EQ(on.track, (Rect{100, 48, 300, 62}));
-  EXPECT_EQ(on.body_fill, (Rgba{215, 210, 202, 255}));
+  EXPECT_EQ(on.body_fill, (Color32{215, 210, 202, 255}));
   EXPECT_EQ(on.shadow_fill.a, 30);
   auto dragged = morph_fader_look(kFader, 0.25f, true, true, true);
-  EXPECT_EQ(dragged.body_fill, (Rgba{195, 190, 182, 255}));
+  EXPECT_EQ(dragged.body_fill, (Color32{195, 190, 182, 255}));
   auto off = morph_fader_look(kFader, 0.25f, false, false, false);
-  EXPECT_EQ(off.body_fill, (Rgba{61, 60, 58, 80}));
-  EXPECT_EQ(off.track_fill, (Rgba{6, 5, 5, 80}));
+  EXPECT_EQ(off.body_fill, (Color32{61, 60, 58, 80}));
+  EXPECT_EQ(off.track_fill, (Color32{6, 5, 5, 80}));
   EXPECT_EQ(off.shadow_fill.a, 15);
   auto knob = morph_switch_look(Rect{0, 0, 30, 14}, 1.0f, true);
   EXPECT_EQ(knob.knob_centre.x, 23.0f);

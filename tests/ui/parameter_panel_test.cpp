@@ -94,8 +94,8 @@ TEST(PanelRows, ColumnsAndRowsArePlacedInOrder) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].title, ui::Rect::from_size(326.0f, 100.0f, 230.0f, 15.0f));  // titles are at least 15 high
   EXPECT_EQ(rows[0].slider, ui::Rect::from_size(326.0f, 120.0f, 230.0f, 30.0f));
-  EXPECT_EQ(rows[1].title.top, 155.0f);
-  EXPECT_EQ(rows[4].slider.bottom, 100.0f + 5 * (15 + 5 + 30 + 5) - 5);
+  EXPECT_EQ(rows[1].title.min.y, 155.0f);
+  EXPECT_EQ(rows[4].slider.max.y, 100.0f + 5 * (15 + 5 + 30 + 5) - 5);
 }
 
 TEST(PanelRows, SmallWidgetsSitLeftOfTheirRow) {
@@ -154,7 +154,7 @@ TEST(VoiceCount, ColourThresholds) {
     std::uint32_t active;
     std::int32_t max;
     const char* text;
-    ui::Colour colour;
+    ui::Color32 colour;
   } cases[] = {
       {47, 64, "47 / 64", {250, 248, 242}},
       {48, 64, "48 / 64", {232, 180, 100}},  // exactly three quarters

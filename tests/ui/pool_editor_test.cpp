@@ -88,11 +88,11 @@ TEST_F(PoolEditor, RowsShowMissingOnAndOffFiles) {
   auto on = pool_row_view(editor, 0), off = pool_row_view(editor, 1), missing = pool_row_view(editor, 2);
   ASSERT_TRUE(on && off && missing);
   EXPECT_EQ(on->name, "a.wav");
-  EXPECT_EQ(on->name_colour, (PaintColour{250, 248, 242, 255}));
+  EXPECT_EQ(on->name_colour, (Color32{250, 248, 242, 255}));
   EXPECT_EQ(on->info_text, file("a.wav"));
   EXPECT_FALSE(on->show_locate);
-  EXPECT_EQ(off->name_colour, (PaintColour{107, 106, 104, 110}));
-  EXPECT_EQ(missing->name_colour, (PaintColour{220, 100, 95, 255}));
+  EXPECT_EQ(off->name_colour, (Color32{107, 106, 104, 110}));
+  EXPECT_EQ(missing->name_colour, (Color32{220, 100, 95, 255}));
   EXPECT_TRUE(missing->show_locate);
   EXPECT_EQ(missing->info_text, file("gone.wav") + "\nFILE NOT FOUND");
   EXPECT_FALSE(pool_row_view(editor, 3));

@@ -5,15 +5,15 @@
 namespace morvane {
 namespace {
 
-using ui::Colour;
+using ui::Color32;
 
 TEST(ShiftColour, Vectors) {
   // Expected values worked out in double precision from the sRGB transfer
   // function and the textbook HSV conversion.
   struct Case {
-    Colour in;
+    Color32 in;
     float dh, ds, dv;
-    Colour out;
+    Color32 out;
   } cases[] = {
       {{65, 51, 40, 120}, 0.0f, -0.1f, 0.1f, {89, 74, 63, 120}},      // the parameter rows' fill while dragged
       {{28, 28, 31, 255}, 0.0f, -0.1f, 0.1f, {92, 92, 95, 255}},
@@ -26,7 +26,7 @@ TEST(ShiftColour, Vectors) {
       {{0, 0, 0, 0}, 0.3f, 0.3f, 0.3f, {0, 0, 0, 0}},                   // fully transparent
   };
   for (const auto& c : cases) {
-    const Colour got = ui::shift_colour(c.in, c.dh, c.ds, c.dv);
+    const Color32 got = ui::shift_colour(c.in, c.dh, c.ds, c.dv);
     EXPECT_EQ(got, c.out) << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b) << "," << int(c.in.a) << " -> "
                           << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a);
   }
@@ -36,7 +36,7 @@ TEST(ShiftColour, NoShiftAndWholeTurnsKeepTheColour) {
   for (int r = 0; r < 256; r += 15)
     for (int g = 0; g < 256; g += 17)
       for (int b = 0; b < 256; b += 51) {
-        const Colour c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255};
+        const Color32 c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255};
         ASSERT_EQ(ui::shift_colour(c, 0.0f, 0.0f, 0.0f), c) << r << "," << g << "," << b;
         ASSERT_EQ(ui::shift_colour(c, 1.0f, 0.0f, 0.0f), c) << r << "," << g << "," << b;
         ASSERT_EQ(ui::shift_colour(c, -2.0f, 0.0f, 0.0f), c) << r << "," << g << "," << b;

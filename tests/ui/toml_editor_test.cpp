@@ -110,12 +110,12 @@ TEST(TomlColouring, Utf8CharactersAreNeverSplit) {
 }
 
 TEST(TomlColouring, ColoursOfEachClass) {
-  EXPECT_EQ(toml_colour(K::Comment), (PaintColour{168, 153, 132}));
-  EXPECT_EQ(toml_colour(K::Key), (PaintColour{231, 138, 78}));
-  EXPECT_EQ(toml_colour(K::Plain), (PaintColour{211, 198, 170}));
-  EXPECT_EQ(toml_colour(K::Bracket), (PaintColour{168, 153, 132}));
-  EXPECT_EQ(toml_colour(K::Number), (PaintColour{125, 174, 163}));
-  EXPECT_EQ(toml_colour(K::LineBreak), (PaintColour{160, 160, 160}));
+  EXPECT_EQ(toml_colour(K::Comment), (Color32{168, 153, 132}));
+  EXPECT_EQ(toml_colour(K::Key), (Color32{231, 138, 78}));
+  EXPECT_EQ(toml_colour(K::Plain), (Color32{211, 198, 170}));
+  EXPECT_EQ(toml_colour(K::Bracket), (Color32{168, 153, 132}));
+  EXPECT_EQ(toml_colour(K::Number), (Color32{125, 174, 163}));
+  EXPECT_EQ(toml_colour(K::LineBreak), (Color32{160, 160, 160}));
   auto template_pieces = pieces(kQuantTemplate);
   EXPECT_EQ(std::count_if(template_pieces.begin(), template_pieces.end(),
                           [](const auto& p) { return p.second == K::Comment; }),
@@ -327,9 +327,9 @@ TEST(QuantFileRow, LabelAndIconLooks) {
   EXPECT_EQ(quant_file_label(*params), "<empty>");
   params->qntcst->replace("/grids/jazz.toml");
   EXPECT_EQ(quant_file_label(*params), "jazz");
-  EXPECT_EQ(icon_button_fill(true, true), (PaintColour{158, 153, 144, 180}));
-  EXPECT_EQ(icon_button_fill(false, true), (PaintColour{250, 248, 242, 255}));
-  EXPECT_EQ(icon_button_fill(false, false), (PaintColour{240, 235, 225, 255}));
+  EXPECT_EQ(icon_button_fill(true, true), (Color32{158, 153, 144, 180}));
+  EXPECT_EQ(icon_button_fill(false, true), (Color32{250, 248, 242, 255}));
+  EXPECT_EQ(icon_button_fill(false, false), (Color32{240, 235, 225, 255}));
   EXPECT_EQ(icon_glyph_size(30), 20);
   EXPECT_EQ(std::string(kQuantRowButtons[1].glyph), "\U0000F167");
 }

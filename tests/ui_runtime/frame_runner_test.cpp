@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "runtime_fakes.hpp"
-#include "ui/toolkit/guards.hpp"
+#include "ui/toolkit/imgui_bridge.hpp"
 
 // As the C library declares it (assert.h leaves it out under NDEBUG).
 extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file, unsigned int line,

@@ -14,7 +14,7 @@
 #include "ui/editor/setup.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/guards.hpp"
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 #include "ui/widgets/toggles.hpp"
 #include "utilities/configuration/config_file.hpp"
 #include "utilities/update_check/update_request.hpp"
@@ -70,7 +70,7 @@ void EditorWindow::build_context(DrawingContext& context) {
   ContextScope scope(context.imgui());
   toolkit_ = std::make_unique<ToolkitState>();
   toolkit_generation_ = context.generation();
-  install_fonts(*toolkit_, *ImGui::GetIO().Fonts);
+  install_fonts(*toolkit_);
   install_text_styles(toolkit_->style);
 }
 
@@ -90,7 +90,7 @@ void EditorWindow::update(DrawingContext& context, WindowControls& window) {
   Frame frame(*toolkit_);
   update_editor(context, frame, window);
   frame.finish();
-  setter_.end_frame([&frame](ImGuiID owner) { return frame.was_held(owner); });
+  setter_.end_frame([&frame](WidgetId owner) { return frame.was_held(owner); });
   if (const auto after = frame.repaint_after()) window.request_repaint_after(*after);
 }
 
@@ -122,7 +122,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
   // while the slot menu, which floats outside the toolkit's popups, is open.
   window.set_key_capture(key_capture_list(
       state_.quant_window.editor.has_value(),
-      frame.modal_or_popup_open() || frame.io().WantTextInput || state_.slot_menu.open));
+      frame.modal_or_popup_open() || frame.text_input_wanted() || state_.slot_menu.open));
 
   // 2. A new drawing context: textures of the old one are stale (and never
   // released in this one).
@@ -140,7 +140,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
   // 3. The background picture, then the once-per-process update check.
   if (!bg) {
     const RgbaImage& image = load_background_image();
-    if (ImTextureID texture =
+    if (TextureHandle texture =
             context.upload_texture("gui_bg", image.pixels.data(), image.width, image.height, TextureFilter::Linear))
       bg = ContextTexture{texture, generation};
     if (services_.spawn_update_check) services_.spawn_update_check();
@@ -159,8 +159,8 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
     const RgbaImage& image = load_background_image();
     if (bg)
       ui.painter().image(bg->texture,
-                         ImRect(ImVec2(0, 0), ImVec2(image.width / 2.0f, image.height / 2.0f)), ImVec2(0, 0),
-                         ImVec2(1, 1), Color32::rgb(255, 255, 255));
+                         Rect(Point(0, 0), Point(image.width / 2.0f, image.height / 2.0f)), Point(0, 0),
+                         Point(1, 1), Color32::rgb(255, 255, 255));
     draw_main_panel(ui, context);
   });
   settings_gear_button(frame, context, state_, handles_);
@@ -187,7 +187,7 @@ void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowCo
 
 void EditorWindow::draw_main_panel(Ui& ui, DrawingContext& context) {
   if (state_.hints_mode) {
-    area(ui.frame(), "version_label", ImVec2(780.0f, 10.0f), [](Ui& label) {
+    area(ui.frame(), "version_label", Point(780.0f, 10.0f), [](Ui& label) {
       label.label(std::string("v") + kVersionText, {14.0f, FontFamily::Proportional}, palette::light_text);
     });
   }

@@ -34,11 +34,11 @@ void settings_gear_button(Frame& frame, DrawingContext& context, EditorState& st
   if (found == state.texture_cache.end()) {
     const RgbaImage& picture = load_settings_gear_image();
     if (!picture.pixels.empty())
-      if (ImTextureID texture = context.upload_texture(kName, picture.pixels.data(), picture.width, picture.height,
-                                                       TextureFilter::Linear))
+      if (TextureHandle texture = context.upload_texture(kName, picture.pixels.data(), picture.width, picture.height,
+                                                         TextureFilter::Linear))
         found = state.texture_cache.emplace(kName, texture).first;
   }
-  const ImTextureID gear = found == state.texture_cache.end() ? nullptr : found->second;
+  const TextureHandle gear = found == state.texture_cache.end() ? nullptr : found->second;
   draw_settings_gear(frame, gear, state.settings_window, state.applied_settings, *handles.params);
 }
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <unordered_set>
 
-#include <imgui.h>
-
 #include "ui/editor/editor_window_records.hpp"
 #include "ui/editor/preset_handlers.hpp"
 #include "ui/editor/state.hpp"
+#include "ui/settings/applied_settings.hpp"
+#include "ui/toolkit/drawing_context.hpp"
 #include "ui/widgets/curves.hpp"
 
 namespace morvane::ui {
@@ -26,11 +26,11 @@ using ModalState = std::optional<UpdateNotice>;
 
 // A texture together with the drawing context that made it.
 struct ContextTexture {
-  ImTextureID texture = nullptr;
+  TextureHandle texture = nullptr;
   std::uint64_t generation = 0;
 };
 
-using TextureCache = std::map<std::string, ImTextureID>;
+using TextureCache = std::map<std::string, TextureHandle>;
 
 struct EditorState {
   std::optional<ContextTexture> background_texture;

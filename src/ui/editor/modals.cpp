@@ -9,7 +9,7 @@
 #include "platform/threads.hpp"
 #include "ui/toolkit/containers.hpp"
 #include "ui/widgets/buttons.hpp"
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 #include "base/logging.hpp"
 
 #ifndef MORVANE_UPDATE_HOST
@@ -41,8 +41,8 @@ void update_notification_buttons(Ui& ui, const std::string& text, ModalState& mo
   ui.add_space(6.0f);
   const Response link = ui.label("Release Notes", {12.0f, FontFamily::Proportional}, kLinkColour, 0.0f, Sense::Click);
   if (link.hovered) {
-    const float y = link.rect.Max.y;
-    ui.painter().line_segment(ImVec2(link.rect.Min.x, y), ImVec2(link.rect.Max.x, y), {1.0f, kLinkColour});
+    const float y = link.rect.max.y;
+    ui.painter().line_segment(Point(link.rect.min.x, y), Point(link.rect.max.x, y), {1.0f, kLinkColour});
   }
   if (link.clicked) {
     // The notice stays open; a failure is the toolkit's to report.

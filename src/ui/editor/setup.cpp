@@ -1,22 +1,22 @@
 #include "ui/editor/setup.hpp"
 
-#include <imgui.h>
 #include <stb/stb_image.h>
 
 #include <cstring>
 
 #include "ui/editor/setup_resources.hpp"
 #include "base/logging.hpp"
+#include "ui/toolkit/palette.hpp"
 
 namespace morvane::ui {
 
 namespace {
 
 // Latin, punctuation, a few arrows and shapes, "⊕" (the store hint), U+FFFD.
-constexpr ImWchar kTextRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x2190, 0x2193, 0x2295, 0x2295,
+constexpr std::uint16_t kTextRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x2190, 0x2193, 0x2295, 0x2295,
                                    0x25B2, 0x25BC, 0xFFFD, 0xFFFD, 0};
 // The three icons of the quantization row (close, pen, redo).
-constexpr ImWchar kIconRanges[] = {0xF11A, 0xF11A, 0xF167, 0xF167, 0xF177, 0xF177, 0};
+constexpr std::uint16_t kIconRanges[] = {0xF11A, 0xF11A, 0xF167, 0xF167, 0xF177, 0xF177, 0};
 
 template <std::size_t N>
 std::vector<float> sizes(const float (&list)[N]) {
@@ -67,7 +67,7 @@ const CurveImages& load_curve_images() {
   return images;
 }
 
-void install_fonts(ToolkitState& toolkit, ImFontAtlas& atlas) {
+void install_fonts(ToolkitState& toolkit) {
   if (toolkit.fonts_installed) return;
   const FontFace goodtimes{resources::goodtimes_font(), kTextRanges};
   const FontFace neuropolitical{resources::neuropolitical_font(), kTextRanges};
@@ -76,7 +76,7 @@ void install_fonts(ToolkitState& toolkit, ImFontAtlas& atlas) {
   const FontFace mono{resources::dejavu_sans_mono_font(), kTextRanges};
   const FontFace fontaudio{resources::fontaudio_font(), kIconRanges};
   toolkit.fonts = install_font_families(
-      atlas, {{FontFamily::Proportional, {goodtimes, sans, neuropolitical, roboto}, sizes(kProportionalSizes)},
+      {{FontFamily::Proportional, {goodtimes, sans, neuropolitical, roboto}, sizes(kProportionalSizes)},
               {FontFamily::Monospace, {roboto, mono}, sizes(kMonospaceSizes)},
               {FontFamily::Icons, {fontaudio}, sizes(kIconSizes)}});
   toolkit.fonts_installed = true;
@@ -89,7 +89,7 @@ void install_text_styles(Style& style) {
   style.text_styles[TextStyle::Monospace] = {12.0f, FontFamily::Monospace};
   style.tooltip_delay = 0.1f;
   style.visuals.popup_shadow = false;
-  style.visuals.override_text_color = Color32::rgb(250, 248, 242);
+  style.visuals.override_text_color = palette::light_text;
 }
 
 }  // namespace morvane::ui

@@ -10,8 +10,6 @@
 #include "ui/toolkit/toolkit_state.hpp"
 #include "ui/widgets/curves.hpp"
 
-struct ImFontAtlas;
-
 namespace morvane::ui {
 
 
@@ -35,9 +33,9 @@ inline constexpr float kIconSizes[] = {20.0f};
 
 // The families "GoodTimes" (first), the default DejaVu Sans, "Neuropolitical"
 // and "Roboto" (proportional); "Roboto" then DejaVu Sans Mono (monospace);
-// "fontaudio" alone (icons). Only while no frame runs: the atlas is locked
+// "fontaudio" alone (icons), into the current drawing context. Only while no frame runs: the atlas is locked
 // during a frame. Runs once per drawing context; later calls return at once.
-void install_fonts(ToolkitState& toolkit, ImFontAtlas& atlas);
+void install_fonts(ToolkitState& toolkit);
 // Body and Button 13 proportional, Heading 20, Monospace 12 monospace;
 // tooltips after 0.1 s; no popup shadow; all text (250, 248, 242).
 void install_text_styles(Style& style);

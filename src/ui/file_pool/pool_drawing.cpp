@@ -9,6 +9,7 @@
 
 #include "ui/file_pool/pool_rows.hpp"
 #include "ui/toolkit/containers.hpp"
+#include "ui/toolkit/palette.hpp"
 #include "ui/toolkit/stock_widgets.hpp"
 #include "ui/widgets/buttons.hpp"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr FontId kMono12{12.0f, FontFamily::Monospace};
 constexpr FontId kMono13{13.0f, FontFamily::Monospace};
 constexpr FontId kMono14{14.0f, FontFamily::Monospace};
-
-Color32 colour(PaintColour c) { return Color32::premultiplied(c.r, c.g, c.b, c.a); }
 
 void hover_text(Ui& ui, const Response& r, std::string_view text) {
   if (text.empty()) return;
@@ -50,9 +49,9 @@ void search_in_folder_button(FilePoolEditor& editor, Ui& ui) {
   if (r.clicked) pool_button_clicked(editor, PoolButton::SearchInFolder);
 }
 
-void drag_grip(const Painter& painter, const ImRect& r, Color32 c) {
+void drag_grip(const Painter& painter, const Rect& r, Color32 c) {
   for (float dy : {4.5f, 9.0f, 13.5f})
-    painter.line_segment(ImVec2(r.Min.x + 1.0f, r.Min.y + dy), ImVec2(r.Max.x - 1.0f, r.Min.y + dy), {1.5f, c});
+    painter.line_segment(Point(r.min.x + 1.0f, r.min.y + dy), Point(r.max.x - 1.0f, r.min.y + dy), {1.5f, c});
 }
 
 struct RowDrag {
@@ -62,23 +61,23 @@ struct RowDrag {
 
 // One row, left to right: grip, check box, name; "i", "Locate", "x" at the
 // right edge.
-void pool_row(Ui& row, std::size_t i, const PoolRowView& view, FilePoolEditor& editor, ImGuiID grip_id,
+void pool_row(Ui& row, std::size_t i, const PoolRowView& view, FilePoolEditor& editor, WidgetId grip_id,
               RowDrag& drag) {
-  const ImRect grip_rect = row.allocate_rect(ImVec2(12.0f, 18.0f));
+  const Rect grip_rect = row.allocate_rect(Point(12.0f, 18.0f));
   const Response grip = row.interact(grip_rect, grip_id, Sense::Drag);
   if (grip.dragged || grip.drag_stopped) {
     drag.source = i;
     drag.released = grip.drag_stopped;
   }
-  if (grip.hovered || grip.dragged) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  if (grip.hovered || grip.dragged) row.frame().show_hand_cursor();
   if (grip.visible) {
     if (grip.dragged) {
       // The grip follows the pointer, over everything.
-      const ImVec2 p = row.frame().pointer();
-      const ImRect moved(ImVec2(p.x - 6.0f, p.y - 9.0f), ImVec2(p.x + 6.0f, p.y + 9.0f));
-      drag_grip(Painter(ImGui::GetForegroundDrawList(), row.frame().fonts()), moved, colour(kPoolDim));
+      const Point p = row.frame().pointer();
+      const Rect moved(Point(p.x - 6.0f, p.y - 9.0f), Point(p.x + 6.0f, p.y + 9.0f));
+      drag_grip(row.frame().foreground_painter(), moved, palette::dim_text);
     } else {
-      drag_grip(row.painter(), grip_rect, colour(kPoolDim));
+      drag_grip(row.painter(), grip_rect, palette::dim_text);
     }
   }
 
@@ -91,13 +90,13 @@ void pool_row(Ui& row, std::size_t i, const PoolRowView& view, FilePoolEditor& e
   float right = text_size(fonts, "i", kMono12).x + gap + text_size(fonts, "x", kMono12).x;
   if (view.show_locate) right += gap + text_size(fonts, "Locate", kMono12).x;
   const float name_width = std::max(10.0f, row.available_width() - right - gap);
-  const Response name = elided_label(row, view.name, kMono13, colour(view.name_colour), name_width);
+  const Response name = elided_label(row, view.name, kMono13, view.name_colour, name_width);
   (void)name;
   row.add_space(std::max(0.0f, row.available_width() - right));
 
   const Response info = small_label(row, "i");
   tooltip_on_hover(row, info, popup_frame(style),
-                   [&](Ui& tip) { tip.label(view.info_text, kMono13, Color32::rgb(250, 248, 242)); });
+                   [&](Ui& tip) { tip.label(view.info_text, kMono13, palette::light_text); });
   if (view.show_locate && small_label(row, "Locate").clicked) spawn_locate_dialog(editor, i);
   const Response remove = small_label(row, "x");
   hover_text(row, remove, kRemoveHover);
@@ -108,26 +107,26 @@ void pool_list(Ui& ui, FilePoolEditor& editor, std::optional<std::pair<std::size
   scroll_area(ui, "pool_list", 300.0f, [&](Ui& list) {
     const std::size_t n = editor.entries.size();
     RowDrag drag;
-    std::vector<ImRect> rows;
+    std::vector<Rect> rows;
     for (std::size_t i = 0; i < n; ++i) {
       const auto view = pool_row_view(editor, i);
       if (!view) break;
-      const ImGuiID grip_id = list.make_id(static_cast<int>(i));
+      const WidgetId grip_id = list.make_id(static_cast<int>(i));
       const Response row = list.horizontal([&](Ui& r) {
-        r.set_min_width(r.max_rect().GetWidth());
+        r.set_min_width(r.max_rect().width());
         pool_row(r, i, *view, editor, grip_id, drag);
       });
       rows.push_back(row.rect);
     }
     if (!drag.source) return;
-    const ImVec2 p = list.frame().pointer();
+    const Point p = list.frame().pointer();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const ImRect& r = rows[i];
-      if (!r.Contains(p)) continue;
-      const PoolDropTarget target = pool_drop_target(*drag.source, i, p.y, r.Min.y, r.Max.y);
+      const Rect& r = rows[i];
+      if (!r.contains(p)) continue;
+      const PoolDropTarget target = pool_drop_target(*drag.source, i, p.y, r.min.y, r.max.y);
       if (target.line != DropLine::None) {
-        const float y = target.line == DropLine::Top ? r.Min.y : r.Max.y;
-        list.painter().line_segment(ImVec2(r.Min.x, y), ImVec2(r.Max.x, y), {2.0f, colour(kPoolAccent)});
+        const float y = target.line == DropLine::Top ? r.min.y : r.max.y;
+        list.painter().line_segment(Point(r.min.x, y), Point(r.max.x, y), {2.0f, palette::accent});
       }
       if (drag.released) drop = std::make_pair(*drag.source, target.gap);
     }
@@ -136,7 +135,7 @@ void pool_list(Ui& ui, FilePoolEditor& editor, std::optional<std::pair<std::size
 
 void pool_editor_body(Ui& ui, bool enabled, FilePoolEditor& editor, PoolEditorAction& action) {
   ui.set_enabled(enabled);
-  ui.vertical_centered([](Ui& c) { c.label("FILE POOL", {16.0f, FontFamily::Proportional}, colour(kPoolLightText)); });
+  ui.vertical_centered([](Ui& c) { c.label("FILE POOL", {16.0f, FontFamily::Proportional}, palette::light_text); });
   ui.add_space(10.0f);
   search_in_folder_button(editor, ui);
   ui.add_space(8.0f);
@@ -149,7 +148,7 @@ void pool_editor_body(Ui& ui, bool enabled, FilePoolEditor& editor, PoolEditorAc
   } else {
     ui.vertical_centered([](Ui& c) {
       c.add_space(20.0f);
-      c.label(kNoFilesText, kMono13, colour(kPoolLightText));
+      c.label(kNoFilesText, kMono13, palette::light_text);
       c.add_space(20.0f);
     });
   }
@@ -167,26 +166,26 @@ void pool_editor_body(Ui& ui, bool enabled, FilePoolEditor& editor, PoolEditorAc
 }  // namespace
 
 Response file_pool_button(Ui& ui) {
-  Response r = ui.allocate_exact_size(ImVec2(70.0f, 68.0f), Sense::Click);
+  Response r = ui.allocate_exact_size(Point(70.0f, 68.0f), Sense::Click);
   if (!r.visible) return r;
   const bool active = r.hovered || r.pointer_down_on;
   const Painter painter = ui.painter();
-  const ImRect& rect = r.rect;
-  painter.text_centred(ImVec2(rect.GetCenter().x, rect.Max.y - 8.0f), "File Pool", kMono12,
-                       colour(kPoolLightText));
-  const float top = rect.Min.y + (r.pointer_down_on ? 1.5f : 0.0f);
-  const ImRect box(ImVec2(rect.GetCenter().x - 29.0f, top), ImVec2(rect.GetCenter().x + 29.0f, top + 48.0f));
-  painter.rect_filled(box, 8.0f, colour(kPoolDarkFill));
-  painter.rect_stroke(box, 8.0f, {1.0f, colour(active ? kPoolOutlineActive : kPoolOutline)});
-  const ImVec2 c = box.GetCenter();
+  const Rect& rect = r.rect;
+  painter.text_centred(Point(rect.centre().x, rect.max.y - 8.0f), "File Pool", kMono12,
+                       palette::light_text);
+  const float top = rect.min.y + (r.pointer_down_on ? 1.5f : 0.0f);
+  const Rect box(Point(rect.centre().x - 29.0f, top), Point(rect.centre().x + 29.0f, top + 48.0f));
+  painter.rect_filled(box, 8.0f, palette::dark_fill);
+  painter.rect_stroke(box, 8.0f, {1.0f, active ? palette::outline_active : palette::outline});
+  const Point c = box.centre();
   const float left = c.x - 18.0f, right = c.x + 18.0f, top_y = c.y - 13.0f, bottom = c.y + 13.0f;
   const float tab = left + 0.38f * 36.0f;
-  const Stroke stroke{2.0f, colour(active ? kPoolAccentActive : kPoolAccent)};
-  const ImVec2 outline[] = {{left, bottom},      {left, top_y},          {tab, top_y},
+  const Stroke stroke{2.0f, active ? palette::accent_hovered : palette::accent};
+  const Point outline[] = {{left, bottom},      {left, top_y},          {tab, top_y},
                             {tab + 5, top_y + 5}, {right, top_y + 5.0f}, {right, bottom},
                             {left, bottom}};
   painter.polyline(outline, stroke);
-  painter.line_segment(ImVec2(left, top_y + 5.0f), ImVec2(tab + 5.0f, top_y + 5.0f), stroke);
+  painter.line_segment(Point(left, top_y + 5.0f), Point(tab + 5.0f, top_y + 5.0f), stroke);
   return r;
 }
 
@@ -205,7 +204,7 @@ ConfirmAnswer confirm_modal(Frame& frame, std::string_view id, std::string_view 
   bool cancel = false, confirm = false;
   const bool close = modal(frame, id, [&](Ui& ui) {
     ui.set_width(360.0f);
-    ui.vertical_centered([&](Ui& c) { c.label(message, kMono14, colour(kPoolLightText), 360.0f); });
+    ui.vertical_centered([&](Ui& c) { c.label(message, kMono14, palette::light_text, 360.0f); });
     ui.add_space(12.0f);
     const std::array<std::string_view, 2> labels = {cancel_label, confirm_label};
     if (const auto clicked = button_row(ui, labels, button_width)) (*clicked == 0 ? cancel : confirm) = true;

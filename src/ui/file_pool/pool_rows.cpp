@@ -1,5 +1,6 @@
 #include "ui/file_pool/pool_rows.hpp"
 
+#include "ui/toolkit/palette.hpp"
 #include "utilities/file_pool/pool_operations.hpp"
 
 namespace morvane::ui {
@@ -11,7 +12,7 @@ std::optional<PoolRowView> pool_row_view(const FilePoolEditor& editor, std::size
   row.on = entry.on;
   row.exists = index < editor.file_exists.size() && editor.file_exists[index];
   row.name = file_display_name(entry.path);
-  row.name_colour = !row.exists ? kPoolMissingFile : entry.on ? kPoolLightText : kPoolDim;
+  row.name_colour = !row.exists ? kPoolMissingFile : entry.on ? palette::light_text : palette::dim_text;
   row.full_path = entry.path;
   row.info_text = row.exists ? entry.path : entry.path + "\nFILE NOT FOUND";
   row.show_locate = !row.exists;

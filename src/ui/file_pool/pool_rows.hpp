@@ -1,6 +1,6 @@
 #pragma once
 // What one row of the file-pool list shows, and where a dragged row lands.
-#include "ui/editor/paint_colour.hpp"
+#include "ui/toolkit/colour.hpp"
 #include "ui/file_pool/pool_editor.hpp"
 
 #include <cstddef>
@@ -9,20 +9,13 @@
 
 namespace morvane::ui {
 
-inline constexpr PaintColour kPoolLightText{250, 248, 242};
-inline constexpr PaintColour kPoolAccent{232, 180, 100};
-inline constexpr PaintColour kPoolAccentActive{245, 200, 130};
-inline constexpr PaintColour kPoolDarkFill{28, 28, 31};
-inline constexpr PaintColour kPoolOutline{65, 70, 78};
-inline constexpr PaintColour kPoolOutlineActive{150, 155, 165};
-inline constexpr PaintColour kPoolMissingFile{220, 100, 95};
-inline constexpr PaintColour kPoolDim{107, 106, 104, 110};
+inline constexpr Color32 kPoolMissingFile{220, 100, 95};
 
 struct PoolRowView {
   bool on = true;
   bool exists = false;
   std::string name;       // file name, monospace 13, one line, ellipsis when cut
-  PaintColour name_colour;
+  Color32 name_colour;
   std::string full_path;
   std::string info_text;  // hover text of "i": the path, and "FILE NOT FOUND" when missing
   bool show_locate = false;

@@ -6,8 +6,9 @@
 // look it gets back.
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
+#include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 #include "ui/toolkit/gestures.hpp"
-#include "ui/widgets/geometry.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +16,6 @@
 namespace morvane::ui {
 
 // The fader's colours: 8-bit components, premultiplied alpha.
-using Rgba = Colour;
 
 inline constexpr float morph_fader_width = 200.0f;
 inline constexpr float morph_fader_height = 30.0f;
@@ -64,22 +64,22 @@ void morph_fader_row_update(const GrainParams& params, GestureTracker& setter, f
 
 struct FaderLook {
   Rect track;  // corner radius 4, outline 1 point centred on the edge
-  Rgba track_fill, track_outline;
+  Color32 track_fill, track_outline;
   Rect handle;                                  // corner radius 3
   Rect shadow;                                  // the handle moved by (1.5, 1.5)
-  Rgba shadow_fill, body_fill, handle_outline;  // outline 1.5 points
+  Color32 shadow_fill, body_fill, handle_outline;  // outline 1.5 points
   Point line_from, line_to;                     // centre line, 2 points wide
-  Rgba line_colour;
+  Color32 line_colour;
 };
 // `t` is the Morph Slider value; dimmed (alpha 80) while not enabled.
 FaderLook morph_fader_look(const Rect& fader, float t, bool enabled, bool hovered, bool dragged);
 
 struct SwitchLook {
-  Rgba track_fill;
+  Color32 track_fill;
   float track_radius = 0.0f;  // rounded, 0..255
   Point knob_centre;
   float knob_radius = 0.0f;
-  Rgba knob_fill{235, 230, 220, 255};
+  Color32 knob_fill{235, 230, 220, 255};
 };
 // `expanded` is the switch rectangle grown by the toolkit's widget
 // expansion; `p` the animated position (0 off .. 1 on).

@@ -2,41 +2,40 @@
 
 #include "plugin/top_level_parameters.hpp"
 #include "ui/morph_fader/morph_fader.hpp"
-#include "ui/widgets/to_toolkit.hpp"
 #include "ui/widgets/toggles.hpp"
 
 namespace morvane::ui {
 namespace {
 
 void paint_fader(const Painter& painter, const FaderLook& look) {
-  painter.rect_filled(to_imrect(look.track), 4.0f, to_color32(look.track_fill));
-  painter.rect_stroke(to_imrect(look.track), 4.0f, {1.0f, to_color32(look.track_outline)});
-  painter.rect_filled(to_imrect(look.shadow), 3.0f, to_color32(look.shadow_fill));
-  painter.rect_filled(to_imrect(look.handle), 3.0f, to_color32(look.body_fill));
-  painter.rect_stroke(to_imrect(look.handle), 3.0f, {1.5f, to_color32(look.handle_outline)});
-  painter.line_segment(to_imvec(look.line_from), to_imvec(look.line_to), {2.0f, to_color32(look.line_colour)});
+  painter.rect_filled(look.track, 4.0f, look.track_fill);
+  painter.rect_stroke(look.track, 4.0f, {1.0f, look.track_outline});
+  painter.rect_filled(look.shadow, 3.0f, look.shadow_fill);
+  painter.rect_filled(look.handle, 3.0f, look.body_fill);
+  painter.rect_stroke(look.handle, 3.0f, {1.5f, look.handle_outline});
+  painter.line_segment(look.line_from, look.line_to, {2.0f, look.line_colour});
 }
 
 // Takes no layout space: it interacts on and paints into its own rectangle.
 void morph_switch(Ui& ui, const GrainParams& params, GestureTracker& setter, const Rect& fader) {
   const Rect rect = morph_switch_rect(fader, ui.style().interact_height);
-  const Response r = ui.interact(to_imrect(rect), ui.make_id("morph_switch"), Sense::Click);
+  const Response r = ui.interact(rect, ui.make_id("morph_switch"), Sense::Click);
   if (r.clicked) morph_switch_clicked(params, setter);
   const bool on = params.mrpen.value();
   const float p = ui.frame().animate_bool(r.id, on, ui.style().animation_time);
-  ImRect expanded = to_imrect(rect);
-  expanded.Expand(widget_expansion(ui.style(), r));
-  const SwitchLook look = morph_switch_look(to_rect(expanded), p, on);
+  Rect expanded = rect;
+  expanded.expand(widget_expansion(ui.style(), r));
+  const SwitchLook look = morph_switch_look(expanded, p, on);
   const Painter painter = ui.painter();
-  painter.rect_filled(expanded, look.track_radius, to_color32(look.track_fill));
-  painter.circle_filled(to_imvec(look.knob_centre), look.knob_radius, to_color32(look.knob_fill));
+  painter.rect_filled(expanded, look.track_radius, look.track_fill);
+  painter.circle_filled(look.knob_centre, look.knob_radius, look.knob_fill);
 }
 
 }  // namespace
 
 Response morph_fader_widget(Ui& ui, const GrainParams& params, GestureTracker& setter) {
-  Response r = ui.allocate_exact_size(ImVec2(morph_fader_width, morph_fader_height), Sense::ClickAndDrag);
-  const Rect rect = to_rect(r.rect);
+  Response r = ui.allocate_exact_size(Point(morph_fader_width, morph_fader_height), Sense::ClickAndDrag);
+  const Rect rect = r.rect;
   // The drag's gesture belongs to the fader: the tracker ends it should the
   // drag end unseen.
   MorphFader fader{setter.is_open(param_id(&GrainParams::pmorph)), r.id};

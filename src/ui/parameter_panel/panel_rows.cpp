@@ -90,18 +90,18 @@ std::vector<RowPlacement> column_rows(int column, float left, float top, float t
   float y = top;
   for (const PanelRow& row : panel_column(column)) {
     const Rect title = Rect::from_size(left, y, row_width(row), std::max(kTitleMinHeight, title_height));
-    y = title.bottom + spacing.row_gap;
+    y = title.max.y + spacing.row_gap;
     const Rect slider = Rect::from_size(left, y, row_width(row), kRowHeight);
-    y = slider.bottom + spacing.row_gap;
+    y = slider.max.y + spacing.row_gap;
     rows.push_back({title, slider});
   }
   return rows;
 }
 
 Rect density_button_rect(const Rect& row) {
-  return Rect::from_size(row.left - 27.5f, row.centre_y() - 11.25f, 22.5f, 22.5f);
+  return Rect::from_size(row.min.x - 27.5f, row.centre_y() - 11.25f, 22.5f, 22.5f);
 }
 
-Rect range_lock_rect(const Rect& row) { return Rect::from_size(row.left - 26.0f, row.centre_y() - 10.5f, 21.0f, 21.0f); }
+Rect range_lock_rect(const Rect& row) { return Rect::from_size(row.min.x - 26.0f, row.centre_y() - 10.5f, 21.0f, 21.0f); }
 
 }  // namespace morvane::ui

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "plugin/top_level_parameters.hpp"
+#include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 #include "ui/toolkit/gestures.hpp"
-#include "ui/widgets/geometry.hpp"
 
 namespace morvane::ui {
 
@@ -109,7 +110,6 @@ Rect density_button_rect(const Rect& row);  // "Q": 22.5 square, 5 points left
 Rect range_lock_rect(const Rect& row);      // lock: 21 square, 5 points left
 
 // Look of the row frame.
-inline constexpr Colour kRowOutline{65, 70, 78};
 inline constexpr float kRowRounding = 3.0f;
 
 }  // namespace morvane::ui

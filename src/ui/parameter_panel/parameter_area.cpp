@@ -15,7 +15,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/hint_tooltip.hpp"
 #include "ui/widgets/knob.hpp"
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 #include "ui/widgets/slider_widgets.hpp"
 #include "ui/widgets/widget_bridge.hpp"
 #include "base/logging.hpp"
@@ -33,7 +33,7 @@ const std::optional<std::string> kMorphEnabledId{std::string(kMorphEnabled.id)};
 // union of both responses, against which the row's extras place themselves.
 template <class F>
 Response slider_row(Ui& column, float width, F&& slider) {
-  const ImRect rect = column.allocate_rect(ImVec2(width, kRowHeight));
+  const Rect rect = column.allocate_rect(Point(width, kRowHeight));
   Response r = column.interact(rect, column.next_auto_id(), Sense::Hover);
   Response framed;
   column.child_at(rect, Direction::LeftToRight, Align::Center, [&](Ui& region) {
@@ -41,7 +41,7 @@ Response slider_row(Ui& column, float width, F&& slider) {
     apply_row_style(region);
     Response slider_response;
     Response row = region.horizontal([&](Ui& line) { slider_response = slider(line); });
-    region.painter().rect_stroke(row.rect, kRowRounding, {1.0f, to_color32(kRowOutline)});
+    region.painter().rect_stroke(row.rect, kRowRounding, {1.0f, palette::outline});
     row |= slider_response;
     framed = row;
   });
@@ -100,7 +100,7 @@ void draw_row(Ui& column, const PanelRow& row, PanelInputs& in) {
   switch (row.extra) {
     case RowExtra::None: break;
     case RowExtra::DensityModeButton:
-      if (toggle_button(column, "density_toggle", density_mode, "Q", to_imrect(density_button_rect(to_rect(r.rect))))
+      if (toggle_button(column, "density_toggle", density_mode, "Q", density_button_rect(r.rect))
               .clicked)
         switch_density_mode(in.setter, density_mode);
       break;
@@ -152,7 +152,7 @@ void apply_row_style(Ui& ui) {
 Response parameter_label(Ui& ui, bool hints_mode, std::string_view title, bool range_on) {
   Response label;
   ui.horizontal([&](Ui& row) {
-    label = row.label(parameter_label_text(title), {kTitleFontSize, FontFamily::Monospace}, to_color32(kLightText));
+    label = row.label(parameter_label_text(title), {kTitleFontSize, FontFamily::Monospace}, palette::light_text);
     if (hints_mode) hint_tooltip(row, label, hint_key(title, range_on));
   });
   return label;
@@ -174,7 +174,7 @@ void max_voices_row(Ui& ui, const VoiceCounter& voice_counter, GrainParams& para
       voice_count_display(voice_counter.load(std::memory_order_relaxed), params.mxvoizz.value());
   ui.label("Max Voices", {12.0f, FontFamily::Monospace}, palette::light_text);
   rotary_knob(ui, {kMaxVoices.of(params), kMaxVoices.id}, setter, shown.usage);
-  ui.label(shown.text, {kVoiceCountFontSize, FontFamily::Monospace}, to_color32(shown.colour));
+  ui.label(shown.text, {kVoiceCountFontSize, FontFamily::Monospace}, shown.colour);
 }
 
 void lower_row(Ui& row, LowerRowInputs& in) {

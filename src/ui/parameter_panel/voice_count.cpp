@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "ui/toolkit/palette.hpp"
+
 namespace morvane::ui {
 
 VoiceCountDisplay voice_count_display(std::uint32_t active, std::int32_t max_voices) {
   VoiceCountDisplay d;
   d.usage = max_voices == 0 ? 0.0f : static_cast<float>(active) / static_cast<float>(max_voices);
   d.text = fmt::format("{} / {}", active, max_voices);
-  if (d.usage >= 1.0f) d.colour = {255, 60, 60};
-  else if (d.usage >= 0.75f) d.colour = {232, 180, 100};
-  else d.colour = {250, 248, 242};
+  if (d.usage >= 1.0f) d.colour = palette::alert_red;
+  else if (d.usage >= 0.75f) d.colour = palette::accent;
+  else d.colour = palette::light_text;
   return d;
 }
 

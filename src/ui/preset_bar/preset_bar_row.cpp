@@ -6,7 +6,7 @@
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/scroll_area.hpp"
 #include "ui/widgets/buttons.hpp"
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 #include "ui/widgets/toggles.hpp"
 
 namespace morvane::ui {
@@ -30,34 +30,34 @@ const std::string& shortened(Ui& ui, PresetBar& bar, std::string_view text, floa
 }
 
 // Text with its left edge at `left`, centred vertically on `rect`.
-void text_at_left(const Painter& painter, const FontTable& fonts, const ImRect& rect, float left,
+void text_at_left(const Painter& painter, const FontTable& fonts, const Rect& rect, float left,
                   std::string_view text, Color32 colour) {
   const float height = text_size(fonts, text, kBarFont).y;
-  painter.text(ImVec2(left, rect.GetCenter().y - height / 2.0f), text, kBarFont, colour);
+  painter.text(Point(left, rect.centre().y - height / 2.0f), text, kBarFont, colour);
 }
 
-void down_triangle(const Painter& painter, const ImRect& field) {
-  const float cy = field.GetCenter().y;
-  const std::array<ImVec2, 3> points = {ImVec2(field.Max.x - 18.0f, cy - 4.0f), ImVec2(field.Max.x - 8.0f, cy - 4.0f),
-                                        ImVec2(field.Max.x - 13.0f, cy + 4.0f)};
+void down_triangle(const Painter& painter, const Rect& field) {
+  const float cy = field.centre().y;
+  const std::array<Point, 3> points = {Point(field.max.x - 18.0f, cy - 4.0f), Point(field.max.x - 8.0f, cy - 4.0f),
+                                        Point(field.max.x - 13.0f, cy + 4.0f)};
   painter.convex_polygon(points, palette::light_text, Stroke{});
 }
 
 Response name_field(Ui& ui, PresetBar& bar) {
-  const Response r = ui.allocate_exact_size(ImVec2(preset_name_field_width, 32.0f), Sense::Click);
+  const Response r = ui.allocate_exact_size(Point(preset_name_field_width, 32.0f), Sense::Click);
   if (!r.visible) return r;
   const Painter painter = ui.painter();
   painter.rect_filled(r.rect, 3.0f, r.hovered ? kHoverFill : palette::dark_fill);
   const std::string& text = shortened(ui, bar, bar.name_text(), preset_name_text_width);
-  text_at_left(painter, ui.frame().fonts(), r.rect, r.rect.Min.x + 10.0f, text, palette::light_text);
+  text_at_left(painter, ui.frame().fonts(), r.rect, r.rect.min.x + 10.0f, text, palette::light_text);
   down_triangle(painter, r.rect);
   return r;
 }
 
 void separator(Ui& ui, float spacing) {
-  const ImRect rect = ui.allocate_rect(ImVec2(ui.available_width(), spacing));
-  const float y = rect.GetCenter().y;
-  ui.painter().line_segment(ImVec2(rect.Min.x, y), ImVec2(rect.Max.x, y), ui.style().visuals.noninteractive.bg_stroke);
+  const Rect rect = ui.allocate_rect(Point(ui.available_width(), spacing));
+  const float y = rect.centre().y;
+  ui.painter().line_segment(Point(rect.min.x, y), Point(rect.max.x, y), ui.style().visuals.noninteractive.bg_stroke);
 }
 
 // Acts on a clicked row of either popup.
@@ -92,34 +92,34 @@ void preset_more_menu(Ui& ui, PresetBar& bar) {
 
 }  // namespace
 
-ImGuiID preset_list_popup_id() { return ImHashStr("preset_list_popup"); }
-ImGuiID preset_more_menu_id() { return ImHashStr("preset_more_menu"); }
+WidgetId preset_list_popup_id() { return hash_id("preset_list_popup"); }
+WidgetId preset_more_menu_id() { return hash_id("preset_more_menu"); }
 
 Response arrow_button(Ui& ui, float direction) {
-  const Response r = ui.allocate_exact_size(ImVec2(28.0f, 32.0f), Sense::Click);
+  const Response r = ui.allocate_exact_size(Point(28.0f, 32.0f), Sense::Click);
   if (!r.visible) return r;
-  ImRect box = r.rect;
-  if (r.pointer_down_on) box.Translate(ImVec2(0.0f, 1.0f));
+  Rect box = r.rect;
+  if (r.pointer_down_on) box.translate(Point(0.0f, 1.0f));
   const Painter painter = ui.painter();
   painter.rect_filled(box, 3.0f, r.pointer_down_on ? palette::dark_fill : r.hovered ? kHoverFill : kIdleFill);
   painter.rect_stroke(box, 3.0f, {1.0f, r.hovered ? kOutlineHovered : kOutline});
-  const ImVec2 c = box.GetCenter();
+  const Point c = box.centre();
   const float m = 4.0f * direction;
-  const std::array<ImVec2, 3> points = {ImVec2(c.x + m, c.y), ImVec2(c.x - m, c.y - 5.0f), ImVec2(c.x - m, c.y + 5.0f)};
+  const std::array<Point, 3> points = {Point(c.x + m, c.y), Point(c.x - m, c.y - 5.0f), Point(c.x - m, c.y + 5.0f)};
   painter.convex_polygon(points, palette::light_text, Stroke{});
   return r;
 }
 
 Response popup_item(Ui& ui, PresetBar& bar, std::string_view text, bool selected, bool enabled) {
   enabled = enabled && ui.enabled();
-  const ImRect rect = ui.allocate_rect(ImVec2(ui.available_width(), popup_row_height));
+  const Rect rect = ui.allocate_rect(Point(ui.available_width(), popup_row_height));
   const Response r = ui.frame().interact(rect, ui.next_auto_id(), enabled ? Sense::Click : Sense::Hover, enabled);
   if (r.visible) {
     const Painter painter = ui.painter();
     if (enabled && r.hovered) painter.rect_filled(rect, 2.0f, kHoverFill);
     if (selected) painter.rect_filled(rect, 2.0f, Color32::premultiplied(40, 31, 17, 45));
-    const std::string& shown = shortened(ui, bar, text, rect.GetWidth() - popup_row_text_margin);
-    text_at_left(painter, ui.frame().fonts(), rect, rect.Min.x + 6.0f, shown,
+    const std::string& shown = shortened(ui, bar, text, rect.width() - popup_row_text_margin);
+    text_at_left(painter, ui.frame().fonts(), rect, rect.min.x + 6.0f, shown,
                  enabled ? palette::light_text : palette::dim_text);
   }
   if (enabled && r.clicked) ui.frame().close_popup();
@@ -128,8 +128,8 @@ Response popup_item(Ui& ui, PresetBar& bar, std::string_view text, bool selected
 
 void draw_preset_bar(Ui& ui, PresetBar& bar, bool& hints_mode) {
   Frame& frame = ui.frame();
-  const ImGuiID list_id = preset_list_popup_id();
-  const ImGuiID more_id = preset_more_menu_id();
+  const WidgetId list_id = preset_list_popup_id();
+  const WidgetId more_id = preset_more_menu_id();
   bar.begin_frame(frame.is_popup_open(list_id)   ? PresetPopup::List
                   : frame.is_popup_open(more_id) ? PresetPopup::More
                                                  : PresetPopup::None);

@@ -19,7 +19,7 @@ Response arrow_button(Ui& ui, float direction);
 Response popup_item(Ui& ui, PresetBar& bar, std::string_view text, bool selected, bool enabled = true);
 
 // The toolkit ids of the two popups.
-ImGuiID preset_list_popup_id();
-ImGuiID preset_more_menu_id();
+WidgetId preset_list_popup_id();
+WidgetId preset_more_menu_id();
 
 }  // namespace morvane::ui

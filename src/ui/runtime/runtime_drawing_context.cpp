@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<std::uint64_t> next_generation{1};
 
-std::uintptr_t as_id(ImTextureID texture) { return reinterpret_cast<std::uintptr_t>(texture); }
+std::uintptr_t as_id(TextureHandle texture) { return reinterpret_cast<std::uintptr_t>(texture); }
 
 }  // namespace
 
@@ -56,20 +56,20 @@ void RuntimeDrawingContext::release_gpu() {
   }
 }
 
-ImTextureID RuntimeDrawingContext::upload_texture(std::string_view, const std::uint8_t* rgba, int width,
+TextureHandle RuntimeDrawingContext::upload_texture(std::string_view, const std::uint8_t* rgba, int width,
                                                   int height, TextureFilter filter) {
   if (!gpu_->context_current()) return nullptr;
   const std::uintptr_t id = gpu_->create_texture(rgba, width, height, filter);
   if (id == 0) return nullptr;
   textures_.insert(id);
-  return reinterpret_cast<ImTextureID>(id);
+  return reinterpret_cast<TextureHandle>(id);
 }
 
-bool RuntimeDrawingContext::knows_texture(ImTextureID texture) const {
+bool RuntimeDrawingContext::knows_texture(TextureHandle texture) const {
   return texture && textures_.count(as_id(texture)) > 0;
 }
 
-void RuntimeDrawingContext::release_texture(ImTextureID texture) {
+void RuntimeDrawingContext::release_texture(TextureHandle texture) {
   const auto it = textures_.find(as_id(texture));
   if (it == textures_.end()) return;
   if (gpu_->context_current()) gpu_->delete_texture(*it);

@@ -19,10 +19,10 @@ class RuntimeDrawingContext final : public DrawingContext {
 
   ImGuiContext* imgui() override { return context_; }
   std::uint64_t generation() const override { return generation_; }
-  ImTextureID upload_texture(std::string_view name, const std::uint8_t* rgba, int width, int height,
+  TextureHandle upload_texture(std::string_view name, const std::uint8_t* rgba, int width, int height,
                              TextureFilter filter) override;
-  bool knows_texture(ImTextureID texture) const override;
-  void release_texture(ImTextureID texture) override;
+  bool knows_texture(TextureHandle texture) const override;
+  void release_texture(TextureHandle texture) override;
 
   GpuBackend& gpu() { return *gpu_; }
   std::size_t texture_count() const { return textures_.size(); }

@@ -13,7 +13,7 @@ namespace morvane::ui {
 
 // The 30 x 30 gear at (650, 55) in an area of its own; a click opens a
 // fresh draft. Without the texture nothing is drawn.
-void draw_settings_gear(Frame& frame, ImTextureID gear, SettingsWindow& window, const AppliedSettings& applied,
+void draw_settings_gear(Frame& frame, TextureHandle gear, SettingsWindow& window, const AppliedSettings& applied,
                         const GrainParams& params);
 
 // The window while a draft exists; Save goes on `context`'s queue, the crash

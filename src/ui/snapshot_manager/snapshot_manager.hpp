@@ -8,7 +8,7 @@
 // Log target: morvane::ui::snapshot_manager.
 #include "plugin/grain_params.hpp"
 #include "plugin/morph_keys.hpp"
-#include "ui/widgets/geometry.hpp"
+#include "ui/toolkit/geometry.hpp"
 #include "ui/toolkit/gestures.hpp"
 #include "base/result.hpp"
 

@@ -27,6 +27,6 @@ Response draw_snapshot_panel(Ui& ui, const SnapshotPanelInputs& in);
 void snapshot_grid(Ui& ui, const SnapshotPanelInputs& in, bool is_left, std::size_t base);
 
 // The toolkit id of the slot menu's floating area.
-ImGuiID slot_menu_id();
+WidgetId slot_menu_id();
 
 }  // namespace morvane::ui

@@ -5,6 +5,7 @@
 
 #include "ui/toml_editor/quant_file_row.hpp"
 #include "ui/toml_editor/toml_layout.hpp"
+#include "ui/toolkit/palette.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace morvane::ui {
@@ -13,19 +14,17 @@ namespace {
 
 constexpr FontId kTomlFont{kTomlFontSize, FontFamily::Monospace};
 
-Color32 colour(PaintColour c) { return Color32::premultiplied(c.r, c.g, c.b, c.a); }
-
 }  // namespace
 
 Response icon_button(Ui& ui, std::string_view glyph, float side) {
-  Response r = ui.allocate_exact_size(ImVec2(side, side), Sense::Click);
+  Response r = ui.allocate_exact_size(Point(side, side), Sense::Click);
   if (!r.visible) return r;
   const bool held = r.pointer_down_on;
-  ImRect square = r.rect;
-  square.Translate(ImVec2(0.0f, icon_press_offset(held)));
+  Rect square = r.rect;
+  square.translate(Point(0.0f, icon_press_offset(held)));
   const Painter painter = ui.painter();
-  painter.rect_filled(square, 3.0f, colour(icon_button_fill(held, r.hovered)));
-  painter.text_centred(square.GetCenter(), glyph, {icon_glyph_size(side), FontFamily::Icons}, colour(kIconGlyph));
+  painter.rect_filled(square, 3.0f, icon_button_fill(held, r.hovered));
+  painter.text_centred(square.centre(), glyph, {icon_glyph_size(side), FontFamily::Icons}, kIconGlyph);
   return r;
 }
 
@@ -40,19 +39,19 @@ void quant_file_row_contents(Ui& row, QuantWindow& window, const HostStateSlotHa
     });
   }
   row.add_space(10.0f);
-  const ImRect area = row.allocate_rect(ImVec2(100.0f, 20.0f));
+  const Rect area = row.allocate_rect(Point(100.0f, 20.0f));
   const std::string name = quant_file_label(params);
   row.child_at(area, Direction::LeftToRight, Align::Center, [&](Ui& label) {
-    elided_label(label, name, {11.0f, FontFamily::Proportional}, Color32::rgb(250, 248, 242), 100.0f);
+    elided_label(label, name, {11.0f, FontFamily::Proportional}, palette::light_text, 100.0f);
   });
 }
 
 void paint_toml_text(const FontTable& fonts, const MultilineLayout& layout, std::string_view text) {
-  if (!layout.draw_list) return;
+  if (!layout.painter) return;
   const auto [font, size] = fonts.find(kTomlFont);
   if (!font) return;
-  ImDrawList* list = layout.draw_list;
-  list->PushClipRect(layout.clip.Min, layout.clip.Max, true);
+  const Painter& painter = *layout.painter;
+  ClipScope clip(painter, layout.clip);
   float x = 0.0f, y = 0.0f;
   bool skip_line = false;
   for (const TomlSection& s : toml_sections(text)) {
@@ -63,30 +62,27 @@ void paint_toml_text(const FontTable& fonts, const MultilineLayout& layout, std:
       continue;
     }
     const float top = layout.text_origin.y + y;
-    if (top > layout.clip.Max.y) break;
-    if (skip_line || top + size < layout.clip.Min.y) {
+    if (top > layout.clip.max.y) break;
+    if (skip_line || top + size < layout.clip.min.y) {
       skip_line = true;  // the line is above the view
       continue;
     }
-    const char* begin = text.data() + s.begin;
-    const char* end = text.data() + s.end;
-    const ImVec2 pos(layout.text_origin.x + x, top);
-    list->AddText(font, size, pos, to_straight(colour(toml_colour(s.kind))), begin, end);
-    x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
+    const std::string_view section = text.substr(s.begin, s.end - s.begin);
+    painter.text(Point(layout.text_origin.x + x, top), section, kTomlFont, toml_colour(s.kind));
+    x += text_size(fonts, section, kTomlFont).x;
   }
-  list->PopClipRect();
 }
 
 QuantEditorAction draw_quant_editor_window(Frame& frame, const QuantEditor& editor, bool busy) {
   QuantWindowReport report;
   report.text = editor.text;
-  const bool shown = tool_window(frame, kQuantWindowTitle, {ImVec2(220.0f, 100.0f), ImVec2(400.0f, 500.0f), true},
+  const bool shown = tool_window(frame, kQuantWindowTitle, {Point(220.0f, 100.0f), Point(400.0f, 500.0f), true},
                                  [&](Ui& ui) {
                                    ui.set_enabled(!busy);
-                                   const float height = std::max(40.0f, ui.max_rect().Max.y - ui.cursor().y - 60.0f);
+                                   const float height = std::max(40.0f, ui.max_rect().max.y - ui.cursor().y - 60.0f);
                                    MultilineLayout layout;
                                    multiline_text_field(ui, "toml_text", report.text,
-                                                        ImVec2(ui.max_rect().GetWidth(), height), kTomlFont, layout);
+                                                        Point(ui.max_rect().width(), height), kTomlFont, layout);
                                    paint_toml_text(frame.fonts(), layout, report.text);
                                    ui.add_space(10.0f);
                                    static constexpr std::array<std::string_view, 3> kButtons = {"Save", "Save As",

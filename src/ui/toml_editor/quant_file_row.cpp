@@ -1,6 +1,7 @@
 #include "ui/toml_editor/quant_file_row.hpp"
 
 #include "ui/editor/handlers.hpp"
+#include "ui/toolkit/palette.hpp"
 
 namespace morvane::ui {
 
@@ -20,9 +21,9 @@ void quant_row_clicked(QuantRowButton button, QuantWindow& window, const HostSta
 
 std::string quant_file_label(const GrainParams& params) { return quant_file_name(params).value_or("<empty>"); }
 
-PaintColour icon_button_fill(bool held, bool hovered) {
+Color32 icon_button_fill(bool held, bool hovered) {
   if (held) return {158, 153, 144, 180};
-  if (hovered) return {250, 248, 242, 255};
+  if (hovered) return palette::light_text;
   return {240, 235, 225, 255};
 }
 

@@ -2,7 +2,7 @@
 // The quantization file row under the Pitch Quant slider: three icon
 // buttons and the file's name. Every click hands its work to a thread.
 #include "plugin/grain_params.hpp"
-#include "ui/editor/paint_colour.hpp"
+#include "ui/toolkit/colour.hpp"
 #include "ui/editor/state.hpp"
 #include "ui/toml_editor/quant_editor.hpp"
 
@@ -36,8 +36,8 @@ std::string quant_file_label(const GrainParams& params);
 // The icon button's square: its fill while held, hovered or idle; the glyph
 // (two thirds of the side, colour kIconGlyph) and everything else drawn
 // 2 points lower while held.
-PaintColour icon_button_fill(bool held, bool hovered);
-inline constexpr PaintColour kIconGlyph{45, 42, 38};
+Color32 icon_button_fill(bool held, bool hovered);
+inline constexpr Color32 kIconGlyph{45, 42, 38};
 inline constexpr float icon_glyph_size(float side) { return side * 2.0f / 3.0f; }
 inline constexpr float icon_press_offset(bool held) { return held ? 2.0f : 0.0f; }
 

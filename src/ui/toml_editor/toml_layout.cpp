@@ -72,7 +72,7 @@ std::vector<TomlSection> toml_sections(std::string_view text) {
   return out;
 }
 
-PaintColour toml_colour(TomlClass kind) {
+Color32 toml_colour(TomlClass kind) {
   switch (kind) {
     case TomlClass::Comment:
     case TomlClass::Bracket:

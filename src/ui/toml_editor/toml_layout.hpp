@@ -2,7 +2,7 @@
 // The colouring of the Pitch Quantization text: the whole text as coloured
 // sections in text order, which together are exactly the text (so cursor
 // positions in the text field match). All sections are monospace 14.
-#include "ui/editor/paint_colour.hpp"
+#include "ui/toolkit/colour.hpp"
 
 #include <cstddef>
 #include <string_view>
@@ -28,6 +28,6 @@ inline constexpr float kTomlFontSize = 14;
 // UTF-8 character a section of its own); any other line is one plain section.
 std::vector<TomlSection> toml_sections(std::string_view text);
 
-PaintColour toml_colour(TomlClass kind);
+Color32 toml_colour(TomlClass kind);
 
 }  // namespace morvane::ui

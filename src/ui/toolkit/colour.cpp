@@ -12,7 +12,7 @@ Color32 Color32::unmultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, st
   return {scale(r), scale(g), scale(b), a};
 }
 
-ImU32 to_straight(Color32 c) {
+std::uint32_t to_straight(Color32 c) {
   if (c.a == 0) return 0;
   auto unscale = [a = c.a](std::uint8_t v) {
     return static_cast<ImU32>(std::min<long>(255, std::lround(v * 255.0 / a)));

@@ -7,9 +7,11 @@
 #include <string_view>
 
 struct ImGuiContext;
-typedef void* ImTextureID;
 
 namespace morvane::ui {
+
+// An uploaded texture as its drawing context names it (opaque here).
+using TextureHandle = void*;
 
 enum class TextureFilter : std::uint8_t { Linear, Nearest };
 
@@ -23,11 +25,11 @@ class DrawingContext {
 
   // Uploads straight RGBA8 pixels (`width` x `height`, rows top to bottom),
   // clamp-to-edge, no mipmaps. Null when the upload failed.
-  virtual ImTextureID upload_texture(std::string_view name, const std::uint8_t* rgba, int width,
+  virtual TextureHandle upload_texture(std::string_view name, const std::uint8_t* rgba, int width,
                                      int height, TextureFilter filter) = 0;
   // Whether `texture` was made by this context and not released.
-  virtual bool knows_texture(ImTextureID texture) const = 0;
-  virtual void release_texture(ImTextureID texture) = 0;
+  virtual bool knows_texture(TextureHandle texture) const = 0;
+  virtual void release_texture(TextureHandle texture) = 0;
 };
 
 }  // namespace morvane::ui

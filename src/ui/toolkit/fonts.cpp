@@ -22,7 +22,10 @@ std::pair<ImFont*, float> FontTable::find(FontId id) const {
   return {best, id.size};
 }
 
-FontTable install_font_families(ImFontAtlas& atlas, const std::vector<FontFamilyDef>& families) {
+static_assert(sizeof(ImWchar) == sizeof(std::uint16_t));
+
+FontTable install_font_families(const std::vector<FontFamilyDef>& families) {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.Clear();
   FontTable table;
   for (const FontFamilyDef& family : families) {

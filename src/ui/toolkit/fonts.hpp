@@ -12,14 +12,12 @@
 #include "ui/toolkit/style.hpp"
 
 struct ImFont;
-struct ImFontAtlas;
-typedef unsigned short ImWchar;
 
 namespace morvane::ui {
 
 struct FontFace {
   std::span<const std::uint8_t> data;  // TrueType; must outlive the atlas (never owned by it)
-  const ImWchar* ranges;                // zero-terminated pairs; must outlive the atlas
+  const std::uint16_t* ranges;           // zero-terminated pairs; must outlive the atlas
 };
 
 // Faces in priority order: a character comes from the first face holding it.
@@ -40,8 +38,8 @@ class FontTable {
   std::map<std::pair<FontFamily, float>, ImFont*> fonts_;
 };
 
-// Clears the atlas and adds every family at every size. Call only while no
-// frame runs (the atlas is locked during a frame).
-FontTable install_font_families(ImFontAtlas& atlas, const std::vector<FontFamilyDef>& families);
+// Clears the current drawing context's atlas and adds every family at every
+// size. Call only while no frame runs (the atlas is locked during a frame).
+FontTable install_font_families(const std::vector<FontFamilyDef>& families);
 
 }  // namespace morvane::ui

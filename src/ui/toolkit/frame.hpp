@@ -12,6 +12,11 @@
 
 namespace morvane::ui {
 
+class Painter;
+
+// The keys the editor's widgets ask about.
+enum class Key { Escape, Enter, KeyPadEnter };
+
 // A press that moves this far (points) or lasts this long (seconds) is a drag.
 inline constexpr float kDragThreshold = 6.0f;
 inline constexpr double kMaxClickDuration = 0.8;
@@ -26,39 +31,47 @@ class Frame {
   Memory& memory() { return state_.memory; }
   const FontTable& fonts() const { return state_.fonts; }
   const Style& base_style() const { return state_.style; }
-  ImGuiIO& io() { return io_; }
 
   double time() const { return time_; }
-  float delta_time() const { return io_.DeltaTime; }
-  bool ctrl() const { return io_.KeyCtrl; }
-  bool shift() const { return io_.KeyShift; }
-  bool alt() const { return io_.KeyAlt; }
-  bool key_pressed(int imgui_key) const;  // an ImGuiKey_ value
+  float delta_time() const;
+  bool ctrl() const;
+  bool shift() const;
+  bool alt() const;
+  bool key_pressed(Key key) const;
+  bool primary_pressed() const;           // the primary button went down this frame
   bool primary_clicked_anywhere() const;  // a primary release without a drag this frame
-  ImVec2 pointer() const { return io_.MousePos; }
+  Point pointer() const;
   double pointer_still_for() const { return time_ - state_.last_pointer_move; }
+  // A toolkit item (a press, a text field) is active.
+  bool any_item_active() const;
+  // A text field has the keyboard.
+  bool text_input_wanted() const;
+  // The pointer shows as a hand this frame.
+  void show_hand_cursor();
+  // Paints over every window of the frame.
+  Painter foreground_painter() const;
 
   // Interaction of one area in the current toolkit window.
-  Response interact(const ImRect& rect, ImGuiID id, Sense sense, bool enabled);
+  Response interact(const Rect& rect, WidgetId id, Sense sense, bool enabled);
   // Whether `id` was pressed on (or dragged) in an interact call this frame.
-  bool was_held(ImGuiID id) const { return held_.count(id) != 0; }
+  bool was_held(WidgetId id) const { return held_.count(id) != 0; }
 
   // 0 off .. 1 on, cubic ease-out over `seconds` (style animation time).
-  float animate_bool(ImGuiID id, bool value, float seconds);
+  float animate_bool(WidgetId id, bool value, float seconds);
 
   void request_repaint() { request_repaint_after(0.0); }
   void request_repaint_after(double seconds);
   std::optional<double> repaint_after() const { return repaint_after_; }
 
-  bool is_popup_open(ImGuiID id) const { return state_.open_popup == id; }
-  void open_popup(ImGuiID id) { state_.open_popup = id; }  // closes any other
+  bool is_popup_open(WidgetId id) const { return state_.open_popup == id; }
+  void open_popup(WidgetId id) { state_.open_popup = id; }  // closes any other
   void close_popup() { state_.open_popup.reset(); }
-  void toggle_popup(ImGuiID id);
-  void popup_shown(ImGuiID id) { popups_shown_.push_back(id); }
+  void toggle_popup(WidgetId id);
+  void popup_shown(WidgetId id) { popups_shown_.push_back(id); }
 
-  void modal_shown(ImGuiID id) { modals_.push_back(id); }
+  void modal_shown(WidgetId id) { modals_.push_back(id); }
   // Topmost as of the last frame (the last modal drawn), or the only one now.
-  bool modal_is_topmost(ImGuiID id) const;
+  bool modal_is_topmost(WidgetId id) const;
   // A modal or popup was open at the end of the last frame or is open now.
   bool modal_or_popup_open() const;
 
@@ -68,11 +81,10 @@ class Frame {
 
  private:
   ToolkitState& state_;
-  ImGuiIO& io_;
   double time_;
-  std::unordered_set<ImGuiID> held_;
-  std::vector<ImGuiID> popups_shown_;
-  std::vector<ImGuiID> modals_;
+  std::unordered_set<WidgetId> held_;
+  std::vector<WidgetId> popups_shown_;
+  std::vector<WidgetId> modals_;
   std::optional<double> repaint_after_;
 };
 

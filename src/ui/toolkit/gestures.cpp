@@ -9,7 +9,7 @@ void GestureTracker::set_host(HostStateHandlePtr host) {
   host_ = std::move(host);
 }
 
-void GestureTracker::begin(std::string_view param_id, ImGuiID owner) {
+void GestureTracker::begin(std::string_view param_id, WidgetId owner) {
   Open& open = open_[std::string(param_id)];
   if (open.depth++ == 0 && host_) host_->begin_parameter_gesture(param_id);
   if (owner != 0) open.owners.push_back(owner);
@@ -19,7 +19,7 @@ void GestureTracker::set(std::string_view param_id, float normalized) {
   if (host_) host_->set_parameter_normalized(param_id, normalized);
 }
 
-void GestureTracker::end(std::string_view param_id, ImGuiID owner) {
+void GestureTracker::end(std::string_view param_id, WidgetId owner) {
   const auto it = open_.find(std::string(param_id));
   if (it == open_.end()) return;  // never begun, or already ended for a vanished widget
   Open& open = it->second;
@@ -41,11 +41,11 @@ void GestureTracker::change(std::string_view param_id, float normalized) {
   end(param_id);
 }
 
-void GestureTracker::end_frame(const std::function<bool(ImGuiID)>& still_held) {
+void GestureTracker::end_frame(const std::function<bool(WidgetId)>& still_held) {
   for (auto it = open_.begin(); it != open_.end();) {
     Open& open = it->second;
     const auto gone = std::remove_if(open.owners.begin(), open.owners.end(),
-                                     [&](ImGuiID owner) { return !still_held(owner); });
+                                     [&](WidgetId owner) { return !still_held(owner); });
     open.owners.erase(gone, open.owners.end());
     // Only held widgets keep a gesture past its frame.
     open.depth = static_cast<int>(open.owners.size());

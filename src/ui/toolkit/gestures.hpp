@@ -16,7 +16,7 @@
 
 #include "framework/host_state.hpp"
 
-typedef unsigned int ImGuiID;
+#include "ui/toolkit/ids.hpp"
 
 namespace morvane::ui {
 
@@ -35,21 +35,21 @@ class GestureTracker {
 
   // `owner` is the widget whose drag holds the gesture (0: the caller ends
   // it in the same frame).
-  void begin(std::string_view param_id, ImGuiID owner = 0);
+  void begin(std::string_view param_id, WidgetId owner = 0);
   void set(std::string_view param_id, float normalized);
-  void end(std::string_view param_id, ImGuiID owner = 0);
+  void end(std::string_view param_id, WidgetId owner = 0);
   // begin, set, end.
   void change(std::string_view param_id, float normalized);
 
   // After each frame: ends what widgets no longer held still hold.
-  void end_frame(const std::function<bool(ImGuiID)>& still_held);
+  void end_frame(const std::function<bool(WidgetId)>& still_held);
   void end_all();
   bool is_open(std::string_view param_id) const { return open_.count(std::string(param_id)) != 0; }
 
  private:
   struct Open {
     int depth = 0;
-    std::vector<ImGuiID> owners;
+    std::vector<WidgetId> owners;
   };
   std::map<std::string, Open> open_;
   HostStateHandlePtr host_;

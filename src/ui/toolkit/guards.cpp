@@ -1,5 +1,7 @@
 #include "ui/toolkit/guards.hpp"
 
+#include <imgui.h>
+
 namespace morvane::ui {
 namespace {
 
@@ -26,5 +28,22 @@ std::optional<std::string> take_failed_close() {
   close_failure.clear();
   return what.empty() ? std::string("a closing call failed") : what;
 }
+
+ContextScope::ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+  ImGui::SetCurrentContext(context);
+}
+
+ContextScope::~ContextScope() { ImGui::SetCurrentContext(previous_); }
+
+ChannelSplit::ChannelSplit(ImDrawList* list) : list_(list) {
+  list_->ChannelsSplit(2);
+  list_->ChannelsSetCurrent(1);
+}
+
+ChannelSplit::~ChannelSplit() {
+  close_.run([this] { list_->ChannelsMerge(); });
+}
+
+void ChannelSplit::background() { list_->ChannelsSetCurrent(0); }
 
 }  // namespace morvane::ui

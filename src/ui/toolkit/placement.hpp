@@ -3,8 +3,7 @@
 // window. Below its anchor when it fits there, else above it, else on the
 // roomier side with its height limited to that side's room (its content
 // scrolls). Sideways it follows its alignment and is shifted back inside.
-#include <imgui.h>
-#include <imgui_internal.h>
+#include "ui/toolkit/geometry.hpp"
 
 namespace morvane::ui {
 
@@ -15,7 +14,7 @@ enum class PopupAlign {
 };
 
 struct PopupAnchor {
-  ImRect rect;  // what opened the popup (a point for a tooltip at the pointer)
+  Rect rect;    // what opened the popup (a point for a tooltip at the pointer)
   PopupAlign align = PopupAlign::LeftEdges;
   float gap = 0.0f;     // vertical distance between the anchor and the popup
   float offset = 0.0f;  // horizontal distance, for BesideRight
@@ -25,11 +24,11 @@ struct PopupAnchor {
 };
 
 struct PopupPlacement {
-  ImRect rect;       // the popup's rectangle, its height limited to max_height
+  Rect rect;         // the popup's rectangle, its height limited to max_height
   float max_height;  // the room on the chosen side
 };
 
 // `size` is the popup's whole (unlimited) size, or zero while unknown.
-PopupPlacement place_popup(const PopupAnchor& anchor, ImVec2 size, const ImRect& bounds);
+PopupPlacement place_popup(const PopupAnchor& anchor, Point size, const Rect& bounds);
 
 }  // namespace morvane::ui

@@ -8,8 +8,8 @@
 //                      threshold (or was held past the click time)
 #include <optional>
 
-#include <imgui.h>
-#include <imgui_internal.h>
+#include "ui/toolkit/geometry.hpp"
+#include "ui/toolkit/ids.hpp"
 
 namespace morvane::ui {
 
@@ -18,8 +18,8 @@ inline bool senses_click(Sense s) { return (static_cast<unsigned>(s) & 1u) != 0;
 inline bool senses_drag(Sense s) { return (static_cast<unsigned>(s) & 2u) != 0; }
 
 struct Response {
-  ImGuiID id = 0;
-  ImRect rect;
+  WidgetId id = 0;
+  Rect rect;
   bool enabled = true;
   bool visible = true;
   bool hovered = false;
@@ -31,9 +31,9 @@ struct Response {
   bool dragged = false;
   bool drag_stopped = false;
   bool changed = false;
-  ImVec2 drag_delta{0.0f, 0.0f};             // pointer movement this frame while dragged
-  std::optional<ImVec2> interact_pointer;  // while pressed on, and on a click or drag stop
-  std::optional<ImVec2> hover_pointer;     // pointer position while hovered
+  Point drag_delta{0.0f, 0.0f};           // pointer movement this frame while dragged
+  std::optional<Point> interact_pointer;   // while pressed on, and on a click or drag stop
+  std::optional<Point> hover_pointer;      // pointer position while hovered
 
   void mark_changed() { changed = true; }
   // The union of two areas' interactions (the first one's id stays).

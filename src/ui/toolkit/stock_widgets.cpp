@@ -7,73 +7,35 @@
 //   multiline_text_field  the toolkit's multi-line editing, text left to the caller
 #include "ui/toolkit/stock_widgets.hpp"
 
-#include <imgui_stdlib.h>
-
 #include <cmath>
 #include <string>
 
 #include "ui/toolkit/containers.hpp"
-#include "ui/toolkit/guards.hpp"
+#include "ui/toolkit/imgui_bridge.hpp"
+#include "ui/toolkit/palette.hpp"
+
+#include <imgui_stdlib.h>
 #include "ui/toolkit/text_field.hpp"
 
 namespace morvane::ui {
 
 namespace {
 
-constexpr Color32 kLight = Color32::rgb(250, 248, 242);
-constexpr Color32 kFieldFill = Color32::rgb(28, 28, 31);
-constexpr Color32 kOutline = Color32::rgb(65, 70, 78);
-constexpr Color32 kOutlineActive = Color32::rgb(150, 155, 165);
-constexpr Color32 kAccent = Color32::rgb(232, 180, 100);
-
-// The toolkit's widgets keep their ids under the region's id. These scopes
-// close through a closing call like the guards': a failed check inside the
-// widget then fails the frame instead of ending the host.
-class IdScope {
- public:
-  explicit IdScope(ImGuiID id) { ImGui::PushOverrideID(id); }
-  ~IdScope() {
-    close_.run([] { ImGui::PopID(); });
-  }
-  IdScope(const IdScope&) = delete;
-  IdScope& operator=(const IdScope&) = delete;
-
- private:
-  detail::ClosingCall close_;
-};
-
-class FontScope {
- public:
-  FontScope(const FontTable& fonts, FontId id) {
-    ImFont* font = fonts.find(id).first;
-    if (font) ImGui::PushFont(font);
-    pushed_ = font != nullptr;
-  }
-  ~FontScope() {
-    if (pushed_) close_.run([] { ImGui::PopFont(); });
-  }
-  FontScope(const FontScope&) = delete;
-  FontScope& operator=(const FontScope&) = delete;
-
- private:
-  detail::ClosingCall close_;
-  bool pushed_;
-};
 
 // The field colours of the editor's windows.
 class FieldColours {
  public:
   explicit FieldColours(Color32 text) {
     push(ImGuiCol_Text, text);
-    push(ImGuiCol_FrameBg, kFieldFill);
-    push(ImGuiCol_FrameBgHovered, kFieldFill);
-    push(ImGuiCol_FrameBgActive, kFieldFill);
-    push(ImGuiCol_Border, kOutline);
+    push(ImGuiCol_FrameBg, palette::dark_fill);
+    push(ImGuiCol_FrameBgHovered, palette::dark_fill);
+    push(ImGuiCol_FrameBgActive, palette::dark_fill);
+    push(ImGuiCol_Border, palette::outline);
     push(ImGuiCol_TextSelectedBg, Color32::premultiplied(74, 96, 115, 200));
     push(ImGuiCol_ScrollbarBg, Color32::transparent());
-    push(ImGuiCol_ScrollbarGrab, Color32::rgb(65, 70, 78));
+    push(ImGuiCol_ScrollbarGrab, palette::outline);
     push(ImGuiCol_ScrollbarGrabHovered, Color32::rgb(100, 105, 112));
-    push(ImGuiCol_ScrollbarGrabActive, Color32::rgb(150, 155, 165));
+    push(ImGuiCol_ScrollbarGrabActive, palette::outline_active);
     vars_.push(ImGuiStyleVar_FrameBorderSize, 1.0f).push(ImGuiStyleVar_FrameRounding, 3.0f);
   }
   ~FieldColours() {
@@ -93,9 +55,9 @@ class FieldColours {
 };
 
 // Places the toolkit's next item at `rect` and hands the space to the region.
-void place_stock_item(Ui& ui, ImVec2 size, ImRect& rect) {
+void place_stock_item(Ui& ui, Point size, Rect& rect) {
   rect = ui.allocate_rect(size);
-  ImGui::SetCursorScreenPos(rect.Min);
+  ImGui::SetCursorScreenPos(im(rect.min));
 }
 
 // Byte offset of the `chars`-th character of a UTF-8 text.
@@ -123,7 +85,7 @@ int rewrite_edit(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
-ImGuiWindow* child_of_item(ImGuiID item) {
+ImGuiWindow* child_of_item(WidgetId item) {
   ImGuiContext& g = *GImGui;
   for (ImGuiWindow* w : g.Windows)
     if (w->ParentWindow == g.CurrentWindow && w->ChildId == item) return w;
@@ -148,65 +110,64 @@ bool tool_window(Frame& frame, std::string_view title, const ToolWindowLook& loo
   StyleColourScope border(ImGuiCol_Border, to_straight(style.visuals.window_stroke.colour));
   StyleColourScope title_bg(ImGuiCol_TitleBg, to_straight(Color32::rgb(36, 36, 40)));
   StyleColourScope title_active(ImGuiCol_TitleBgActive, to_straight(Color32::rgb(50, 50, 55)));
-  StyleColourScope text(ImGuiCol_Text, to_straight(kLight));
+  StyleColourScope text(ImGuiCol_Text, to_straight(palette::light_text));
   StyleColourScope grip(ImGuiCol_ResizeGrip, to_straight(Color32::premultiplied(65, 70, 78, 200)));
-  StyleColourScope grip_hovered(ImGuiCol_ResizeGripHovered, to_straight(kOutlineActive));
-  StyleColourScope grip_active(ImGuiCol_ResizeGripActive, to_straight(kAccent));
-  FontScope font(frame.fonts(), {14.0f, FontFamily::Proportional});
+  StyleColourScope grip_hovered(ImGuiCol_ResizeGripHovered, to_straight(palette::outline_active));
+  StyleColourScope grip_active(ImGuiCol_ResizeGripActive, to_straight(palette::accent));
+  FontScope font(frame.fonts().find({14.0f, FontFamily::Proportional}).first);
   // A content size gets the frame's padding and the title bar added.
   const float title_bar = ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2.0f;
-  const ImVec2 outer = look.outer_size ? look.size : ImVec2(look.size.x + 16.0f, look.size.y + 16.0f + title_bar);
-  ImGui::SetNextWindowPos(look.first_pos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(outer, look.resizable ? ImGuiCond_FirstUseEver : ImGuiCond_Always);
+  const Point outer = look.outer_size ? look.size : Point(look.size.x + 16.0f, look.size.y + 16.0f + title_bar);
+  ImGui::SetNextWindowPos(im(look.first_pos), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(im(outer), look.resizable ? ImGuiCond_FirstUseEver : ImGuiCond_Always);
   WindowScope window(name.c_str(), flags);
   if (!window.shown()) return false;
-  const ImVec2 origin = ImGui::GetCursorScreenPos();
-  const ImVec2 avail = ImGui::GetContentRegionAvail();
-  Ui inner(frame, ImRect(origin, ImVec2(origin.x + avail.x, origin.y + avail.y)), Direction::TopDown, Align::Min,
-           frame.base_style(), ImHashStr(name.c_str()));
+  const Point origin = from_im(ImGui::GetCursorScreenPos());
+  const Point avail = from_im(ImGui::GetContentRegionAvail());
+  Ui inner(frame, Rect(origin, Point(origin.x + avail.x, origin.y + avail.y)), Direction::TopDown, Align::Min,
+           frame.base_style(), hash_id(name));
   body(inner);
   return true;
 }
 
 void scroll_area(Ui& ui, std::string_view id_text, float max_height, const std::function<void(Ui&)>& body) {
-  const ImGuiID id = ui.make_id(id_text);
-  const ImGuiID height_key = ImHashStr("content_height", 0, id);
+  const WidgetId id = ui.make_id(id_text);
+  const WidgetId height_key = hash_id("content_height", id);
   const float content = static_cast<float>(ui.memory().get_or<double>(height_key, max_height));
   const float height = std::max(1.0f, std::min(max_height, content));
   // The bar shows only when the content overflows (as measured last frame),
   // but its strip is always reserved: rows keep their width either way.
   constexpr float kBarWidth = 14.0f;
-  ImRect rect;
-  place_stock_item(ui, ImVec2(ui.max_rect().GetWidth(), height), rect);
+  Rect rect;
+  place_stock_item(ui, Point(ui.max_rect().width(), height), rect);
   StyleVarScope vars;
   vars.push(ImGuiStyleVar_WindowPadding, ImVec2(0, 0)).push(ImGuiStyleVar_ScrollbarSize, kBarWidth);
   StyleColourScope child_bg(ImGuiCol_ChildBg, 0);
   StyleColourScope bar_bg(ImGuiCol_ScrollbarBg, 0);
-  StyleColourScope grab(ImGuiCol_ScrollbarGrab, to_straight(Color32::rgb(65, 70, 78)));
+  StyleColourScope grab(ImGuiCol_ScrollbarGrab, to_straight(palette::outline));
   const bool overflows = content > height + 0.5f;
-  const bool shown = ImGui::BeginChild(
-      id, rect.GetSize(), false, overflows ? ImGuiWindowFlags_AlwaysVerticalScrollbar : ImGuiWindowFlags_NoScrollbar);
-  if (shown) {
+  ChildWindowScope child(id, im(rect.size()),
+                         overflows ? ImGuiWindowFlags_AlwaysVerticalScrollbar : ImGuiWindowFlags_NoScrollbar);
+  if (child.shown()) {
     // Containers that bring their window to the front each frame would
     // otherwise leave the area behind them for hovering.
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const Point origin = from_im(ImGui::GetCursorScreenPos());
     const float width = ImGui::GetContentRegionAvail().x - (overflows ? 0.0f : kBarWidth);
-    Ui inner(ui.frame(), ImRect(origin, ImVec2(origin.x + width, origin.y + 100000.0f)), Direction::TopDown,
+    Ui inner(ui.frame(), Rect(origin, Point(origin.x + width, origin.y + 100000.0f)), Direction::TopDown,
              Align::Min, ui.style(), id, ui.enabled());
     body(inner);
-    ui.memory().set(height_key, static_cast<double>(inner.min_rect().GetHeight()));
+    ui.memory().set(height_key, static_cast<double>(inner.min_rect().height()));
   }
-  ImGui::EndChild();
 }
 
 void collapsing_header(Ui& ui, std::string_view title, FontId font, Color32 colour, bool default_open,
                        const std::function<void(Ui&)>& body) {
-  const ImGuiID id = ui.make_id(title);
+  const WidgetId id = ui.make_id(title);
   bool open = ui.memory().get_or<std::int64_t>(id, default_open ? 1 : 0) != 0;
-  const ImVec2 text = text_size(ui.frame().fonts(), title, font);
+  const Point text = text_size(ui.frame().fonts(), title, font);
   const float height = std::max(ui.style().interact_height, text.y);
-  const ImRect rect = ui.allocate_rect(ImVec2(ui.max_rect().GetWidth(), height));
+  const Rect rect = ui.allocate_rect(Point(ui.max_rect().width(), height));
   Response r = ui.interact(rect, id, Sense::Click);
   if (r.clicked) {
     open = !open;
@@ -215,19 +176,19 @@ void collapsing_header(Ui& ui, std::string_view title, FontId font, Color32 colo
   if (r.visible) {
     const Painter painter = ui.painter();
     if (r.hovered) painter.rect_filled(rect, 3.0f, Color32::rgb(36, 36, 40));
-    const ImVec2 c(rect.Min.x + 8.0f, rect.GetCenter().y);
-    ImVec2 points[3];
+    const Point c(rect.min.x + 8.0f, rect.centre().y);
+    Point points[3];
     if (open) {
-      points[0] = ImVec2(c.x - 4.0f, c.y - 2.5f);
-      points[1] = ImVec2(c.x + 4.0f, c.y - 2.5f);
-      points[2] = ImVec2(c.x, c.y + 3.0f);
+      points[0] = Point(c.x - 4.0f, c.y - 2.5f);
+      points[1] = Point(c.x + 4.0f, c.y - 2.5f);
+      points[2] = Point(c.x, c.y + 3.0f);
     } else {
-      points[0] = ImVec2(c.x - 2.5f, c.y - 4.0f);
-      points[1] = ImVec2(c.x + 3.0f, c.y);
-      points[2] = ImVec2(c.x - 2.5f, c.y + 4.0f);
+      points[0] = Point(c.x - 2.5f, c.y - 4.0f);
+      points[1] = Point(c.x + 3.0f, c.y);
+      points[2] = Point(c.x - 2.5f, c.y + 4.0f);
     }
     painter.convex_polygon(points, colour, {});
-    painter.text(ImVec2(rect.Min.x + 18.0f, rect.GetCenter().y - text.y * 0.5f), title, font,
+    painter.text(Point(rect.min.x + 18.0f, rect.centre().y - text.y * 0.5f), title, font,
                  ui.enabled() ? colour : ui.style().visuals.disabled_text);
   }
   if (open) body(ui);
@@ -252,22 +213,22 @@ Response elided_label(Ui& ui, std::string_view text, FontId font, Color32 colour
   Response r = ui.label(shown, font, colour, 0.0f, sense);
   if (shown != text)
     tooltip_on_hover(ui, r, popup_frame(ui.style()),
-                     [&](Ui& tip) { tip.label(text, font, Color32::rgb(250, 248, 242)); });
+                     [&](Ui& tip) { tip.label(text, font, palette::light_text); });
   return r;
 }
 
 void separator(Ui& ui, float spacing) {
-  const ImRect rect = ui.allocate_rect(ImVec2(ui.max_rect().GetWidth(), spacing));
-  const float y = std::floor(rect.GetCenter().y) + 0.5f;
-  ui.painter().line_segment(ImVec2(rect.Min.x, y), ImVec2(rect.Max.x, y), {1.0f, Color32::rgb(60, 60, 60)});
+  const Rect rect = ui.allocate_rect(Point(ui.max_rect().width(), spacing));
+  const float y = std::floor(rect.centre().y) + 0.5f;
+  ui.painter().line_segment(Point(rect.min.x, y), Point(rect.max.x, y), {1.0f, Color32::rgb(60, 60, 60)});
 }
 
 Response check_box(Ui& ui, bool& value, std::string_view label, FontId font, Color32 colour) {
   constexpr float kBox = 14.0f;
   constexpr float kGap = 6.0f;
-  const ImVec2 text = label.empty() ? ImVec2(0, 0) : text_size(ui.frame().fonts(), label, font);
+  const Point text = label.empty() ? Point(0, 0) : text_size(ui.frame().fonts(), label, font);
   const float width = kBox + (label.empty() ? 0.0f : kGap + text.x);
-  const ImRect rect = ui.allocate_rect(ImVec2(width, std::max(ui.style().interact_height, text.y)));
+  const Rect rect = ui.allocate_rect(Point(width, std::max(ui.style().interact_height, text.y)));
   Response r = ui.interact(rect, ui.next_auto_id(), Sense::Click);
   if (r.clicked) {
     value = !value;
@@ -275,18 +236,18 @@ Response check_box(Ui& ui, bool& value, std::string_view label, FontId font, Col
   }
   if (!r.visible) return r;
   const Painter painter = ui.painter();
-  const ImRect box(ImVec2(rect.Min.x, rect.GetCenter().y - kBox * 0.5f),
-                   ImVec2(rect.Min.x + kBox, rect.GetCenter().y + kBox * 0.5f));
+  const Rect box(Point(rect.min.x, rect.centre().y - kBox * 0.5f),
+                   Point(rect.min.x + kBox, rect.centre().y + kBox * 0.5f));
   const bool enabled = ui.enabled();
-  painter.rect_filled(box, 2.0f, kFieldFill);
-  painter.rect_stroke(box, 2.0f, {1.0f, enabled && r.hovered ? kOutlineActive : kOutline});
+  painter.rect_filled(box, 2.0f, palette::dark_fill);
+  painter.rect_stroke(box, 2.0f, {1.0f, enabled && r.hovered ? palette::outline_active : palette::outline});
   if (value) {
-    const ImVec2 tick[3] = {ImVec2(box.Min.x + 3.0f, box.GetCenter().y), ImVec2(box.Min.x + 6.0f, box.Max.y - 3.5f),
-                            ImVec2(box.Max.x - 3.0f, box.Min.y + 3.5f)};
-    painter.polyline(tick, {2.0f, enabled ? kAccent : ui.style().visuals.disabled_text});
+    const Point tick[3] = {Point(box.min.x + 3.0f, box.centre().y), Point(box.min.x + 6.0f, box.max.y - 3.5f),
+                            Point(box.max.x - 3.0f, box.min.y + 3.5f)};
+    painter.polyline(tick, {2.0f, enabled ? palette::accent : ui.style().visuals.disabled_text});
   }
   if (!label.empty())
-    painter.text(ImVec2(box.Max.x + kGap, rect.GetCenter().y - text.y * 0.5f), label, font,
+    painter.text(Point(box.max.x + kGap, rect.centre().y - text.y * 0.5f), label, font,
                  enabled ? colour : ui.style().visuals.disabled_text);
   return r;
 }
@@ -294,13 +255,13 @@ Response check_box(Ui& ui, bool& value, std::string_view label, FontId font, Col
 TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text, float width, FontId font,
                              bool enabled, const TextRewrite& rewrite) {
   enabled = enabled && ui.enabled();
-  FontScope font_scope(ui.frame().fonts(), font);
+  FontScope font_scope(ui.frame().fonts().find(font).first);
   const ImGuiStyle& imgui_style = ImGui::GetStyle();
-  ImRect rect;
-  place_stock_item(ui, ImVec2(width, ImGui::GetFontSize() + imgui_style.FramePadding.y * 2.0f), rect);
-  FieldColours colours(enabled ? kLight : ui.style().visuals.disabled_text);
+  Rect rect;
+  place_stock_item(ui, Point(width, ImGui::GetFontSize() + imgui_style.FramePadding.y * 2.0f), rect);
+  FieldColours colours(enabled ? palette::light_text : ui.style().visuals.disabled_text);
   IdScope id(ui.id());
-  ImGui::BeginDisabled(!enabled);
+  DisabledScope disabled(!enabled);
   ImGui::SetNextItemWidth(width);
   const std::string label = "##" + std::string(id_text);
   forget_stale_text_state(ImGui::GetID(label.c_str()), text);
@@ -312,30 +273,29 @@ TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text
     r.changed = ImGui::InputText(label.c_str(), &text);
   r.lost_focus = ImGui::IsItemDeactivated();
   r.focused = ImGui::IsItemActive();
-  ImGui::EndDisabled();
   return r;
 }
 
-TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::string& text, ImVec2 size,
+TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::string& text, Point size,
                                        FontId font, MultilineLayout& layout) {
   const bool enabled = ui.enabled();
-  FontScope font_scope(ui.frame().fonts(), font);
-  ImRect rect;
+  FontScope font_scope(ui.frame().fonts().find(font).first);
+  Rect rect;
   place_stock_item(ui, size, rect);
   // The field draws no text of its own: the caller colours it.
   FieldColours colours(Color32::transparent());
   StyleVarScope vars;
   vars.push(ImGuiStyleVar_FramePadding, ImVec2(4.0f, 4.0f)).push(ImGuiStyleVar_ScrollbarSize, 14.0f);
   IdScope id_scope(ui.id());
-  ImGui::BeginDisabled(!enabled);
+  std::optional<DisabledScope> disabled(std::in_place, !enabled);
   const std::string label = "##" + std::string(id_text);
-  const ImGuiID id = ImGui::GetID(label.c_str());
+  const WidgetId id = ImGui::GetID(label.c_str());
   forget_stale_text_state(id, text);
   TextFieldResponse r;
-  r.changed = ImGui::InputTextMultiline(label.c_str(), &text, size, ImGuiInputTextFlags_AllowTabInput);
+  r.changed = ImGui::InputTextMultiline(label.c_str(), &text, im(size), ImGuiInputTextFlags_AllowTabInput);
   r.lost_focus = ImGui::IsItemDeactivated();
   r.focused = ImGui::IsItemActive();
-  ImGui::EndDisabled();
+  disabled.reset();
 
   layout = {};
   ImGuiWindow* child = child_of_item(id);
@@ -343,9 +303,9 @@ TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::st
   const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
   layout.active = r.focused && state;
   const float scroll_x = layout.active ? state->ScrollX : 0.0f;
-  layout.draw_list = child->DrawList;
-  layout.clip = child->InnerClipRect;
-  layout.text_origin = ImVec2(child->Pos.x + 4.0f - scroll_x, child->Pos.y + 4.0f - child->Scroll.y);
+  layout.painter.emplace(child->DrawList, ui.frame().fonts());
+  layout.clip = from_im(child->InnerClipRect);
+  layout.text_origin = Point(child->Pos.x + 4.0f - scroll_x, child->Pos.y + 4.0f - child->Scroll.y);
   if (layout.active) {
     layout.cursor_chars = state->GetCursorPos();
     layout.cursor_visible = state->CursorAnim <= 0.0f || std::fmod(state->CursorAnim, 1.2f) <= 0.8f;
@@ -359,11 +319,10 @@ TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::st
       const auto [imfont, font_size] = ui.frame().fonts().find(font);
       const float x =
           imfont ? imfont->CalcTextSizeA(font_size, FLT_MAX, 0.0f, text.data() + begin, text.data() + at).x : 0.0f;
-      const ImVec2 top(layout.text_origin.x + x, layout.text_origin.y + lines * font_size);
-      layout.draw_list->PushClipRect(layout.clip.Min, layout.clip.Max, true);
-      layout.draw_list->AddLine(ImVec2(std::floor(top.x) + 0.5f, top.y),
-                                ImVec2(std::floor(top.x) + 0.5f, top.y + font_size - 1.0f), to_straight(kLight));
-      layout.draw_list->PopClipRect();
+      const Point top(layout.text_origin.x + x, layout.text_origin.y + lines * font_size);
+      ClipScope clip(*layout.painter, layout.clip);
+      child->DrawList->AddLine(ImVec2(std::floor(top.x) + 0.5f, top.y), ImVec2(std::floor(top.x) + 0.5f, top.y + font_size - 1.0f),
+                              to_straight(palette::light_text));
     }
   }
   return r;

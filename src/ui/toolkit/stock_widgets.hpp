@@ -4,16 +4,18 @@
 // header, a separator, a check box, and single- and multi-line text fields
 // (the toolkit's text editing underneath: cursor, selection, clipboard).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "ui/toolkit/palette.hpp"
 #include "ui/toolkit/ui.hpp"
 
 namespace morvane::ui {
 
 struct ToolWindowLook {
-  ImVec2 first_pos;  // top-left corner the first time it shows in a drawing context
-  ImVec2 size;       // default size; fixed when not resizable
+  Point first_pos;  // top-left corner the first time it shows in a drawing context
+  Point size;       // default size; fixed when not resizable
   bool resizable = false;
   bool outer_size = false;  // `size` is the whole window's, title bar and frame included; else its content's
 };
@@ -46,7 +48,7 @@ void separator(Ui& ui, float spacing);
 // A check box, then the label (if any); a click flips `value` and marks the
 // response changed.
 Response check_box(Ui& ui, bool& value, std::string_view label = {}, FontId font = {12.0f, FontFamily::Monospace},
-                   Color32 colour = Color32::rgb(250, 248, 242));
+                   Color32 colour = palette::light_text);
 
 struct TextFieldResponse {
   bool changed = false;     // the text was edited this frame
@@ -62,9 +64,9 @@ TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text
 
 // Where the multi-line field put the text this frame, for painting over it.
 struct MultilineLayout {
-  ImDrawList* draw_list = nullptr;  // the field's own (scrolled, clipped) list
-  ImVec2 text_origin;               // screen position of the text's first character
-  ImRect clip;
+  std::optional<Painter> painter;  // the field's own (scrolled, clipped) drawing
+  Point text_origin;               // screen position of the text's first character
+  Rect clip;
   bool active = false;
   int cursor_chars = 0;  // cursor position in characters while active
   bool cursor_visible = false;
@@ -72,7 +74,7 @@ struct MultilineLayout {
 // A multi-line field of `size` that scrolls its own content; the text is
 // not drawn by the field (the caller paints it over `layout`), the cursor
 // and the selection are. No wrapping.
-TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::string& text, ImVec2 size,
+TextFieldResponse multiline_text_field(Ui& ui, std::string_view id_text, std::string& text, Point size,
                                        FontId font, MultilineLayout& layout);
 
 }  // namespace morvane::ui

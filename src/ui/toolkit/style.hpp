@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 
 namespace morvane::ui {
 
@@ -18,10 +19,6 @@ struct FontId {
 };
 
 enum class TextStyle { Small, Body, Button, Heading, Monospace };
-
-struct Vec2f {
-  float x = 0.0f, y = 0.0f;
-};
 
 // How a widget looks in one interaction state.
 struct WidgetVisuals {
@@ -49,8 +46,8 @@ struct Visuals {
 };
 
 struct Style {
-  Vec2f item_spacing{8.0f, 3.0f};
-  Vec2f button_padding{4.0f, 1.0f};
+  Point item_spacing{8.0f, 3.0f};
+  Point button_padding{4.0f, 1.0f};
   float interact_height = 18.0f;
   float panel_margin = 8.0f;
   float menu_margin = 6.0f;

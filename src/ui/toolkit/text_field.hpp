@@ -12,31 +12,31 @@ namespace morvane::ui {
 struct TextFieldLook {
   float width = 90.0f;
   FontId font{14.0f, FontFamily::Monospace};
-  Vec2f margin{2.0f, 0.0f};
+  Point margin{2.0f, 0.0f};
   Color32 fill;
   Color32 selection;
   float rounding = 2.0f;
 };
 
 // Whether the field `id` holds the keyboard focus now.
-bool text_field_focused(ImGuiID id);
+bool text_field_focused(WidgetId id);
 // The field `id` takes the focus when it is next drawn, all its text selected.
-void request_text_field_focus(Ui& ui, ImGuiID id);
+void request_text_field_focus(Ui& ui, WidgetId id);
 // A request not yet taken up: the field is to be drawn this frame.
-bool text_field_focus_pending(const Ui& ui, ImGuiID id);
-void release_text_field_focus(ImGuiID id);
+bool text_field_focus_pending(const Ui& ui, WidgetId id);
+void release_text_field_focus(WidgetId id);
 
 // The room the field takes.
-ImVec2 text_field_size(const FontTable& fonts, const TextFieldLook& look);
+Point text_field_size(const FontTable& fonts, const TextFieldLook& look);
 
 // The toolkit keeps a field's undo record, cursor and selection from one
 // activation to the next. Once the field's text was replaced from outside
 // (a window opened anew, a load, Cancel) they would point into text that is
 // gone, so every text field drops them before it draws: `item` is the
 // toolkit's id of the field, `text` the text it is about to edit.
-void forget_stale_text_state(ImGuiID item, const std::string& text);
+void forget_stale_text_state(WidgetId item, const std::string& text);
 
 // Draws the field as the next item of `ui`, editing `text`.
-Response text_field(Ui& ui, ImGuiID id, std::string& text, const TextFieldLook& look);
+Response text_field(Ui& ui, WidgetId id, std::string& text, const TextFieldLook& look);
 
 }  // namespace morvane::ui

@@ -13,7 +13,7 @@ namespace morvane::ui {
 
 // The primary-button press that one widget owns from press to release.
 struct Press {
-  ImGuiID id = 0;
+  WidgetId id = 0;
   bool dragging = false;
   bool click_cancelled = false;
   bool double_press = false;
@@ -27,9 +27,9 @@ struct ToolkitState {
   Style style = default_style();
 
   Press press;
-  ImGuiID secondary_press = 0;
-  std::optional<ImGuiID> open_popup;
-  std::vector<ImGuiID> modals_last_frame;  // in drawing order: the last one is topmost
+  WidgetId secondary_press = 0;
+  std::optional<WidgetId> open_popup;
+  std::vector<WidgetId> modals_last_frame;  // in drawing order: the last one is topmost
   double last_pointer_move = 0.0;
 };
 

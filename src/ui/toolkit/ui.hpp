@@ -9,41 +9,46 @@
 #include <utility>
 
 #include "ui/toolkit/frame.hpp"
+#include "ui/toolkit/function_ref.hpp"
 #include "ui/toolkit/painter.hpp"
 
 namespace morvane::ui {
+
+class Ui;
+// What a container lays out inside itself.
+using Body = FunctionRef<void(Ui&)>;
 
 enum class Direction { TopDown, LeftToRight };
 enum class Align { Min, Center };
 
 class Ui {
  public:
-  Ui(Frame& frame, const ImRect& max_rect, Direction direction, Align cross, Style style, ImGuiID id,
+  Ui(Frame& frame, const Rect& max_rect, Direction direction, Align cross, Style style, WidgetId id,
      bool enabled = true);
 
   Frame& frame() const { return frame_; }
   Memory& memory() const { return frame_.memory(); }
   Style& style() { return style_; }
   const Style& style() const { return style_; }
-  ImGuiID id() const { return id_; }
-  ImGuiID make_id(std::string_view text) const;
-  ImGuiID make_id(int number) const;
+  WidgetId id() const { return id_; }
+  WidgetId make_id(std::string_view text) const;
+  WidgetId make_id(int number) const;
 
-  const ImRect& max_rect() const { return max_rect_; }
-  const ImRect& min_rect() const { return min_rect_; }
-  ImVec2 cursor() const { return cursor_; }
-  float available_width() const { return max_rect_.Max.x - cursor_.x; }
-  float available_height() const { return max_rect_.Max.y - cursor_.y; }
+  const Rect& max_rect() const { return max_rect_; }
+  const Rect& min_rect() const { return min_rect_; }
+  Point cursor() const { return cursor_; }
+  float available_width() const { return max_rect_.max.x - cursor_.x; }
+  float available_height() const { return max_rect_.max.y - cursor_.y; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled) { enabled_ = enabled_ && enabled; }
 
   // Moves the cursor along the layout (negative moves back); no spacing.
   void add_space(float amount);
   // Places an item of `size` and advances past it (plus item spacing).
-  ImRect allocate_rect(ImVec2 size);
-  Response allocate_exact_size(ImVec2 size, Sense sense);
-  Response interact(const ImRect& rect, ImGuiID id, Sense sense);
-  ImGuiID next_auto_id();
+  Rect allocate_rect(Point size);
+  Response allocate_exact_size(Point size, Sense sense);
+  Response interact(const Rect& rect, WidgetId id, Sense sense);
+  WidgetId next_auto_id();
   // Widens the region so that it is at least `width` wide.
   void set_min_width(float width);
   // Makes the region exactly `width` wide.
@@ -71,13 +76,13 @@ class Ui {
   // Same layout, own style and id scope.
   template <class F>
   Response scope(F&& body) {
-    return child(direction_ == Direction::LeftToRight ? ImRect(cursor_.x, line_top_, max_rect_.Max.x, line_bottom_)
+    return child(direction_ == Direction::LeftToRight ? Rect(cursor_.x, line_top_, max_rect_.max.x, line_bottom_)
                                                       : column_rect(),
                  direction_, cross_, std::forward<F>(body));
   }
   // A region confined to `rect` that takes no space in this one.
   template <class F>
-  Response child_at(const ImRect& rect, Direction direction, Align cross, F&& body) {
+  Response child_at(const Rect& rect, Direction direction, Align cross, F&& body) {
     Ui inner(frame_, rect, direction, cross, style_, child_id(), enabled_);
     body(inner);
     return inner.region_response();
@@ -85,27 +90,27 @@ class Ui {
 
  private:
   template <class F>
-  Response child(const ImRect& rect, Direction direction, Align cross, F&& body) {
+  Response child(const Rect& rect, Direction direction, Align cross, F&& body) {
     Ui inner(frame_, rect, direction, cross, style_, child_id(), enabled_);
     body(inner);
     advance(inner.min_rect_);
     return inner.region_response();
   }
-  ImRect row_rect() const;
-  ImRect column_rect() const;
-  ImGuiID child_id();
-  void advance(const ImRect& placed);
+  Rect row_rect() const;
+  Rect column_rect() const;
+  WidgetId child_id();
+  void advance(const Rect& placed);
   Response region_response() const;
 
   Frame& frame_;
-  ImRect max_rect_;
-  ImRect min_rect_;
-  ImVec2 cursor_;
+  Rect max_rect_;
+  Rect min_rect_;
+  Point cursor_;
   float line_top_, line_bottom_;  // left-to-right: the line items centre on
   Direction direction_;
   Align cross_;
   Style style_;
-  ImGuiID id_;
+  WidgetId id_;
   bool enabled_;
   int auto_ids_ = 0;
   int children_ = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 
 namespace morvane::ui {
 
@@ -18,13 +18,13 @@ Response add_label(Ui& ui, const RichText& text) {
 
 Response painted_button(Ui& ui, std::string_view label, float width, float height, bool enabled) {
   enabled = enabled && ui.enabled();
-  const ImRect rect = ui.allocate_rect(ImVec2(width, height));
+  const Rect rect = ui.allocate_rect(Point(width, height));
   Response r = ui.frame().interact(rect, ui.next_auto_id(), enabled ? Sense::Click : Sense::Hover, enabled);
   if (!r.visible) return r;
   const bool held = enabled && r.pointer_down_on;
   const bool hovered = enabled && r.hovered;
-  ImRect box = rect;
-  if (held) box.Translate(ImVec2(0.0f, 1.0f));
+  Rect box = rect;
+  if (held) box.translate(Point(0.0f, 1.0f));
   const Color32 fill = !enabled ? Color32::rgb(36, 36, 40)
                        : held   ? Color32::rgb(28, 28, 31)
                        : hovered ? Color32::rgb(50, 50, 55)
@@ -34,7 +34,7 @@ Response painted_button(Ui& ui, std::string_view label, float width, float heigh
   const Painter painter = ui.painter();
   painter.rect_filled(box, 3.0f, fill);
   painter.rect_stroke(box, 3.0f, outline);
-  painter.text_centred(box.GetCenter(), label, kButtonFont, enabled ? palette::light_text : palette::dim_text);
+  painter.text_centred(box.centre(), label, kButtonFont, enabled ? palette::light_text : palette::dim_text);
   return r;
 }
 
@@ -55,7 +55,7 @@ std::optional<std::size_t> button_row(Ui& ui, std::span<const std::string_view> 
 }
 
 Response toggle_button(Ui& ui, std::string_view id_text, bool on, std::optional<std::string_view> label,
-                       const ImRect& rect) {
+                       const Rect& rect) {
   Response r = ui.interact(rect, ui.make_id(id_text), Sense::Click);
   if (!r.visible) return r;
   const Painter painter = ui.painter();
@@ -64,15 +64,15 @@ Response toggle_button(Ui& ui, std::string_view id_text, bool on, std::optional<
                              : (r.hovered ? Color32::rgb(165, 158, 145) : Color32::rgb(195, 188, 175));
   painter.rect_stroke(rect, 3.0f, {1.0f, outline});
   if (label)
-    painter.text_centred(rect.GetCenter(), *label, {12.0f, FontFamily::Proportional},
+    painter.text_centred(rect.centre(), *label, {12.0f, FontFamily::Proportional},
                          on ? Color32::rgb(0, 0, 0) : Color32::rgb(150, 155, 165));
   return r;
 }
 
 Response range_lock_toggle(Ui& ui, std::string_view id_text, Param<framework::BoolParameter> toggle,
-                           GestureTracker& setter, const ImRect& slider_rect) {
-  const float top = (slider_rect.Min.y + slider_rect.Max.y) / 2.0f - 10.5f;
-  const ImRect rect(ImVec2(slider_rect.Min.x - 26.0f, top), ImVec2(slider_rect.Min.x - 5.0f, top + 21.0f));
+                           GestureTracker& setter, const Rect& slider_rect) {
+  const float top = (slider_rect.min.y + slider_rect.max.y) / 2.0f - 10.5f;
+  const Rect rect(Point(slider_rect.min.x - 26.0f, top), Point(slider_rect.min.x - 5.0f, top + 21.0f));
   const bool on = toggle.param.value();
   Response r = toggle_button(ui, id_text, on, std::nullopt, rect);
   if (r.clicked) setter.change(toggle.id, on ? 0.0f : 1.0f);

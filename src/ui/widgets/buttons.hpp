@@ -35,10 +35,10 @@ std::optional<std::size_t> button_row(Ui& ui, std::span<const std::string_view> 
 
 // Paints into and senses `rect` (takes no layout space); id = region id + `id_text`.
 Response toggle_button(Ui& ui, std::string_view id_text, bool on, std::optional<std::string_view> label,
-                       const ImRect& rect);
+                       const Rect& rect);
 
 // The lock square 5 points left of a range slider; a click flips the toggle.
 Response range_lock_toggle(Ui& ui, std::string_view id_text, Param<framework::BoolParameter> toggle,
-                           GestureTracker& setter, const ImRect& slider_rect);
+                           GestureTracker& setter, const Rect& slider_rect);
 
 }  // namespace morvane::ui

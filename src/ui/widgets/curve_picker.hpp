@@ -18,6 +18,6 @@ struct CurvePictures {
 // `curve_selector_slot`: the button in a 22.5-point square 5 points left of
 // `slider` (no layout space taken), the popup under it.
 Response curve_selector_slot(Ui& ui, const SliderParam& curve, GestureTracker& setter, CurvePictures pictures,
-                             const ImRect& slider, bool is_release, bool hints_mode);
+                             const Rect& slider, bool is_release, bool hints_mode);
 
 }  // namespace morvane::ui

@@ -60,7 +60,7 @@ TextureHandle CurveTextures::lookup(std::int32_t value) {
 }
 
 Rect curve_button_rect(const Rect& slider) {
-  return Rect::from_size(slider.left - 27.5f, slider.centre_y() - kCurveButtonSize / 2.0f, kCurveButtonSize,
+  return Rect::from_size(slider.min.x - 27.5f, slider.centre_y() - kCurveButtonSize / 2.0f, kCurveButtonSize,
                          kCurveButtonSize);
 }
 
@@ -69,9 +69,9 @@ UvRange curve_uv(bool is_release) {
   return {{0.0f, 0.0f}, {1.0f, 1.0f}};
 }
 
-Colour curve_button_tint(bool hovered) { return hovered ? Colour{240, 240, 240} : Colour{255, 255, 255}; }
+Color32 curve_button_tint(bool hovered) { return hovered ? Color32{240, 240, 240} : Color32{255, 255, 255}; }
 
-Colour curve_cell_tint(int value, int current, bool hovered) {
+Color32 curve_cell_tint(int value, int current, bool hovered) {
   if (value == current) return {200, 200, 255};
   if (hovered) return {220, 220, 220};
   return {255, 255, 255};

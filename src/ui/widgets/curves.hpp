@@ -68,8 +68,8 @@ struct UvRange {
 };
 UvRange curve_uv(bool is_release);
 
-Colour curve_button_tint(bool hovered);
-Colour curve_cell_tint(int value, int current, bool hovered);
+Color32 curve_button_tint(bool hovered);
+Color32 curve_cell_tint(int value, int current, bool hovered);
 
 // Popup and grid ids, by the parameter's name ("Att Curve", "Rel Curve").
 std::string curve_popup_id(std::string_view param_name);

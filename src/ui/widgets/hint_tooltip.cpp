@@ -7,10 +7,10 @@
 namespace morvane::ui {
 
 void hint_tooltip(Ui& ui, const Response& response, std::string_view key) {
-  const FrameStyle look{{kHintMargin, kHintMargin}, to_color32(kHintFill), kHintRounding, {}};
+  const FrameStyle look{{kHintMargin, kHintMargin}, kHintFill, kHintRounding, {}};
   tooltip_on_hover(ui, response, look, [&](Ui& inner) {
     inner.set_min_width(kHintMinWidth);
-    inner.label(tooltip_for(key), {kHintFontSize, FontFamily::Monospace}, to_color32(kHintText), kHintMinWidth);
+    inner.label(tooltip_for(key), {kHintFontSize, FontFamily::Monospace}, kHintText, kHintMinWidth);
   });
 }
 

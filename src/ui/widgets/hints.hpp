@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/widgets/geometry.hpp"
+#include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 
 namespace morvane::ui {
 
@@ -17,12 +18,11 @@ std::string_view tooltip_for(std::string_view key);
 
 // Look of the titles and the hint tooltip.
 inline constexpr float kTitleFontSize = 11.0f;
-inline constexpr Colour kLightText{250, 248, 242};
 inline constexpr float kHintMargin = 10.0f;
-inline constexpr Colour kHintFill{235, 230, 220};
+inline constexpr Color32 kHintFill{235, 230, 220};
 inline constexpr float kHintRounding = 3.0f;
 inline constexpr float kHintMinWidth = 350.0f;
 inline constexpr float kHintFontSize = 15.0f;
-inline constexpr Colour kHintText{0, 0, 0};
+inline constexpr Color32 kHintText{0, 0, 0};
 
 }  // namespace morvane::ui

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 
 namespace morvane::ui {
 
@@ -13,7 +13,7 @@ constexpr float kPi = 3.14159265358979f;
 
 std::uint8_t alpha_of(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f)); }
 
-void paint_glow(Ui& ui, ImVec2 c, ImGuiID memory_id, float usage) {
+void paint_glow(Ui& ui, Point c, WidgetId memory_id, float usage) {
   Frame& frame = ui.frame();
   const double t = frame.time();
   if (usage >= 1.0f) ui.memory().set(memory_id, t);
@@ -32,8 +32,8 @@ void paint_glow(Ui& ui, ImVec2 c, ImGuiID memory_id, float usage) {
 }
 }  // namespace
 
-std::vector<ImVec2> knob_arc_points(ImVec2 c, float radius, float start, float sweep, int segments) {
-  std::vector<ImVec2> points;
+std::vector<Point> knob_arc_points(Point c, float radius, float start, float sweep, int segments) {
+  std::vector<Point> points;
   points.reserve(static_cast<std::size_t>(segments) + 1);
   for (int i = 0; i <= segments; ++i) {
     const float a = start + (static_cast<float>(i) / static_cast<float>(segments)) * sweep;
@@ -44,7 +44,7 @@ std::vector<ImVec2> knob_arc_points(ImVec2 c, float radius, float start, float s
 
 Response rotary_knob(Ui& ui, Param<framework::IntParameter> knob, GestureTracker& setter, float usage) {
   framework::IntParameter& p = knob.param;
-  Response r = ui.allocate_exact_size(ImVec2(50.0f, 50.0f), Sense::ClickAndDrag);
+  Response r = ui.allocate_exact_size(Point(50.0f, 50.0f), Sense::ClickAndDrag);
   if (r.drag_started) setter.begin(knob.id, r.id);
   if (r.dragged) {
     const float current = p.normalized_value();
@@ -59,9 +59,9 @@ Response rotary_knob(Ui& ui, Param<framework::IntParameter> knob, GestureTracker
   }
   if (!r.visible) return r;
 
-  const ImVec2 c = r.rect.GetCenter();
+  const Point c = r.rect.centre();
   const float v = p.normalized_value();
-  paint_glow(ui, c, ImHashStr(p.name().c_str()), usage);
+  paint_glow(ui, c, hash_id(p.name()), usage);
   const Painter painter = ui.painter();
   painter.polyline(knob_arc_points(c, 22.0f, 3.0f * kPi / 2.0f, 3.0f * kPi / 2.0f, 48), {3.0f, Color32::rgb(65, 70, 78)});
   const float sweep = v * 3.0f * kPi / 2.0f;
@@ -72,8 +72,8 @@ Response rotary_knob(Ui& ui, Param<framework::IntParameter> knob, GestureTracker
                      {3.0f, lit ? palette::accent_hovered : palette::accent});
   }
   const float a = 3.0f * kPi / 2.0f + sweep;
-  const ImVec2 dir(std::cos(a), std::sin(a));
-  painter.line_segment(ImVec2(c.x + 19.0f * dir.x, c.y + 19.0f * dir.y), ImVec2(c.x + 25.0f * dir.x, c.y + 25.0f * dir.y),
+  const Point dir(std::cos(a), std::sin(a));
+  painter.line_segment(Point(c.x + 19.0f * dir.x, c.y + 19.0f * dir.y), Point(c.x + 25.0f * dir.x, c.y + 25.0f * dir.y),
                        {2.0f, palette::light_text});
   painter.text_centred(c, p.value_to_text(p.value()), {11.0f, FontFamily::Monospace}, palette::light_text);
   return r;

@@ -18,6 +18,6 @@ Response rotary_knob(Ui& ui, Param<framework::IntParameter> param, GestureTracke
 
 // n + 1 points on the arc from `start` over `sweep` (radians; with y down,
 // 3 pi / 2 is straight up and angles grow clockwise).
-std::vector<ImVec2> knob_arc_points(ImVec2 centre, float radius, float start, float sweep, int segments);
+std::vector<Point> knob_arc_points(Point centre, float radius, float start, float sweep, int segments);
 
 }  // namespace morvane::ui

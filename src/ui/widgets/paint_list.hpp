@@ -4,7 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "ui/widgets/geometry.hpp"
+#include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 
 namespace morvane::ui {
 
@@ -13,7 +14,7 @@ using TextureHandle = void*;
 
 struct FillRect {
   Rect rect;
-  Colour colour;
+  Color32 colour;
   float rounding = 0.0f;
   friend bool operator==(const FillRect&, const FillRect&) = default;
 };
@@ -22,7 +23,7 @@ struct FillRect {
 struct StrokeRect {
   Rect rect;
   float width = 1.0f;
-  Colour colour;
+  Color32 colour;
   float rounding = 0.0f;
   friend bool operator==(const StrokeRect&, const StrokeRect&) = default;
 };
@@ -31,7 +32,7 @@ struct Line {
   Point from;
   Point to;
   float width = 1.0f;
-  Colour colour;
+  Color32 colour;
   friend bool operator==(const Line&, const Line&) = default;
 };
 
@@ -40,7 +41,7 @@ struct Image {
   Rect rect;
   Point uv_min{0.0f, 0.0f};
   Point uv_max{1.0f, 1.0f};
-  Colour tint{255, 255, 255, 255};
+  Color32 tint{255, 255, 255, 255};
   float rounding = 0.0f;
   friend bool operator==(const Image&, const Image&) = default;
 };

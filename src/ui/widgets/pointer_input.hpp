@@ -4,7 +4,8 @@
 // threshold, double click), plus the modifiers read once per frame.
 #include <optional>
 
-#include "ui/widgets/geometry.hpp"
+#include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 
 namespace morvane::ui {
 

@@ -36,8 +36,8 @@ DragMode pick_range_handle(float x, float xa, float xb, float d) {
 }
 
 HandlePositions handle_positions(const Rect& track, float a, float b) {
-  const float xa = track.left + track.width() * a;
-  const float xb = track.left + track.width() * b;
+  const float xa = track.min.x + track.width() * a;
+  const float xb = track.min.x + track.width() * b;
   return {xa, xb, xb - xa};
 }
 
@@ -80,7 +80,7 @@ bool range_slider_input(const RangeSliderInputs& s, const Rect& track, const Poi
     if (input.modifiers.ctrl) {
       both_to_defaults(setter, s);
     } else {
-      const float t = clamp01((p.x - track.left) / w);
+      const float t = clamp01((p.x - track.min.x) / w);
       if (!s.toggle) {
         setter.set(s.value.id(), s.value.snapped(t));
       } else {
@@ -118,20 +118,20 @@ PaintList paint_range_slider(const Rect& track, float a, float b, bool toggle, c
     paint_single_value(out, track, a, input, colours);
   } else {
     const HandlePositions h = handle_positions(track, a, b);
-    const Colour fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
+    const Color32 fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
     if (h.d < 2.0f) {
       const float m = (h.xa + h.xb) / 2.0f;
-      const Line line{{m, track.top}, {m, track.bottom}, 2.0f, fill};
+      const Line line{{m, track.min.y}, {m, track.max.y}, 2.0f, fill};
       out.push_back(line);
       const bool near = input.hovered && input.hover_pos && std::fabs(input.hover_pos->x - m) < kGrab;
       if (input.dragged || near) {
-        out.push_back(FillRect{{m - kGrab, track.top, m + kGrab, track.bottom}, kSpanHighlight});
+        out.push_back(FillRect{{m - kGrab, track.min.y, m + kGrab, track.max.y}, kSpanHighlight});
         out.push_back(line);
       }
     } else {
-      const Rect low{h.xa, track.top, h.xa + kGrab, track.bottom};
-      const Rect high{h.xb - kGrab, track.top, h.xb, track.bottom};
-      out.push_back(FillRect{{h.xa, track.top, h.xb, track.bottom}, fill});
+      const Rect low{h.xa, track.min.y, h.xa + kGrab, track.max.y};
+      const Rect high{h.xb - kGrab, track.min.y, h.xb, track.max.y};
+      out.push_back(FillRect{{h.xa, track.min.y, h.xb, track.max.y}, fill});
       out.push_back(FillRect{low, kHandleColour});
       out.push_back(FillRect{high, kHandleColour});
       std::optional<DragMode> lit;
@@ -139,7 +139,7 @@ PaintList paint_range_slider(const Rect& track, float a, float b, bool toggle, c
       else if (input.hovered && input.hover_pos) lit = pick_range_handle(input.hover_pos->x, h.xa, h.xb, h.d);
       if (lit == DragMode::Low) out.push_back(FillRect{low, kHandleHighlight});
       if (lit == DragMode::High) out.push_back(FillRect{high, kHandleHighlight});
-      if (lit == DragMode::Span) out.push_back(FillRect{{h.xa, track.top, h.xb, track.bottom}, kSpanHighlight});
+      if (lit == DragMode::Span) out.push_back(FillRect{{h.xa, track.min.y, h.xb, track.max.y}, kSpanHighlight});
     }
   }
   out.push_back(StrokeRect{track, 1.0f, colours.outline});

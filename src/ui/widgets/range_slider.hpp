@@ -17,7 +17,7 @@ enum class DragMode : std::uint8_t { Low = 0, Span = 1, High = 2 };
 // value and range handles' positions and `d` = `xb` - `xa`.
 DragMode pick_range_handle(float x, float xa, float xb, float d);
 
-inline constexpr Colour kSpanHighlight{42, 35, 23, 60};
+inline constexpr Color32 kSpanHighlight{42, 35, 23, 60};
 
 // Bits of "open_gestures".
 inline constexpr std::uint8_t kValueGestureOpen = 1;

@@ -61,7 +61,7 @@ void rgb_from_hsv(Hsv c, float& r, float& g, float& b) {
 
 }  // namespace
 
-Colour shift_colour(Colour colour, float hue_shift, float saturation_shift, float value_shift) {
+Color32 shift_colour(Color32 colour, float hue_shift, float saturation_shift, float value_shift) {
   const float r = linear_from_srgb_byte(colour.r);
   const float g = linear_from_srgb_byte(colour.g);
   const float b = linear_from_srgb_byte(colour.b);

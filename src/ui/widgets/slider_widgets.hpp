@@ -23,12 +23,12 @@ Response value_slider(Ui& ui, const SliderParam& param, GestureTracker& setter,
 // The readout / text field of `entry`; `box` gives it a fixed size with its
 // text centred (the stacked range entries), else it is sized by its text.
 struct EntryIds {
-  ImGuiID focus;
-  ImGuiID buffer;
+  WidgetId focus;
+  WidgetId buffer;
 };
-EntryIds entry_ids(ImGuiID widget, const char* focus_text, const char* buffer_text);
-Response value_entry_field(Ui& ui, const ValueEntry& entry, EntryIds ids, ImVec2 margin, GestureTracker& setter,
-                           std::optional<ImVec2> box = std::nullopt);
+EntryIds entry_ids(WidgetId widget, const char* focus_text, const char* buffer_text);
+Response value_entry_field(Ui& ui, const ValueEntry& entry, EntryIds ids, Point margin, GestureTracker& setter,
+                           std::optional<Point> box = std::nullopt);
 
 // The range slider; `file_count` only for Sound File.
 Response range_slider(Ui& ui, const SliderParam& value, const SliderParam& range, bool toggle,

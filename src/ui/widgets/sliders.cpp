@@ -35,7 +35,7 @@ bool value_slider_input(const SliderInputs& slider, const Rect& track, const Poi
       const float n = clamp01(start + amount * kFineDragPerPoint);
       if (param.differs_from_current(n)) setter.set(param.id(), param.snapped(n));
     } else {
-      const float n = clamp01((p.x - track.left) / track.width());
+      const float n = clamp01((p.x - track.min.x) / track.width());
       if (param.differs_from_current(n)) setter.set(param.id(), param.snapped(n));
       memory.drag_amount = 0.0f;
     }
@@ -59,10 +59,10 @@ void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTra
 void paint_single_value(PaintList& out, const Rect& track, float n, const PointerInput& input,
                         const SliderColours& colours) {
   if (!(n > 0.0f)) return;
-  const float x = track.left + track.width() * n;
-  const Colour fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
-  out.push_back(FillRect{{track.left, track.top, x, track.bottom}, fill});
-  const Rect handle{x - kHandleWidth, track.top, x, track.bottom};
+  const float x = track.min.x + track.width() * n;
+  const Color32 fill = input.dragged ? dragged_fill(colours.fill) : colours.fill;
+  out.push_back(FillRect{{track.min.x, track.min.y, x, track.max.y}, fill});
+  const Rect handle{x - kHandleWidth, track.min.y, x, track.max.y};
   out.push_back(FillRect{handle, kHandleColour});
   if (input.hovered && input.hover_pos && std::fabs(input.hover_pos->x - x) < kHandleWidth)
     out.push_back(FillRect{handle, kHandleHighlight});

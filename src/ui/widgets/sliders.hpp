@@ -20,14 +20,14 @@ inline constexpr float kHandleWidth = 5.0f;
 // Normalized travel per point of a Shift (fine) drag: 100 points give 0.15.
 inline constexpr float kFineDragPerPoint = 0.0015f;
 
-inline constexpr Colour kHandleColour{172, 137, 86, 200};
-inline constexpr Colour kHandleHighlight{180, 143, 75, 180};
+inline constexpr Color32 kHandleColour{172, 137, 86, 200};
+inline constexpr Color32 kHandleHighlight{180, 143, 75, 180};
 
 // The three colours a slider takes from the style of its row.
 struct SliderColours {
-  Colour track;
-  Colour fill;
-  Colour outline;
+  Color32 track;
+  Color32 fill;
+  Color32 outline;
 };
 inline constexpr SliderColours kParameterRowColours{{28, 28, 31}, {65, 51, 40, 120}, {28, 28, 31}};
 

@@ -13,7 +13,7 @@ struct StandardButtonLook {
   std::optional<float> rounding;    // else the visuals' rounding
   std::optional<FontId> font;       // else the style's button text
   std::optional<Color32> text;      // else the style's text colour
-  std::optional<ImVec2> exact_size;  // else the text plus the button padding
+  std::optional<Point> exact_size;  // else the text plus the button padding
 };
 
 // Senses clicks while the region is enabled; a disabled button has the

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "ui/widgets/palette.hpp"
+#include "ui/toolkit/palette.hpp"
 
 namespace morvane::ui {
 
@@ -17,21 +17,21 @@ float widget_expansion(const Style& style, const Response& r) {
 
 Response toggle_switch(Ui& ui, bool& on) {
   const float h = ui.style().interact_height;
-  Response r = ui.allocate_exact_size(ImVec2(1.6f * h, 0.8f * h), Sense::Click);
+  Response r = ui.allocate_exact_size(Point(1.6f * h, 0.8f * h), Sense::Click);
   if (r.clicked) {
     on = !on;
     r.mark_changed();
   }
   if (!r.visible) return r;
   const float p = ui.frame().animate_bool(r.id, on, ui.style().animation_time);
-  ImRect rect = r.rect;
-  rect.Expand(widget_expansion(ui.style(), r));
-  const float radius = rect.GetHeight() / 2.0f;
+  Rect rect = r.rect;
+  rect.expand(widget_expansion(ui.style(), r));
+  const float radius = rect.height() / 2.0f;
   const Painter painter = ui.painter();
   painter.rect_filled(rect, std::clamp(std::round(radius), 0.0f, 255.0f),
                       on ? Color32::premultiplied(163, 127, 70, 180) : Color32::rgb(56, 54, 52));
-  const float left = rect.Min.x + radius, right = rect.Max.x - radius;
-  painter.circle_filled(ImVec2(left + p * (right - left), rect.GetCenter().y), 1.2f * radius,
+  const float left = rect.min.x + radius, right = rect.max.x - radius;
+  painter.circle_filled(Point(left + p * (right - left), rect.centre().y), 1.2f * radius,
                         Color32::rgb(200, 200, 200));
   return r;
 }
@@ -39,12 +39,12 @@ Response toggle_switch(Ui& ui, bool& on) {
 Response hints_toggle(Ui& ui, bool& hints_mode) { return toggle_switch(ui, hints_mode); }
 
 Response power_button(Ui& ui, bool& on, GestureTracker& setter, Param<framework::BoolParameter> on_off) {
-  Response r = ui.allocate_exact_size(ImVec2(30.0f, 30.0f), Sense::Click);
+  Response r = ui.allocate_exact_size(Point(30.0f, 30.0f), Sense::Click);
   if (r.visible) {
     Frame& frame = ui.frame();
     frame.request_repaint();
     const double t = frame.time();
-    const ImVec2 c = r.rect.GetCenter();
+    const Point c = r.rect.centre();
     constexpr float R = 15.0f;
     constexpr float pi = 3.14159265358979f;
     const Painter painter = ui.painter();
@@ -58,11 +58,11 @@ Response power_button(Ui& ui, bool& on, GestureTracker& setter, Param<framework:
       }
     } else {
       painter.circle_filled(c, R, palette::dark_fill);
-      std::array<ImVec2, 64> ring;
+      std::array<Point, 64> ring;
       for (int i = 0; i < 64; ++i) {
         const double a = (i / 64.0) * 2.0 * pi;
         const double radius = R + 0.4 * std::sin(5.0 * a + 6.0 * t);
-        ring[i] = ImVec2(c.x + static_cast<float>(radius * std::cos(a)), c.y + static_cast<float>(radius * std::sin(a)));
+        ring[i] = Point(c.x + static_cast<float>(radius * std::cos(a)), c.y + static_cast<float>(radius * std::sin(a)));
       }
       painter.polyline(ring, {2.0f, Color32::unmultiplied(232, 180, 100, 70)});
     }

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <variant>
 
+#include "ui/toolkit/colour.hpp"
+#include "ui/toolkit/geometry.hpp"
 #include "ui/toolkit/gestures.hpp"
-#include "ui/widgets/geometry.hpp"
 #include "ui/widgets/slider_param.hpp"
 
 namespace morvane::ui {
@@ -86,7 +87,7 @@ EntryFrameOutcome value_entry_frame(const ValueEntry& entry, const EntryFrameInp
 // Looks of the readout and its text field.
 inline constexpr float kEntryFieldWidth = 90.0f;
 inline constexpr float kEntryFontSize = 14.0f;
-inline constexpr Colour kEntryFieldBackground{64, 61, 56};
-inline constexpr Colour kEntrySelection{106, 138, 165};
+inline constexpr Color32 kEntryFieldBackground{64, 61, 56};
+inline constexpr Color32 kEntrySelection{106, 138, 165};
 
 }  // namespace morvane::ui

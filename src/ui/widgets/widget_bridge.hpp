@@ -8,11 +8,6 @@
 
 namespace morvane::ui {
 
-inline Rect to_rect(const ImRect& r) { return {r.Min.x, r.Min.y, r.Max.x, r.Max.y}; }
-inline ImRect to_imrect(const Rect& r) { return ImRect(r.left, r.top, r.right, r.bottom); }
-inline Color32 to_color32(Colour c) { return Color32::premultiplied(c.r, c.g, c.b, c.a); }
-inline Colour to_colour(Color32 c) { return {c.r, c.g, c.b, c.a}; }
-
 PointerInput pointer_input(const Response& response, Frame& frame);
 
 void paint(const Painter& painter, const PaintList& list);
