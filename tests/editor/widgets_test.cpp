@@ -221,7 +221,7 @@ TEST(DragGestures, EveryDraggedWidgetEndsItsGestureTheFrameItIsGone) {
   struct Case {
     const char* name;
     std::function<void(Scene&, ui::Ui&)> widget;
-    ImVec2 from, to;
+    ui::Point from, to;
     std::map<std::string, int> held;  // the gestures the drag holds
   } cases[] = {
       {"value slider",
@@ -250,7 +250,7 @@ TEST(DragGestures, EveryDraggedWidgetEndsItsGestureTheFrameItIsGone) {
     SCOPED_TRACE(c.name);
     Scene s;
     bool drawn = true;
-    const auto frame = [&](ImVec2 pointer, bool primary) {
+    const auto frame = [&](ui::Point pointer, bool primary) {
       s.frame(pointer, primary, [&](ui::Ui& ui) {
         if (drawn) c.widget(s, ui);
       });

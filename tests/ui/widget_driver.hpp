@@ -95,7 +95,7 @@ class ParamHost {
 };
 
 // The id of the widget under test: its drag holds its gestures.
-inline constexpr ImGuiID kWidgetId = 7;
+inline constexpr ui::WidgetId kWidgetId = 7;
 
 // Pointer frames of the usual interactions on a widget.
 inline ui::PointerInput hover_at(float x, float y = 15.0f) {

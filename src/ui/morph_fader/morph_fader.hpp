@@ -35,7 +35,7 @@ struct FaderEvents {
 // The fader's own memory between frames: whether its gesture is open.
 struct MorphFader {
   bool gesture_open = false;
-  ImGuiID owner = 0;  // the fader widget: its drag holds the gesture
+  WidgetId owner = 0;  // the fader widget: its drag holds the gesture
 };
 
 // The Morph Slider value for a pointer x: (x - left) / width clamped to 0..1,

@@ -42,14 +42,14 @@ HandlePositions handle_positions(const Rect& track, float a, float b) {
 }
 
 void end_open_gestures(const RangeSliderInputs& slider, RangeSliderMemory& memory, GestureTracker& setter,
-                       ImGuiID owner) {
+                       WidgetId owner) {
   if (memory.open_gestures & kValueGestureOpen) setter.end(slider.value.id(), owner);
   if (memory.open_gestures & kRangeGestureOpen) setter.end(slider.range.id(), owner);
   memory.open_gestures = 0;
 }
 
 bool range_slider_input(const RangeSliderInputs& s, const Rect& track, const PointerInput& input,
-                        RangeSliderMemory& memory, GestureTracker& setter, ImGuiID owner) {
+                        RangeSliderMemory& memory, GestureTracker& setter, WidgetId owner) {
   bool changed = false;
   const float w = track.width();
   const float a = s.value.normalized();

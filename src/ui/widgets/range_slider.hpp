@@ -46,11 +46,11 @@ HandlePositions handle_positions(const Rect& track, float a, float b);
 // which holds its drag's gestures); whether the response is to be marked
 // changed.
 bool range_slider_input(const RangeSliderInputs& slider, const Rect& track, const PointerInput& input,
-                        RangeSliderMemory& memory, GestureTracker& setter, ImGuiID owner);
+                        RangeSliderMemory& memory, GestureTracker& setter, WidgetId owner);
 
 // Ends the gestures a drag left open.
 void end_open_gestures(const RangeSliderInputs& slider, RangeSliderMemory& memory, GestureTracker& setter,
-                       ImGuiID owner);
+                       WidgetId owner);
 
 PaintList paint_range_slider(const Rect& track, float a, float b, bool toggle, const PointerInput& input,
                              const RangeSliderMemory& memory, const SliderColours& colours);

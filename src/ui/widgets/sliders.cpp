@@ -7,7 +7,7 @@
 namespace morvane::ui {
 
 bool value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
-                        SliderMemory& memory, GestureTracker& setter, ImGuiID owner) {
+                        SliderMemory& memory, GestureTracker& setter, WidgetId owner) {
   const SliderParam& param = slider.param;
   bool changed = false;
   if (input.drag_started) {
@@ -51,7 +51,7 @@ bool value_slider_input(const SliderInputs& slider, const Rect& track, const Poi
   return changed;
 }
 
-void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTracker& setter, ImGuiID owner) {
+void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTracker& setter, WidgetId owner) {
   if (memory.gesture_open) setter.end(param.id(), owner);
   memory.gesture_open = false;
 }

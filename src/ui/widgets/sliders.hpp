@@ -46,10 +46,10 @@ struct SliderInputs {
 // One frame of `float_slider` / `int_slider` input on the track `track`;
 // whether the response is to be marked changed.
 bool value_slider_input(const SliderInputs& slider, const Rect& track, const PointerInput& input,
-                        SliderMemory& memory, GestureTracker& setter, ImGuiID owner);
+                        SliderMemory& memory, GestureTracker& setter, WidgetId owner);
 
 // Ends the gesture a drag left open.
-void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTracker& setter, ImGuiID owner);
+void end_open_gesture(const SliderParam& param, SliderMemory& memory, GestureTracker& setter, WidgetId owner);
 
 // The slider painted at normalized value `n`.
 PaintList paint_value_slider(const Rect& track, float n, const PointerInput& input, const SliderColours& colours);
