@@ -54,8 +54,11 @@ struct ParamRef {
 template <class P>
 consteval ParamRef<P> param_ref(ParamMember<P> member) {
   for (const TopLevelParameter& entry : top_level_parameters) {
-    const auto* held = std::get_if<ParamMember<P>>(&entry.member);
-    if (held && *held == member) return {member, entry.id};
+    // holds_alternative + get rather than get_if: with -fsanitize=undefined
+    // GCC adds a null check on get_if's pointer that it cannot fold here.
+    if (std::holds_alternative<ParamMember<P>>(entry.member) &&
+        std::get<ParamMember<P>>(entry.member) == member)
+      return {member, entry.id};
   }
   throw "not a top-level parameter";  // reached only at compile time: the build stops here
 }
