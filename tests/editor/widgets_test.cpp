@@ -286,11 +286,12 @@ namespace {
 
 // The Settings window's Max Voices field: its rule applies to the text shown
 // while it is typed in, not first when the field loses the focus.
-TEST(StockTextField, ARewriteShowsWhileTheTextIsTyped) {
+TEST(TextField, ARewriteShowsWhileTheTextIsTyped) {
   Scene s;
   std::string text = "64";
   auto field = [&](ui::Ui& ui) {
-    ui::text_field(ui, "max_voices", text, 60.0f, {13.0f, ui::FontFamily::Monospace}, true, ui::override_field_text);
+    ui::text_field(ui, ui.make_id("max_voices"), text, ui::framed_text_field_look(60.0f, {13.0f, ui::FontFamily::Monospace}),
+                   {true, ui::override_field_text});
   };
   s.click({120, 108}, field);
   struct Step {

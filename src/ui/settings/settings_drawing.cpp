@@ -10,6 +10,7 @@
 #include "ui/toolkit/containers.hpp"
 #include "ui/toolkit/palette.hpp"
 #include "ui/toolkit/stock_widgets.hpp"
+#include "ui/toolkit/text_field.hpp"
 #include "ui/widgets/buttons.hpp"
 
 namespace morvane::ui {
@@ -34,8 +35,8 @@ void max_voices_section(Ui& ui, SettingsDraft& draft) {
   ui.add_space(4.0f);
   std::string text = draft.override_text;
   const TextFieldResponse field =
-      text_field(ui, "max_voices_field", text, 60.0f, {13.0f, FontFamily::Monospace}, override_field_enabled(draft),
-                 override_field_text);
+      text_field(ui, ui.make_id("max_voices_field"), text, framed_text_field_look(60.0f, {13.0f, FontFamily::Monospace}),
+                 {override_field_enabled(draft), override_field_text});
   if (field.changed || field.lost_focus) override_field_changed(draft, std::move(text));
 }
 

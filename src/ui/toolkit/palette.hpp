@@ -11,6 +11,7 @@ inline constexpr Color32 dark_fill = Color32::rgb(28, 28, 31);
 inline constexpr Color32 outline = Color32::rgb(65, 70, 78);
 inline constexpr Color32 outline_active = Color32::rgb(150, 155, 165);
 inline constexpr Color32 alert_red = Color32::rgb(255, 60, 60);
+inline constexpr Color32 field_selection = Color32::premultiplied(74, 96, 115, 200);
 inline constexpr Color32 dim_text = Color32::premultiplied(107, 106, 104, 110);
 
 }  // namespace morvane::ui::palette

@@ -1,9 +1,9 @@
-// The toolkit's windows, scroll areas, headers, check boxes and text fields.
+// The toolkit's windows, scroll areas, headers, check boxes and the
+// multi-line text field.
 //   tool_window           titled window over the panel
 //   scroll_area           child window sized to its content, at most max
 //   collapsing_header     painted title row, open state in memory
 //   separator, check_box  painted
-//   text_field            the toolkit's single-line editing
 //   multiline_text_field  the toolkit's multi-line editing, text left to the caller
 #include "ui/toolkit/stock_widgets.hpp"
 
@@ -15,12 +15,10 @@
 #include "ui/toolkit/palette.hpp"
 
 #include <imgui_stdlib.h>
-#include "ui/toolkit/text_field.hpp"
 
 namespace morvane::ui {
 
 namespace {
-
 
 // The field colours of the editor's windows.
 class FieldColours {
@@ -31,7 +29,7 @@ class FieldColours {
     push(ImGuiCol_FrameBgHovered, palette::dark_fill);
     push(ImGuiCol_FrameBgActive, palette::dark_fill);
     push(ImGuiCol_Border, palette::outline);
-    push(ImGuiCol_TextSelectedBg, Color32::premultiplied(74, 96, 115, 200));
+    push(ImGuiCol_TextSelectedBg, palette::field_selection);
     push(ImGuiCol_ScrollbarBg, Color32::transparent());
     push(ImGuiCol_ScrollbarGrab, palette::outline);
     push(ImGuiCol_ScrollbarGrabHovered, Color32::rgb(100, 105, 112));
@@ -73,18 +71,6 @@ std::size_t byte_offset(std::string_view text, int chars) {
 
 // The field's own edit, rewritten in its buffer so that it shows at once
 // (the toolkit keeps its own copy of a field's text while it is typed in).
-int rewrite_edit(ImGuiInputTextCallbackData* data) {
-  if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
-  const auto& rewrite = *static_cast<const TextRewrite*>(data->UserData);
-  const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
-  const std::string result = rewrite(typed);
-  if (result != typed) {
-    data->DeleteChars(0, data->BufTextLen);
-    data->InsertChars(0, result.data(), result.data() + result.size());
-  }
-  return 0;
-}
-
 ImGuiWindow* child_of_item(WidgetId item) {
   ImGuiContext& g = *GImGui;
   for (ImGuiWindow* w : g.Windows)
@@ -249,30 +235,6 @@ Response check_box(Ui& ui, bool& value, std::string_view label, FontId font, Col
   if (!label.empty())
     painter.text(Point(box.max.x + kGap, rect.centre().y - text.y * 0.5f), label, font,
                  enabled ? colour : ui.style().visuals.disabled_text);
-  return r;
-}
-
-TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text, float width, FontId font,
-                             bool enabled, const TextRewrite& rewrite) {
-  enabled = enabled && ui.enabled();
-  FontScope font_scope(ui.frame().fonts().find(font).first);
-  const ImGuiStyle& imgui_style = ImGui::GetStyle();
-  Rect rect;
-  place_stock_item(ui, Point(width, ImGui::GetFontSize() + imgui_style.FramePadding.y * 2.0f), rect);
-  FieldColours colours(enabled ? palette::light_text : ui.style().visuals.disabled_text);
-  IdScope id(ui.id());
-  DisabledScope disabled(!enabled);
-  ImGui::SetNextItemWidth(width);
-  const std::string label = "##" + std::string(id_text);
-  forget_stale_text_state(ImGui::GetID(label.c_str()), text);
-  TextFieldResponse r;
-  if (rewrite)
-    r.changed = ImGui::InputText(label.c_str(), &text, ImGuiInputTextFlags_CallbackEdit, rewrite_edit,
-                                 const_cast<TextRewrite*>(&rewrite));
-  else
-    r.changed = ImGui::InputText(label.c_str(), &text);
-  r.lost_focus = ImGui::IsItemDeactivated();
-  r.focused = ImGui::IsItemActive();
   return r;
 }
 

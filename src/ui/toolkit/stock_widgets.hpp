@@ -1,14 +1,16 @@
 #pragma once
 // The toolkit's own facilities that the secondary windows use, in the
 // editor's terms: a titled window, a vertical scroll area, a collapsible
-// header, a separator, a check box, and single- and multi-line text fields
-// (the toolkit's text editing underneath: cursor, selection, clipboard).
+// header, a separator, a check box, and a multi-line text field (the
+// toolkit's text editing underneath: cursor, selection, clipboard). The
+// single-line field is text_field.hpp's.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ui/toolkit/palette.hpp"
+#include "ui/toolkit/text_field.hpp"
 #include "ui/toolkit/ui.hpp"
 
 namespace morvane::ui {
@@ -49,18 +51,6 @@ void separator(Ui& ui, float spacing);
 // response changed.
 Response check_box(Ui& ui, bool& value, std::string_view label = {}, FontId font = {12.0f, FontFamily::Monospace},
                    Color32 colour = palette::light_text);
-
-struct TextFieldResponse {
-  bool changed = false;     // the text was edited this frame
-  bool lost_focus = false;  // editing ended this frame
-  bool focused = false;
-};
-// A single-line field `width` wide; greyed and read-only when the region or
-// `enabled` says so. `rewrite`, when given, is applied to the text after
-// every edit, and the field shows its result while it is being typed in.
-using TextRewrite = std::function<std::string(const std::string&)>;
-TextFieldResponse text_field(Ui& ui, std::string_view id_text, std::string& text, float width, FontId font,
-                             bool enabled = true, const TextRewrite& rewrite = {});
 
 // Where the multi-line field put the text this frame, for painting over it.
 struct MultilineLayout {

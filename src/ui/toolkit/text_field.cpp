@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/toolkit/imgui_bridge.hpp"
+#include "ui/toolkit/palette.hpp"
 
 namespace morvane::ui {
 namespace {
@@ -11,11 +12,24 @@ namespace {
 WidgetId field_item_id(WidgetId id) { return hash_id("##text_field", id); }
 WidgetId focus_request_key(WidgetId id) { return hash_id("focus_request", id); }
 
-int grow_string(ImGuiInputTextCallbackData* data) {
+// The field's text and what it does after an edit, for the toolkit's callback.
+struct FieldEdit {
+  std::string* text;
+  const TextRewrite* rewrite;
+};
+
+int field_callback(ImGuiInputTextCallbackData* data) {
+  auto* edit = static_cast<FieldEdit*>(data->UserData);
   if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
-    auto* text = static_cast<std::string*>(data->UserData);
-    text->resize(static_cast<std::size_t>(data->BufTextLen));
-    data->Buf = text->data();
+    edit->text->resize(static_cast<std::size_t>(data->BufTextLen));
+    data->Buf = edit->text->data();
+  } else if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
+    const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+    const std::string result = (*edit->rewrite)(typed);
+    if (result != typed) {
+      data->DeleteChars(0, data->BufTextLen);
+      data->InsertChars(0, result.data(), result.data() + result.size());
+    }
   }
   return 0;
 }
@@ -56,15 +70,23 @@ void release_text_field_focus(WidgetId id) {
   if (text_field_focused(id)) ImGui::ClearActiveID();
 }
 
+TextFieldLook framed_text_field_look(float width, FontId font) {
+  const ImVec2 padding = ImGui::GetStyle().FramePadding;
+  return {width, font, Point(padding.x, padding.y), palette::dark_fill, palette::field_selection, 3.0f,
+          palette::outline, palette::light_text};
+}
+
 Point text_field_size(const FontTable& fonts, const TextFieldLook& look) {
   const auto [font, size] = fonts.find(look.font);
   const float font_size = font ? size : ImGui::GetFontSize();
   return Point(look.width, font_size + 2.0f * std::round(look.margin.y));
 }
 
-Response text_field(Ui& ui, WidgetId id, std::string& text, const TextFieldLook& look) {
+TextFieldResponse text_field(Ui& ui, WidgetId id, std::string& text, const TextFieldLook& look,
+                             const TextFieldRules& rules) {
   ImGuiContext& g = *GImGui;
   ImFont* font = ui.frame().fonts().find(look.font).first;
+  const bool enabled = rules.enabled && ui.enabled();
   const Point margin(std::round(look.margin.x), std::round(look.margin.y));
   const Rect rect = ui.allocate_rect(text_field_size(ui.frame().fonts(), look));
 
@@ -75,31 +97,40 @@ Response text_field(Ui& ui, WidgetId id, std::string& text, const TextFieldLook&
   // A request activates the field the way keyboard navigation would: it
   // takes the focus in this frame with its whole text selected.
   const WidgetId saved_nav_input = g.NavActivateInputId;
-  if (focus_requested && g.ActiveId != item) g.NavActivateInputId = item;
+  if (focus_requested && g.ActiveId != item && enabled) g.NavActivateInputId = item;
 
   StyleVarScope vars;
-  vars.push(ImGuiStyleVar_FramePadding, im(margin)).push(ImGuiStyleVar_FrameBorderSize, 0.0f).push(
-      ImGuiStyleVar_FrameRounding, look.rounding);
+  vars.push(ImGuiStyleVar_FramePadding, im(margin))
+      .push(ImGuiStyleVar_FrameBorderSize, look.border ? 1.0f : 0.0f)
+      .push(ImGuiStyleVar_FrameRounding, look.rounding);
   StyleColourScope bg(ImGuiCol_FrameBg, to_straight(look.fill));
   StyleColourScope bg_hovered(ImGuiCol_FrameBgHovered, to_straight(look.fill));
   StyleColourScope bg_active(ImGuiCol_FrameBgActive, to_straight(look.fill));
+  StyleColourScope border(ImGuiCol_Border, to_straight(look.border.value_or(Color32::transparent())));
   StyleColourScope selection(ImGuiCol_TextSelectedBg, to_straight(look.selection));
-  StyleColourScope colour(ImGuiCol_Text, to_straight(ui.text_colour()));
+  StyleColourScope colour(ImGuiCol_Text, to_straight(enabled ? look.text.value_or(ui.text_colour())
+                                                             : ui.style().visuals.disabled_text));
+  TextFieldResponse r;
   {
     FontScope font_scope(font);
     IdScope id_scope(id);
+    DisabledScope disabled(!enabled);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CursorPos = im(rect.min);
+    FieldEdit edit{&text, &rules.rewrite};
+    const ImGuiInputTextFlags flags =
+        ImGuiInputTextFlags_CallbackResize | (rules.rewrite ? ImGuiInputTextFlags_CallbackEdit : 0);
     ImGui::InputTextEx("##text_field", nullptr, text.data(), static_cast<int>(text.capacity()) + 1, im(rect.size()),
-                       ImGuiInputTextFlags_CallbackResize, grow_string, &text);
+                       flags, field_callback, &edit);
+    r.hovered = ImGui::IsItemHovered();
+    r.changed = ImGui::IsItemEdited();
+    r.lost_focus = ImGui::IsItemDeactivated();
+    r.focused = ImGui::IsItemActive();
   }
   g.NavActivateInputId = saved_nav_input;
 
-  Response r;
   r.id = item;
   r.rect = rect;
-  r.hovered = ImGui::IsItemHovered();
-  r.changed = ImGui::IsItemEdited();
   return r;
 }
 

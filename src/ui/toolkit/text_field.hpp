@@ -1,8 +1,11 @@
 #pragma once
 // The toolkit's single-line text field in the editor's terms: a look of our
-// own (fill, selection, font, margins, no frame stroke) and a keyboard focus
-// that callers request and give up by the field's id. While a field has the
-// focus the window layer hands it every printable and editing key.
+// own (fill, selection, font, margins, an optional frame stroke) and a
+// keyboard focus that callers request and give up by the field's id. While a
+// field has the focus the window layer hands it every printable and editing
+// key. Every single-line field of the editor is this one.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/toolkit/ui.hpp"
@@ -16,7 +19,28 @@ struct TextFieldLook {
   Color32 fill;
   Color32 selection;
   float rounding = 2.0f;
+  std::optional<Color32> border;  // a one-point frame stroke in this colour
+  std::optional<Color32> text;    // the region's text colour when not given
 };
+
+// What a field does besides editing. `rewrite`, when given, is applied to
+// the text after every edit, and the field shows its result while it is
+// typed in. A disabled field (or one in a disabled region) is greyed and
+// read-only.
+using TextRewrite = std::function<std::string(const std::string&)>;
+struct TextFieldRules {
+  bool enabled = true;
+  TextRewrite rewrite;
+};
+
+struct TextFieldResponse : Response {
+  bool lost_focus = false;  // editing ended this frame
+  bool focused = false;     // the field is being edited
+};
+
+// The look of the fields in the editor's secondary windows: the toolkit's
+// frame padding, a dark fill with an outline, light text.
+TextFieldLook framed_text_field_look(float width, FontId font);
 
 // Whether the field `id` holds the keyboard focus now.
 bool text_field_focused(WidgetId id);
@@ -37,6 +61,7 @@ Point text_field_size(const FontTable& fonts, const TextFieldLook& look);
 void forget_stale_text_state(WidgetId item, const std::string& text);
 
 // Draws the field as the next item of `ui`, editing `text`.
-Response text_field(Ui& ui, WidgetId id, std::string& text, const TextFieldLook& look);
+TextFieldResponse text_field(Ui& ui, WidgetId id, std::string& text, const TextFieldLook& look,
+                             const TextFieldRules& rules = {});
 
 }  // namespace morvane::ui
