@@ -40,8 +40,8 @@ TEST(InputFile, OffsetsBeyondFourGibibytes) {
   write_bytes(dir / "small", "x");
   InputFile file;
   ASSERT_EQ(file.open(dir / "small"), 0);
-  const std::int64_t far = (std::int64_t{1} << 32) + 5;
-  EXPECT_EQ(file.seek(far, SEEK_SET), far);
+  const std::int64_t past_4_gib = (std::int64_t{1} << 32) + 5;
+  EXPECT_EQ(file.seek(past_4_gib, SEEK_SET), past_4_gib);
 }
 
 TEST(InputFile, MissingFileGivesItsErrno) {
