@@ -14,7 +14,10 @@ prefix=$(JOBS=$jobs bash "$root/scripts/windows_deps.sh" | tail -n 1)
 source "$root/scripts/windows_wine.sh"
 wine_start
 trap wine_stop EXIT
+# A unity (jumbo) build, as the sanitizer trees: each heavy header parsed
+# once per batch of twelve sources instead of once per source.
 cmake -S "$root" -B "$root/build-win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DMORVANE_WIN_DEPS_PREFIX="$prefix" -DMORVANE_BUILD_BENCH=OFF \
   -DMORVANE_LINUX_BUILD_DIR="$root/build"
