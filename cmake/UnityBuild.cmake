@@ -1,5 +1,6 @@
-# Unity (jumbo) builds (CMAKE_UNITY_BUILD=ON, used by the sanitizer and fuzz
-# trees) put a batch of a target's sources into one translation unit. The
+# Unity (jumbo) builds (the tests in every tree; every target of the
+# sanitizer, fuzz and Windows trees) put a batch of a target's sources into
+# one translation unit. The
 # files below hold a file-local name (anonymous namespace or static) that
 # another file of their target also defines: they are compiled on their own.
 # A new clash in a unity tree: add the later file here.
