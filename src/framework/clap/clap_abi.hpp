@@ -375,6 +375,7 @@ struct clap_plugin_render_t {
 // ---- extension: gui ----
 inline constexpr const char* kClapExtGui = "clap.gui";
 inline constexpr const char* kClapWindowApiX11 = "x11";
+inline constexpr const char* kClapWindowApiWin32 = "win32";
 
 struct clap_window_t {
   const char* api;

@@ -502,6 +502,7 @@ class IEditController : public IPluginBase {
 
 // ---- editor view ----
 inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+inline constexpr const char* kPlatformTypeHWND = "HWND";
 
 struct ViewRect {
   std::int32_t left;
