@@ -22,6 +22,8 @@ namespace {
 
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kFramePeriodMs = 15;
+// A lone WM_CHAR's native code: its character above every virtual key code.
+constexpr std::uint32_t kCharacterCodes = 0x10000;
 
 class Win32PluginWindow final : public PluginWindow {
  public:
@@ -116,9 +118,9 @@ class Win32PluginWindow final : public PluginWindow {
 
   // The key message as it came (native_time holds its message number).
   void forward_key(const WindowEvent& event) override {
-    if (!parent_ || !IsWindow(parent_)) return;
-    PostMessageW(parent_, static_cast<UINT>(event.native_time), event.native_code,
-                 static_cast<LPARAM>(event.native_state));
+    if (!parent_ || !IsWindow(parent_) || event.native_time == 0) return;
+    const WPARAM code = event.native_time == WM_CHAR ? event.native_code - kCharacterCodes : event.native_code;
+    PostMessageW(parent_, static_cast<UINT>(event.native_time), code, static_cast<LPARAM>(event.native_state));
   }
 
  private:
@@ -198,6 +200,10 @@ class Win32PluginWindow final : public PluginWindow {
           w.type = WindowEvent::Type::KeyDown;
           w.key.character = static_cast<char32_t>(wparam);
           w.mods = w.key.mods = win32_modifiers();
+          // Apart from the virtual key codes: no key release ends it.
+          w.native_code = kCharacterCodes + static_cast<std::uint32_t>(wparam);
+          w.native_state = static_cast<std::uint32_t>(lparam);
+          w.native_time = WM_CHAR;
           pending_.push_back(w);
         }
         return true;

@@ -10,16 +10,18 @@
 # read back in the process, compared with REFERENCE_PNG, the Linux editor's,
 # allowing for anti-aliasing); a click on the power button reaches the host
 # as begin / 0 / end and turns it off; a drag on Density as begin, values,
-# end; the hints state survives closing and reopening; the library unloads
-# with no thread and no window class of ours left, also when the instance
-# is destroyed with its window open. gl21: 3.3 core is refused and the 2.1
-# fallback draws. Exits 77 (skipped) without a display, Xvfb or xdotool.
+# end; a value typed into its field, a key the field does not take handed on
+# to the host's window; the hints state survives closing and reopening; the
+# library unloads with no thread and no window class of ours left, also when
+# the instance is destroyed with its window open. gl21: 3.3 core is refused
+# and the 2.1 fallback draws. Exits 77 (skipped) without a display, Xvfb or xdotool.
 set -euo pipefail
 
 # ---- What the editor shows where (window points), as on Linux ----
 POWER_X=272 POWER_Y=47 POWER_PARAM="On/Off" POWER_OFF_VALUE=0 POWER_OFF_RGB="28 28 31"
 HINTS_X=716 HINTS_Y=644
 TRACK_LEFT=58 TRACK_WIDTH=160 TRACK_Y=158   # the Density row's track
+READOUT_X=243                               # its value readout
 WIDTH=840 HEIGHT=700
 
 wine=$1 mvhost_exe=$2 plugin=$3 format=$4 variant=$5 reference=${6:-}
@@ -91,14 +93,29 @@ expected_shape=$(printf 'edit value Density\nedit begin Density\nedit value Dens
 $(edits_of Density)"
 [ "$(edits_of Density | grep -c '^edit value')" -ge 3 ] || fail "the drag sent too few values"
 
-# 4. The hints switch survives closing and reopening (the EditorState).
+# 4. A click on Density's readout opens its text field, which takes the
+# keyboard: typed text goes to it and Return sets the value, while a key it
+# does not take (F5) goes on to the host's window.
+density_before=$(ask "get Density" get Density)
+click $READOUT_X $TRACK_Y
+frames 4
+x_input key ctrl+a
+xdotool type --delay 30 "0.25"
+x_input key F5
+frames 2
+x_input key Return
+wait_count "^edit end [0-9]+ Density\$" 2
+[ "$(ask "get Density" get Density)" != "$density_before" ] || fail "the typed value did not reach the host"
+grep -q "^host key 116\$" "$work/out" || fail "F5 did not reach the host's window"
+
+# 5. The hints switch survives closing and reopening (the EditorState).
 reopen_keeps_state $HINTS_X $HINTS_Y $POWER_X $POWER_Y "$POWER_OFF_RGB"
 find_host_window
 
 # The frames' cost under Wine, for the record (the timer's period is 15 ms).
 echo "frame time under Wine ($format, $variant): $(ask "ticktime " ticktime)"
 
-# 5. Destroyed (with the window open, a press held, in destroy-open) and
+# 6. Destroyed (with the window open, a press held, in destroy-open) and
 # unloaded: no thread, no window class of ours left.
 if [ "$variant" = destroy-open ]; then
   x_input mousemove --window "$host_window" $POWER_X $POWER_Y mousedown 1

@@ -8,6 +8,7 @@
 //   edit value <param id> <value> <name>
 //   edit end <param id> <name>
 //   closed
+//   host key <virtual key>   (Windows: a key the plug-in handed on to our window)
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
 // screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME

@@ -25,7 +25,13 @@ namespace {
 constexpr const wchar_t* kHostClass = L"MvhostEditorHost";
 bool close_requested = false;
 
+// Keys that reach our window (the ones the plug-in hands on) are printed:
+// "host key VK".
 LRESULT CALLBACK host_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    std::printf("host key %u\n", static_cast<unsigned>(wparam));
+    return 0;
+  }
   if (message == WM_CLOSE) {
     close_requested = true;
     return 0;
