@@ -4,7 +4,7 @@
 # --editor and xdotool: the same session helpers as the Linux window tests.
 #
 #   editor_wine_test.sh WINE MVHOST PLUGIN FORMAT VARIANT [REFERENCE_PNG]
-#   FORMAT: clap | vst3     VARIANT: plain | gl21 | destroy-open
+#   FORMAT: clap | vst3     VARIANT: plain | gl21 | destroy-open | scaled
 #
 # Checks: the window opens at 840x700 and draws the panel (its screenshot,
 # read back in the process, compared with REFERENCE_PNG, the Linux editor's,
@@ -44,10 +44,28 @@ find_host_window() {
 }
 
 case "$variant" in
-  plain | destroy-open) ;;
+  plain | destroy-open | scaled) ;;
   gl21) export MESA_GL_VERSION_OVERRIDE=2.1 ;;  # 3.3 core is refused: the 2.1 fallback
   *) fail "unknown variant $variant" ;;
 esac
+
+# scaled: the host's scale (CLAP set_scale, VST3's content scale) sizes the
+# window and its drawing: the power button answers where the scale puts it.
+if [ "$variant" = scaled ]; then
+  start_host wine_mvhost "$plugin" "$format" --scale 1.25
+  wait_count "^opened " 1
+  read -r _ _ size < <(grep -E "^opened " "$work/out" | tail -1)
+  [ "$size" = "1050x875" ] || fail "the editor opened at $size at scale 1.25"
+  frames 20
+  find_host_window
+  click $((POWER_X * 5 / 4)) $((POWER_Y * 5 / 4))
+  wait_count "^edit end [0-9]+ $POWER_PARAM\$" 1
+  quit_host
+  grep -qE "^unloaded classes=0$" "$work/out" || fail "our window class outlived the library"
+  echo "PASS: $format (scaled) under Wine"
+  exit 0
+fi
+
 start_host wine_mvhost "$plugin" "$format"
 
 # 1. Opens at 840 x 700 in our window; the panel is drawn.
