@@ -10,7 +10,6 @@
 #include "mvhost/host_loop.hpp"
 #include "mvhost/hosted_plugin.hpp"
 #include "mvhost/module_handle.hpp"
-#include "mvhost/window_api.hpp"
 
 namespace mvhost {
 namespace {
@@ -369,11 +368,11 @@ class ClapPlugin final : public HostedPlugin {
       error = "the plug-in has no gui extension";
       return false;
     }
-    if (!gui_->is_api_supported(plugin_, kWindowApi, false)) {
-      error = std::string("the plug-in refuses embedded ") + kWindowApi;
+    if (!gui_->is_api_supported(plugin_, kClapWindowApiNative, false)) {
+      error = std::string("the plug-in refuses embedded ") + kClapWindowApiNative;
       return false;
     }
-    if (!gui_->create(plugin_, kWindowApi, false)) {
+    if (!gui_->create(plugin_, kClapWindowApiNative, false)) {
       error = "gui create failed";
       return false;
     }
@@ -389,7 +388,7 @@ class ClapPlugin final : public HostedPlugin {
       return false;
     }
     clap_window_t window{};
-    window.api = kWindowApi;
+    window.api = kClapWindowApiNative;
 #if defined(_WIN32)
     window.win32 = reinterpret_cast<void*>(parent);
 #else

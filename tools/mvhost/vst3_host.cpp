@@ -12,7 +12,6 @@
 #include "mvhost/host_loop.hpp"
 #include "mvhost/hosted_plugin.hpp"
 #include "mvhost/module_handle.hpp"
-#include "mvhost/window_api.hpp"
 
 namespace mvhost {
 
@@ -503,8 +502,8 @@ class Vst3Plugin final : public HostedPlugin {
       error = "createView gave no view";
       return false;
     }
-    if (view_->isPlatformTypeSupported(kPlatformType) != kResultTrue) {
-      error = std::string("the view refuses ") + kPlatformType;
+    if (view_->isPlatformTypeSupported(kPlatformTypeNative) != kResultTrue) {
+      error = std::string("the view refuses ") + kPlatformTypeNative;
       close_editor();
       return false;
     }
@@ -529,7 +528,7 @@ class Vst3Plugin final : public HostedPlugin {
     }
     width = static_cast<std::uint32_t>(r.right - r.left);
     height = static_cast<std::uint32_t>(r.bottom - r.top);
-    if (view_->attached(reinterpret_cast<void*>(parent), kPlatformType) != kResultOk) {
+    if (view_->attached(reinterpret_cast<void*>(parent), kPlatformTypeNative) != kResultOk) {
       error = "attached failed";
       close_editor();
       return false;

@@ -18,12 +18,11 @@ constexpr std::uint32_t kFramePeriodMs = 15;
 
 #if defined(_WIN32)
 // An HWND; the window's own timer drives the frames (no host timer, no fd).
-constexpr const char* kWindowApi = kClapWindowApiWin32;
 std::uintptr_t parent_handle(const clap_window_t& w) { return reinterpret_cast<std::uintptr_t>(w.win32); }
 #else
-constexpr const char* kWindowApi = kClapWindowApiX11;
 std::uintptr_t parent_handle(const clap_window_t& w) { return static_cast<std::uintptr_t>(w.x11); }
 #endif
+constexpr const char* kWindowApi = kClapWindowApiNative;
 
 bool is_our_api(const char* api) { return api && std::string_view(api) == kWindowApi; }
 

@@ -174,12 +174,7 @@ class Vst3View final : public IPlugView,
   }
 
  private:
-#if defined(_WIN32)
-  static constexpr const char* kPlatformType = kPlatformTypeHWND;
-#else
-  static constexpr const char* kPlatformType = kPlatformTypeX11EmbedWindowID;
-#endif
-  static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformType) == 0; }
+  static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformTypeNative) == 0; }
 
   ViewRect fixed_rect() const {
     return {0, 0, static_cast<std::int32_t>(std::lround(editor_.width() * scale_)),
