@@ -141,8 +141,9 @@ class Win32HostWindow final : public EditorHostWindow {
   HINSTANCE child_module_ = nullptr;
 };
 
-// Standard input's lines from a thread of ours (a pipe under Wine cannot be
-// polled); the thread is left blocked in its read when the run ends.
+// Standard input's lines from a thread of ours: the UI loop waits for
+// window messages, and a pipe cannot be waited on beside them. The thread
+// is left blocked in its read when the run ends (the process exits).
 class StdinLines final : public CommandInput {
  public:
   StdinLines() : shared_(std::make_shared<Shared>()) {

@@ -24,7 +24,7 @@ class EditorView {
 
   // Opens the window as a child of the host's window (X11 window or HWND). False when no
   // window could be made (no display, no usable GL context).
-  virtual bool open(std::uintptr_t parent_x11_window) = 0;
+  virtual bool open(std::uintptr_t parent_window) = 0;
   // Ends every open gesture, then drops the window and its drawing context.
   virtual void close() = 0;
   virtual bool is_open() const = 0;
