@@ -8,3 +8,8 @@ find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 add_library(mv_imgui INTERFACE)
 target_include_directories(mv_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR})
 target_link_libraries(mv_imgui INTERFACE ${IMGUI_STATIC_LIBRARY} ${STB_STATIC_LIBRARY} ${CMAKE_DL_LIBS})
+# Windows: its OpenGL 2 back-end calls opengl32 directly, so the import
+# library comes after it on the link line.
+if(WIN32)
+  target_link_libraries(mv_imgui INTERFACE opengl32)
+endif()

@@ -28,3 +28,24 @@ wine_start() {
 wine_stop() {
   wineserver -k 2>/dev/null || true
 }
+
+# An X display of our own for Wine's windows (Xvfb, Mesa's software OpenGL),
+# started before the prefix's first program so its desktop process uses it
+# too. Without Xvfb, DISPLAY is left unset and the window tests skip.
+wine_display_start() {
+  unset DISPLAY WAYLAND_DISPLAY
+  command -v Xvfb >/dev/null 2>&1 || return 0
+  local display_file
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  wine_xvfb_pid=$!
+  local end=$((SECONDS + 60))
+  while [ ! -s "$display_file" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
+  [ -s "$display_file" ] && export DISPLAY=":$(head -1 "$display_file")"
+  rm -f "$display_file"
+}
+
+wine_display_stop() {
+  [ -n "${wine_xvfb_pid:-}" ] && kill "$wine_xvfb_pid" 2>/dev/null || true
+  wine_xvfb_pid=""
+}

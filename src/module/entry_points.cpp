@@ -8,15 +8,15 @@
 #include "plugin/grain_plugin_core.hpp"
 #include "plugin/plugin_identity.hpp"
 
-#if defined(_WIN32)
-// The .def file names the exports. No editor window on Windows yet.
-#define MORVANE_EXPORT extern "C"
-#define MORVANE_EDITOR_VIEW nullptr
-#else
 #include "ui/runtime/plugin_editor_view.hpp"
+
+#if defined(_WIN32)
+// The .def file names the exports.
+#define MORVANE_EXPORT extern "C"
+#else
 #define MORVANE_EXPORT extern "C" __attribute__((visibility("default")))
-#define MORVANE_EDITOR_VIEW (&morvane::ui::new_plugin_editor_view)
 #endif
+#define MORVANE_EDITOR_VIEW (&morvane::ui::new_plugin_editor_view)
 
 namespace {
 

@@ -3,6 +3,7 @@
 // host's window with its own OpenGL context, its input as plain events, the
 // cursor, the keyboard focus and the clipboard. All calls on the UI thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class PluginWindow {
   // Identifies this window's GL context while it lives.
   virtual const void* gl_context() const = 0;
   virtual int event_fd() const = 0;
+  // Where the window paces its own frames (Windows, whose hosts give VST3
+  // plug-ins no run loop): from now on its 15 ms timer calls `tick` on the
+  // UI thread. False where the host's timer drives the frames.
+  virtual bool run_own_timer(std::function<void()> /*tick*/) { return false; }
   // False once the host destroyed our window under us.
   virtual bool alive() const = 0;
   // Whether the window can be seen now: it and every window above it
@@ -72,6 +77,11 @@ class PluginWindow {
 // display or no usable OpenGL context.
 std::unique_ptr<PluginWindow> open_x11_plugin_window(std::uintptr_t parent, int width, int height,
                                                      double scale, std::string& error);
+
+// The window as a child of the Win32 window `parent` (an HWND), the same
+// way; its own timer drives the frames once run_own_timer is called.
+std::unique_ptr<PluginWindow> open_win32_plugin_window(std::uintptr_t parent, int width, int height,
+                                                       double scale, std::string& error);
 
 // The GL context current on this thread (null: none).
 const void* current_gl_context();

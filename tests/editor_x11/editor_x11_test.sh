@@ -55,22 +55,7 @@ after=$(pixel $POWER_X $POWER_Y)
 [ "$after" = "$POWER_OFF_RGB" ] || fail "the power button shows $after after the click, not $POWER_OFF_RGB"
 
 # 3. The editor's own state (hints) survives closing and reopening.
-if [ -n "$HINTS_X" ]; then
-  hints_before=$(pixel $HINTS_X $HINTS_Y)
-  click $HINTS_X $HINTS_Y
-  frames
-  hints_after=$(pixel $HINTS_X $HINTS_Y)
-  [ "$hints_after" != "$hints_before" ] || fail "the hints control did not change"
-fi
-send close
-wait_count "^closed" 1
-send open
-wait_count "^opened " 2
-frames
-if [ -n "$HINTS_X" ]; then
-  [ "$(pixel $HINTS_X $HINTS_Y)" = "$hints_after" ] || fail "the hints state was lost on reopening"
-fi
-[ "$(pixel $POWER_X $POWER_Y)" = "$POWER_OFF_RGB" ] || fail "the power button lost its state on reopening"
+reopen_keeps_state $HINTS_X $HINTS_Y $POWER_X $POWER_Y "$POWER_OFF_RGB"
 
 # 4. Still answering input after the reopening.
 click $POWER_X $POWER_Y

@@ -111,6 +111,26 @@ wait_opened() {
   host_window=$(xdotool search --name "mvhost editor" | head -1)
 }
 
+# The editor's own state survives closing and reopening: flips the hints
+# switch at HX HY, closes the editor and opens it again, and checks that the
+# switch and the power button (at PX PY, showing PRGB) look as before.
+#   reopen_keeps_state HX HY PX PY "PRGB"
+reopen_keeps_state() {
+  local hx=$1 hy=$2 px=$3 py=$4 prgb=$5 before after
+  before=$(pixel "$hx" "$hy")
+  click "$hx" "$hy"
+  frames
+  after=$(pixel "$hx" "$hy")
+  [ "$after" != "$before" ] || fail "the hints control did not change"
+  send close
+  wait_count "^closed" 1
+  send open
+  wait_count "^opened " 2
+  frames
+  [ "$(pixel "$hx" "$hy")" = "$after" ] || fail "the hints state was lost on reopening"
+  [ "$(pixel "$px" "$py")" = "$prgb" ] || fail "the power button lost its state on reopening"
+}
+
 # The edit lines without their numeric ids: "edit begin NAME", "edit value V NAME".
 edits_of() {
   grep -E "^edit " "$work/out" | sed -E 's/^edit (begin|end) [0-9]+ /edit \1 /; s/^edit value [0-9]+ /edit value /' |

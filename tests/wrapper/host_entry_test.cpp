@@ -120,16 +120,16 @@ TEST(HostEntryGuard, EveryClapEntryAnswersFailureWhenTheCoreThrows) {
        }},
       {"gui.set_parent",
        [](ClapPlugin& c) {
-         gui(c)->create(c.plugin, kClapWindowApiX11, false);
-         clap_window_t window{kClapWindowApiX11, {}};
+         gui(c)->create(c.plugin, kClapWindowApiNative, false);
+         clap_window_t window{kClapWindowApiNative, {}};
          window.x11 = 42;
          return !gui(c)->set_parent(c.plugin, &window);
        }},
       {"gui.destroy",
        [](ClapPlugin& c) {
          core_throws = false;
-         gui(c)->create(c.plugin, kClapWindowApiX11, false);
-         clap_window_t window{kClapWindowApiX11, {}};
+         gui(c)->create(c.plugin, kClapWindowApiNative, false);
+         clap_window_t window{kClapWindowApiNative, {}};
          window.x11 = 42;
          gui(c)->set_parent(c.plugin, &window);
          core_throws = true;
@@ -258,7 +258,7 @@ TEST(HostEntryGuard, EveryVst3ViewEntryAnswersFailureWhenTheEditorThrows) {
   ASSERT_EQ(view->queryInterface(iid::ITimerHandler.bytes, &timer), kResultOk);
   core_throws = true;
   int parent = 0;
-  EXPECT_EQ(view->attached(&parent, kPlatformTypeX11EmbedWindowID), kInternalError);
+  EXPECT_EQ(view->attached(&parent, kPlatformTypeNative), kInternalError);
   ViewRect rect{};
   EXPECT_EQ(view->getSize(&rect), kInternalError);
   EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kInternalError);

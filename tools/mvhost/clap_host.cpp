@@ -356,7 +356,7 @@ class ClapPlugin final : public HostedPlugin {
   int rescans() const override { return rescans_; }
   int dirty_marks() const override { return dirty_marks_; }
 
-  bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
+  bool open_editor(std::uintptr_t parent, const EditorOptions& options, std::uint32_t& width,
                    std::uint32_t& height, std::string& error) override {
     offer_timer_ = options.timer_support;
     gui_ = static_cast<const clap_plugin_gui_t*>(plugin_->get_extension(plugin_, kClapExtGui));
@@ -368,11 +368,11 @@ class ClapPlugin final : public HostedPlugin {
       error = "the plug-in has no gui extension";
       return false;
     }
-    if (!gui_->is_api_supported(plugin_, kClapWindowApiX11, false)) {
-      error = "the plug-in refuses embedded x11";
+    if (!gui_->is_api_supported(plugin_, kClapWindowApiNative, false)) {
+      error = std::string("the plug-in refuses embedded ") + kClapWindowApiNative;
       return false;
     }
-    if (!gui_->create(plugin_, kClapWindowApiX11, false)) {
+    if (!gui_->create(plugin_, kClapWindowApiNative, false)) {
       error = "gui create failed";
       return false;
     }
@@ -388,8 +388,12 @@ class ClapPlugin final : public HostedPlugin {
       return false;
     }
     clap_window_t window{};
-    window.api = kClapWindowApiX11;
+    window.api = kClapWindowApiNative;
+#if defined(_WIN32)
+    window.win32 = reinterpret_cast<void*>(parent);
+#else
     window.x11 = parent;
+#endif
     if (!gui_->set_parent(plugin_, &window)) {
       error = "set_parent failed";
       close_editor();
@@ -409,7 +413,9 @@ class ClapPlugin final : public HostedPlugin {
     run_flush();
   }
 
-  std::uint64_t ui_ticks() const override { return loop_.timer_runs() + main_thread_calls_; }
+  std::uint64_t ui_ticks() const override {
+    return loop_.timer_runs() + main_thread_calls_ + plugin_window_ticks();
+  }
 
   void run_ui_loop(int max_wait_ms, int extra_fd) override {
     loop_.run_once(max_wait_ms, extra_fd);

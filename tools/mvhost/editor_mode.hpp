@@ -1,5 +1,6 @@
 #pragma once
-// mvhost --editor: the plug-in's window in a top-level X window of ours,
+// mvhost --editor: the plug-in's window in a top-level window of ours (X11;
+// on Windows a Win32 window, the plug-in's own timer driving its frames),
 // driven by our UI loop. Every edit the plug-in reports is printed, one
 // line each:
 //   opened <child window id> <width>x<height>
@@ -7,6 +8,7 @@
 //   edit value <param id> <value> <name>
 //   edit end <param id> <name>
 //   closed
+//   host key <virtual key>   (Windows: a key the plug-in handed on to our window)
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
 // screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME
@@ -15,7 +17,8 @@
 // that keep a closed editor do; -> "hidden" / "shown"), frames (-> "frames
 // SWAPS gl MAKE_CURRENT_CALLS ticks TIMER_CALLS": the plug-in's GLX calls so
 // far and its UI timer ticks), dirty (-> "dirty N": how often the plug-in
-// marked the project modified), quit, destroy (the instance goes with its
+// marked the project modified), ticktime (Windows: -> "ticktime N mean MS max
+// MS": how long the plug-in's window timer messages took), quit, destroy (the instance goes with its
 // window still open, as some hosts do).
 #include <memory>
 #include <string>

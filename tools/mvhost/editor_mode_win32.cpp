@@ -1,13 +1,230 @@
-#include <cstdio>
+// mvhost --editor on Windows: the plug-in's window as a child of a
+// borderless top-level window of ours (its client area is the whole window,
+// so points in it are the editor's), pixels read back in this process with
+// glReadPixels (Wine does not composite a child's GL content into its
+// parent, so no screen grab would show it).
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <tlhelp32.h>
+#include <GL/gl.h>
 
-#include "mvhost/editor_mode.hpp"
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "mvhost/editor_session.hpp"
 
 namespace mvhost {
+namespace {
 
-// The plug-in offers no editor window on Windows yet.
-int run_editor(std::shared_ptr<Module>, const std::string&, const EditorRun&) {
-  std::fprintf(stderr, "mvhost: no editor window on Windows\n");
-  return 1;
+constexpr const wchar_t* kHostClass = L"MvhostEditorHost";
+bool close_requested = false;
+
+// Keys that reach our window (the ones the plug-in hands on) are printed:
+// "host key VK".
+LRESULT CALLBACK host_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    std::printf("host key %u\n", static_cast<unsigned>(wparam));
+    return 0;
+  }
+  if (message == WM_CLOSE) {
+    close_requested = true;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+class Win32HostWindow final : public EditorHostWindow {
+ public:
+  bool open(int width, int height) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = host_procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = kHostClass;
+    if (!RegisterClassExW(&wc)) return false;
+    hwnd_ = CreateWindowExW(0, kHostClass, L"mvhost editor", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
+                            height, nullptr, nullptr, wc.hInstance, nullptr);
+    return hwnd_ != nullptr;
+  }
+
+  ~Win32HostWindow() override {
+    if (reader_) {
+      wglMakeCurrent(nullptr, nullptr);
+      wglDeleteContext(reader_);
+    }
+    if (hwnd_) DestroyWindow(hwnd_);
+    UnregisterClassW(kHostClass, GetModuleHandleW(nullptr));
+  }
+
+  std::uintptr_t handle() const override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
+
+  std::string fit_to(std::uint32_t width, std::uint32_t height) override {
+    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND child = GetWindow(hwnd_, GW_CHILD);
+    RECT r{};
+    if (child) {
+      GetClientRect(child, &r);
+      wchar_t name[256] = {};
+      GetClassNameW(child, name, 256);
+      child_class_ = name;
+      child_module_ = reinterpret_cast<HINSTANCE>(GetClassLongPtrW(child, GCLP_HMODULE));
+    }
+    char text[96];
+    std::snprintf(text, sizeof(text), "%llu %ldx%ld",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(child)), r.right, r.bottom);
+    return text;
+  }
+
+  void set_mapped(bool mapped) override { ShowWindow(hwnd_, mapped ? SW_SHOWNA : SW_HIDE); }
+
+  bool pump() override { return close_requested; }
+
+  // Through a context of ours on the child's device context (its pixel
+  // format is the plug-in's). Wine draws a child's GL content in an X window
+  // of its own, off screen, whose front buffer keeps nothing; Mesa's
+  // software renderer keeps the back buffer after a swap, so the frame last
+  // shown is read from there.
+  bool capture(int x, int y, std::uint32_t w, std::uint32_t h, std::vector<unsigned char>& rgb) override {
+    const HWND child = GetWindow(hwnd_, GW_CHILD);
+    if (!child || w == 0 || h == 0) return false;
+    RECT r{};
+    GetClientRect(child, &r);
+    HDC dc = GetDC(child);
+    if (!dc) return false;
+    if (!reader_) reader_ = wglCreateContext(dc);
+    const HGLRC saved = wglGetCurrentContext();
+    const HDC saved_dc = wglGetCurrentDC();
+    bool ok = reader_ && wglMakeCurrent(dc, reader_);
+    if (ok) {
+      std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+      glReadBuffer(GL_BACK);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(x, static_cast<GLint>(r.bottom) - y - static_cast<GLint>(h), static_cast<GLsizei>(w),
+                   static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      ok = glGetError() == GL_NO_ERROR;
+      rgb.resize(static_cast<std::size_t>(w) * h * 3);
+      for (std::uint32_t row = 0; row < h; ++row) {  // GL's rows run bottom to top
+        const unsigned char* in = &rgba[static_cast<std::size_t>(h - 1 - row) * w * 4];
+        unsigned char* out = &rgb[static_cast<std::size_t>(row) * w * 3];
+        for (std::uint32_t col = 0; col < w; ++col) {
+          out[col * 3 + 0] = in[col * 4 + 0];
+          out[col * 3 + 1] = in[col * 4 + 1];
+          out[col * 3 + 2] = in[col * 4 + 2];
+        }
+      }
+    }
+    wglMakeCurrent(saved_dc, saved);
+    ReleaseDC(child, dc);
+    return ok;
+  }
+
+  // Whether the class of the plug-in's window is still registered (after
+  // the library unloaded: it must not be).
+  bool child_class_registered() const {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    return !child_class_.empty() && GetClassInfoExW(child_module_, child_class_.c_str(), &wc);
+  }
+
+ private:
+  HWND hwnd_ = nullptr;
+  HGLRC reader_ = nullptr;
+  std::wstring child_class_;
+  HINSTANCE child_module_ = nullptr;
+};
+
+// Standard input's lines from a thread of ours: the UI loop waits for
+// window messages, and a pipe cannot be waited on beside them. The thread
+// is left blocked in its read when the run ends (the process exits).
+class StdinLines final : public CommandInput {
+ public:
+  StdinLines() : shared_(std::make_shared<Shared>()) {
+    std::thread([shared = shared_] {
+      char buf[512];
+      DWORD n = 0;
+      const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+      while (ReadFile(in, buf, sizeof(buf), &n, nullptr) && n > 0) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->pending.append(buf, n);
+      }
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      shared->ended = true;
+    }).detach();
+  }
+  int wake_fd() const override { return -1; }
+  bool next_line(std::string& line, bool& ended) override {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    const std::size_t eol = shared_->pending.find('\n');
+    if (eol == std::string::npos) {
+      ended = shared_->ended;
+      return false;
+    }
+    line = shared_->pending.substr(0, eol);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    shared_->pending.erase(0, eol + 1);
+    return true;
+  }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::string pending;
+    bool ended = false;
+  };
+  std::shared_ptr<Shared> shared_;
+};
+
+using ReadDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+
+}  // namespace
+
+// Threads of this process whose descriptions start with "mv-".
+int plugin_thread_count() {
+  const auto read = reinterpret_cast<ReadDescription>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+  if (!read) return 0;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+    const HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    PWSTR text = nullptr;
+    if (SUCCEEDED(read(thread, &text)) && text) {
+      if (std::wstring_view(text).starts_with(L"mv-")) ++count;
+      LocalFree(text);
+    }
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, const EditorRun& run) {
+  // Lines end in "\n" alone, as the scripts reading them expect.
+  _setmode(_fileno(stdout), _O_BINARY);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  Win32HostWindow window;
+  if (!window.open(840, 700)) {
+    std::fprintf(stderr, "mvhost: our window could not be created\n");
+    return 1;
+  }
+  std::unique_ptr<StdinLines> input;
+  if (run.commands) input = std::make_unique<StdinLines>();
+  const int status = run_editor_session(std::move(module), plugin_id, run, window, input.get());
+  std::printf("unloaded classes=%d\n", window.child_class_registered() ? 1 : 0);
+  return status;
 }
 
 }  // namespace mvhost

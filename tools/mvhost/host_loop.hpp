@@ -10,8 +10,20 @@
 namespace mvhost {
 
 // Waits at most `wait_ms` until one of `fds` is readable (or hung up);
-// which are. Windows has no such descriptors for plug-ins: it only waits.
+// which are. Windows has no such descriptors for plug-ins: it waits for
+// window messages and dispatches them.
 std::vector<bool> wait_readable(const std::vector<int>& fds, int wait_ms);
+
+// Windows: the timer messages the UI loop has handed to the plug-in's
+// windows (their own timers drive the editor's frames there); 0 elsewhere.
+std::uint64_t plugin_window_ticks();
+// How long those took to handle (the editor's frames), in milliseconds.
+struct TickTimes {
+  std::uint64_t count = 0;
+  double total_ms = 0.0;
+  double max_ms = 0.0;
+};
+TickTimes plugin_window_tick_times();
 
 class HostLoop {
  public:

@@ -13,4 +13,7 @@ std::vector<bool> wait_readable(const std::vector<int>& fds, int wait_ms) {
   return readable;
 }
 
+std::uint64_t plugin_window_ticks() { return 0; }
+TickTimes plugin_window_tick_times() { return {}; }
+
 }  // namespace mvhost

@@ -1,12 +1,45 @@
-#include <thread>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "mvhost/host_loop.hpp"
 
 namespace mvhost {
+namespace {
+
+std::uint64_t timer_messages = 0;
+TickTimes tick_times;
+
+// Every message of this thread, as a Windows host's loop dispatches them:
+// keys translated first, so WM_CHAR follows its key.
+void dispatch_messages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    const bool plugin_tick = msg.message == WM_TIMER && msg.hwnd && GetAncestor(msg.hwnd, GA_ROOT) != msg.hwnd;
+    const auto start = std::chrono::steady_clock::now();
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    if (plugin_tick) {
+      ++timer_messages;
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      ++tick_times.count;
+      tick_times.total_ms += ms;
+      tick_times.max_ms = std::max(tick_times.max_ms, ms);
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<bool> wait_readable(const std::vector<int>& fds, int wait_ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait_ms < 0 ? 0 : wait_ms), QS_ALLINPUT);
+  dispatch_messages();
   return std::vector<bool>(fds.size(), false);
 }
+
+std::uint64_t plugin_window_ticks() { return timer_messages; }
+TickTimes plugin_window_tick_times() { return tick_times; }
 
 }  // namespace mvhost

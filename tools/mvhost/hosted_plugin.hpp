@@ -129,9 +129,10 @@ class HostedPlugin {
   // here (CLAP on_main_thread), never inside process.
   virtual void idle() {}
 
-  // The plug-in's editor as a child of the X11 window `parent`; its size in
-  // pixels. False with `error` when it offers none or refuses.
-  virtual bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
+  // The plug-in's editor as a child of `parent` (an X11 window; an HWND on
+  // Windows); its size in pixels. False with `error` when it offers none or
+  // refuses.
+  virtual bool open_editor(std::uintptr_t parent, const EditorOptions& options, std::uint32_t& width,
                            std::uint32_t& height, std::string& error) = 0;
   virtual void close_editor() = 0;
   // As hosts that destroy an instance with its window open: the editor is

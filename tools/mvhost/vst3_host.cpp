@@ -495,15 +495,15 @@ class Vst3Plugin final : public HostedPlugin {
   int rescans() const override { return handler_.restarts; }
   int dirty_marks() const override { return handler_.dirty_marks; }
 
-  bool open_editor(unsigned long parent, const EditorOptions& options, std::uint32_t& width,
+  bool open_editor(std::uintptr_t parent, const EditorOptions& options, std::uint32_t& width,
                    std::uint32_t& height, std::string& error) override {
     view_ = controller_->createView("editor");
     if (!view_) {
       error = "createView gave no view";
       return false;
     }
-    if (view_->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
-      error = "the view refuses X11EmbedWindowID";
+    if (view_->isPlatformTypeSupported(kPlatformTypeNative) != kResultTrue) {
+      error = std::string("the view refuses ") + kPlatformTypeNative;
       close_editor();
       return false;
     }
@@ -528,7 +528,7 @@ class Vst3Plugin final : public HostedPlugin {
     }
     width = static_cast<std::uint32_t>(r.right - r.left);
     height = static_cast<std::uint32_t>(r.bottom - r.top);
-    if (view_->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID) != kResultOk) {
+    if (view_->attached(reinterpret_cast<void*>(parent), kPlatformTypeNative) != kResultOk) {
       error = "attached failed";
       close_editor();
       return false;
@@ -550,7 +550,7 @@ class Vst3Plugin final : public HostedPlugin {
 
   void run_ui_loop(int max_wait_ms, int extra_fd) override { frame_.loop.run_once(max_wait_ms, extra_fd); }
   std::uint64_t ui_timer_calls() const override { return frame_.loop.timer_runs(); }
-  std::uint64_t ui_ticks() const override { return frame_.loop.timer_runs(); }
+  std::uint64_t ui_ticks() const override { return frame_.loop.timer_runs() + plugin_window_ticks(); }
 
  private:
   std::shared_ptr<void> module_;

@@ -375,6 +375,13 @@ struct clap_plugin_render_t {
 // ---- extension: gui ----
 inline constexpr const char* kClapExtGui = "clap.gui";
 inline constexpr const char* kClapWindowApiX11 = "x11";
+inline constexpr const char* kClapWindowApiWin32 = "win32";
+// The one this system's hosts embed with.
+#if defined(_WIN32)
+inline constexpr const char* kClapWindowApiNative = kClapWindowApiWin32;
+#else
+inline constexpr const char* kClapWindowApiNative = kClapWindowApiX11;
+#endif
 
 struct clap_window_t {
   const char* api;

@@ -502,6 +502,13 @@ class IEditController : public IPluginBase {
 
 // ---- editor view ----
 inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+inline constexpr const char* kPlatformTypeHWND = "HWND";
+// The one this system's hosts embed with.
+#if defined(_WIN32)
+inline constexpr const char* kPlatformTypeNative = kPlatformTypeHWND;
+#else
+inline constexpr const char* kPlatformTypeNative = kPlatformTypeX11EmbedWindowID;
+#endif
 
 struct ViewRect {
   std::int32_t left;

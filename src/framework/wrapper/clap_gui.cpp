@@ -16,7 +16,15 @@ namespace {
 
 constexpr std::uint32_t kFramePeriodMs = 15;
 
-bool is_x11(const char* api) { return api && std::string_view(api) == kClapWindowApiX11; }
+#if defined(_WIN32)
+// An HWND; the window's own timer drives the frames (no host timer, no fd).
+std::uintptr_t parent_handle(const clap_window_t& w) { return reinterpret_cast<std::uintptr_t>(w.win32); }
+#else
+std::uintptr_t parent_handle(const clap_window_t& w) { return static_cast<std::uintptr_t>(w.x11); }
+#endif
+constexpr const char* kWindowApi = kClapWindowApiNative;
+
+bool is_our_api(const char* api) { return api && std::string_view(api) == kWindowApi; }
 
 }  // namespace
 
@@ -24,7 +32,7 @@ ClapGui::ClapGui(const clap_host_t* host, PluginCore& core) : host_(host), core_
 
 ClapGui::~ClapGui() { destroy(); }
 
-bool ClapGui::api_supported(const char* api, bool floating) const { return view_ && !floating && is_x11(api); }
+bool ClapGui::api_supported(const char* api, bool floating) const { return view_ && !floating && is_our_api(api); }
 
 bool ClapGui::create(const char* api, bool floating) {
   if (!api_supported(api, floating) || created_) return false;
@@ -53,17 +61,22 @@ bool ClapGui::set_scale(double scale) {
 
 bool ClapGui::get_size(std::uint32_t* width, std::uint32_t* height) const {
   if (!view_ || !width || !height) return false;
-  // X11 sizes are pixels.
+  // Window sizes are pixels.
   *width = static_cast<std::uint32_t>(std::lround(view_->width() * scale_));
   *height = static_cast<std::uint32_t>(std::lround(view_->height() * scale_));
   return true;
 }
 
 bool ClapGui::set_parent(const clap_window_t* window) {
-  if (!created_ || !window || !is_x11(window->api) || view_->is_open()) return false;
-  if (!view_->open(static_cast<std::uintptr_t>(window->x11))) return false;
+  if (!created_ || !window || !is_our_api(window->api) || view_->is_open()) return false;
+#if defined(_WIN32)
+  view_->set_window_tick([this] { host_entry("editor window timer", EntryThread::Main, [this] { tick(); }); });
+  return view_->open(parent_handle(*window));
+#else
+  if (!view_->open(parent_handle(*window))) return false;
   start_timer();
   return true;
+#endif
 }
 
 bool ClapGui::show() {
@@ -169,8 +182,8 @@ bool gui_is_api_supported(const clap_plugin_t* p, const char* api, bool floating
 }
 bool gui_get_preferred_api(const clap_plugin_t* p, const char** api, bool* floating) {
   return host_entry("clap_plugin_gui.get_preferred_api", kMain, false, [&] {
-    if (!gui(p) || !gui(p)->api_supported(kClapWindowApiX11, false) || !api || !floating) return false;
-    *api = kClapWindowApiX11;
+    if (!gui(p) || !gui(p)->api_supported(kWindowApi, false) || !api || !floating) return false;
+    *api = kWindowApi;
     *floating = false;
     return true;
   });

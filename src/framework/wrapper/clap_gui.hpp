@@ -1,6 +1,7 @@
 #pragma once
-// The CLAP gui extension (X11, embedded, fixed size) with the timer and
-// file-descriptor support that drive the window's frames.
+// The CLAP gui extension (embedded, fixed size; "x11", or "win32" on
+// Windows) with the timer and file-descriptor support that drive the
+// window's frames on Linux (on Windows the window's own timer does).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

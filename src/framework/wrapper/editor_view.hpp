@@ -3,6 +3,7 @@
 // the VST3 IPlugView drive one of these per instance. Every call comes on the
 // host's main (UI) thread.
 #include <cstdint>
+#include <functional>
 
 namespace morvane::wrapper {
 
@@ -16,9 +17,14 @@ class EditorView {
   // Accepted (true) only while the window is closed.
   virtual bool set_scale(double scale) = 0;
 
-  // Opens the window as a child of the host's X11 window. False when no
+  // Windows hosts give VST3 plug-ins no run loop: there the window's own
+  // 15 ms timer runs `tick` (the wrapper's tick, which ends in on_timer),
+  // set before open. Unused where the host's timer drives the frames.
+  virtual void set_window_tick(std::function<void()> /*tick*/) {}
+
+  // Opens the window as a child of the host's window (X11 window or HWND). False when no
   // window could be made (no display, no usable GL context).
-  virtual bool open(std::uintptr_t parent_x11_window) = 0;
+  virtual bool open(std::uintptr_t parent_window) = 0;
   // Ends every open gesture, then drops the window and its drawing context.
   virtual void close() = 0;
   virtual bool is_open() const = 0;

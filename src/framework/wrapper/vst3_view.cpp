@@ -66,9 +66,15 @@ class Vst3View final : public IPlugView,
   tresult attached(void* parent, FIDString type) override {
     return host_entry("IPlugView::attached", kUiThread, tresult{kInternalError}, [&]() -> tresult {
       if (!supports(type) || !parent || editor_.is_open()) return kResultFalse;
+#if defined(_WIN32)
+      // Windows hosts give plug-ins no run loop: the window's own timer ticks.
+      editor_.set_window_tick([this] { onTimer(); });
+      return editor_.open(reinterpret_cast<std::uintptr_t>(parent)) ? kResultOk : kResultFalse;
+#else
       if (!editor_.open(reinterpret_cast<std::uintptr_t>(parent))) return kResultFalse;
       attach_run_loop();
       return kResultOk;
+#endif
     });
   }
 
@@ -168,7 +174,7 @@ class Vst3View final : public IPlugView,
   }
 
  private:
-  static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0; }
+  static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformTypeNative) == 0; }
 
   ViewRect fixed_rect() const {
     return {0, 0, static_cast<std::int32_t>(std::lround(editor_.width() * scale_)),

@@ -1,6 +1,7 @@
 #pragma once
-// The VST3 IPlugView over the instance's editor window: X11 embedding,
-// fixed size, frames and window events from the host's IRunLoop.
+// The VST3 IPlugView over the instance's editor window, fixed size: X11
+// embedding with frames and window events from the host's IRunLoop, or on
+// Windows an HWND whose frames come from the window's own timer.
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/plugin_core.hpp"
 

@@ -20,7 +20,11 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
  public:
   explicit EditorWindowView(EditorViewParts parts) : parts_(std::move(parts)) {
     if (!parts_.window_state) parts_.window_state = std::make_shared<framework::EditorWindowState>();
+#if defined(_WIN32)
+    if (!parts_.open_window) parts_.open_window = platform::open_win32_plugin_window;
+#else
     if (!parts_.open_window) parts_.open_window = platform::open_x11_plugin_window;
+#endif
     if (!parts_.make_backend) {
       parts_.make_backend = [](platform::PluginWindow& w) {
         return new_gl_backend(w.gl_flavor(), w.gl_context());
@@ -63,6 +67,9 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       capture_ = {};
       text_active_ = false;
       shown_ = true;  // until a tick finds otherwise
+      if (window_tick_ && !window_->run_own_timer(window_tick_)) {
+        MV_LOG_WARN(kLog, "The editor window's timer could not be started: it draws no frames");
+      }
       parts_.window_state->open.store(true);
       return true;
     } catch (const std::exception& e) {
@@ -77,6 +84,8 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     MV_EXPECT_THREAD(MainThread, "EditorView::close");
     close_window();
   }
+
+  void set_window_tick(std::function<void()> tick) override { window_tick_ = std::move(tick); }
 
   bool is_open() const override { return window_ != nullptr; }
   int event_fd() const override { return window_ ? window_->event_fd() : -1; }
@@ -250,6 +259,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   bool host_hidden_ = false;
   bool shown_ = false;  // as of the last tick
   std::set<std::uint32_t> taken_keys_;
+  std::function<void()> window_tick_;  // empty: the host's timer drives frames
 };
 
 }  // namespace

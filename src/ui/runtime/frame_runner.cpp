@@ -29,6 +29,18 @@ extern "C" [[noreturn]] void __wrap___assert_fail(const char* assertion, const c
                                       (assertion ? assertion : "?") + "' failed");
 }
 
+#if defined(_WIN32)
+// Windows: the toolkit's assert calls the C runtime's _assert through its
+// import slot, __imp__assert; the plug-in is linked with
+// --wrap=__imp__assert, so that slot is this pointer to the same throw.
+extern "C" [[noreturn]] void morvane_toolkit_assert(const char* assertion, const char* file, unsigned line) {
+  __wrap___assert_fail(assertion, file, line, nullptr);
+}
+extern "C" {
+void (*__wrap___imp__assert)(const char*, const char*, unsigned) = morvane_toolkit_assert;
+}
+#endif
+
 namespace morvane::ui {
 namespace {
 

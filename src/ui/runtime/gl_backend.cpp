@@ -1,8 +1,24 @@
+#if defined(_WIN32)
+// Windows' gl.h needs its declarations first and stops at OpenGL 1.1; the
+// back-ends' headers sit beside imgui.h in our Windows build.
+#include <windows.h>
+#include <GL/gl.h>
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+#ifndef GL_TEXTURE_MAX_LEVEL
+#define GL_TEXTURE_MAX_LEVEL 0x813D
+#endif
+#include "imgui.h"
+#include "imgui_impl_opengl2.h"
+#include "imgui_impl_opengl3.h"
+#else
 #include <GL/gl.h>
 
 #include "imgui.h"
 #include "backends/imgui_impl_opengl2.h"
 #include "backends/imgui_impl_opengl3.h"
+#endif
 #include "ui/runtime/gpu_backend.hpp"
 
 namespace morvane::ui {
