@@ -128,9 +128,13 @@ before=$(md5sum <"$grid")
 click $QUANT_LOAD_X $QUANT_LOAD_Y
 dialog_answered 3
 wait_state '"grid.toml" in json.dumps(s)' True "whether the state names the quantization file"
+# The window opens once the file is read; the text field takes keys from
+# the frame after the click that makes it active.
+panel=$(pixel $TOML_END_X $TOML_END_Y)
 click $QUANT_EDIT_X $QUANT_EDIT_Y
-frames
+wait_pixel_changes $TOML_END_X $TOML_END_Y "$panel" "the Pitch Quantization window did not open"
 click $TOML_END_X $TOML_END_Y
+frames
 x_input key BackSpace
 frames
 click $QUANT_SAVE_X $QUANT_SAVE_Y

@@ -73,7 +73,9 @@ wait_count() {
 wait_lines() {
   local file=$1 pattern=$2 count=$3 end=$((SECONDS + wait_seconds))
   while [ $SECONDS -lt $end ]; do
-    [ "$(grep -cE "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+    local n
+    n=$(grep -cE "$pattern" "$file" 2>/dev/null || true)
+    [ "${n:-0}" -ge "$count" ] && return 0
     sleep 0.05
   done
   return 1
@@ -93,6 +95,17 @@ pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
 # Waits until the editor has drawn a few more frames (its UI timer has
 # fired), so it has taken the input sent so far and shows the outcome.
 frames() { ask "frames done" frames "${1:-6}" >/dev/null; }
+# Waits until the window's pixel at X Y is no longer RGB, so what the last
+# input opened (possibly after reading a file on another thread) shows;
+# fails with WHAT after the time-out.
+#   wait_pixel_changes X Y "RGB" WHAT
+wait_pixel_changes() {
+  local end=$((SECONDS + wait_seconds))
+  while [ "$(pixel "$1" "$2")" = "$3" ]; do
+    [ $SECONDS -lt $end ] || fail "$4"
+    frames 2
+  done
+}
 # Sends input through xdotool and ends with a query on the same connection:
 # its answer comes after the X server has taken the input and passed it on
 # to the editor, so a following "frames" counts frames that saw it (on a
