@@ -29,6 +29,22 @@ function(morvane_library name)
   endif()
 endfunction()
 
+# morvane_register_gtest(TARGET): the binary's cases as ctest tests, one test
+# per case; or the binary as one test when each start of a program costs far
+# more than a case: under an emulator (Wine) and with MORVANE_TEST_WHOLE_BINARIES
+# (the sanitizer trees). Its cases are then counted from its XML report.
+function(morvane_register_gtest name)
+  if(CMAKE_CROSSCOMPILING_EMULATOR OR MORVANE_TEST_WHOLE_BINARIES)
+    # Relative: an emulated program reads a path from / as one on its
+    # current drive.
+    file(RELATIVE_PATH results ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/test-results)
+    add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results}/${name}.xml)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
 # morvane_test(NAME SOURCES... ) : a GoogleTest binary linked to everything.
 function(morvane_test name)
   add_executable(${name} ${ARGN})
@@ -37,16 +53,5 @@ function(morvane_test name)
   target_compile_definitions(${name} PRIVATE
     MORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    # Under an emulator (Wine) each start of a program costs far more than a
-    # test case: the binary runs once as one test, its cases counted from its
-    # XML report.
-    # Relative: the emulated program reads a path from / as one on its
-    # current drive.
-    file(RELATIVE_PATH results ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/test-results)
-    add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results}/${name}.xml)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endif()
+  morvane_register_gtest(${name})
 endfunction()

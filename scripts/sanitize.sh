@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sanitizer runs of the test suite (g++):
 #   asan: the whole suite built with AddressSanitizer + UndefinedBehaviorSanitizer
-#         into build-asan; the first report ends the test that made it.
+#         into build-asan; each test binary runs whole (one start each), the
+#         first report ends the binary that made it.
 #   tsan: the threaded suites built with ThreadSanitizer into build-tsan.
 # Usage: scripts/sanitize.sh [asan|tsan|tsan-stress|all]   (default all)
 # JOBS sets the build and test parallelism (default: the number of cores).
@@ -20,21 +21,28 @@ tsan_tests='^(InstanceRunner|HostStateHandle|Formats/BothFormats|Formats/StressH
 # -O1 and line tables only: half the compile time of -O2 -g, stack traces
 # still name every line. Unity (jumbo) builds: each header parsed once per
 # batch of sources instead of once per source.
-configure() {  # dir, flags
-  cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_BENCH=OFF \
+configure() {  # dir, flags, more cmake options...
+  local dir=$1 flags=$2
+  shift 2
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_BENCH=OFF \
     -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_C_FLAGS="$2" -DCMAKE_CXX_FLAGS="$2" \
-    -DCMAKE_EXE_LINKER_FLAGS="$2" -DCMAKE_SHARED_LINKER_FLAGS="$2" -DCMAKE_MODULE_LINKER_FLAGS="$2" >/dev/null
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" -DCMAKE_MODULE_LINKER_FLAGS="$flags" "$@" >/dev/null
 }
 
 run_asan() {
   local dir="$root/build-asan"
-  configure "$dir" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  # Each test binary runs whole: an instrumented program takes about a
+  # second to start, longer than most of its cases.
+  configure "$dir" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+    -DMORVANE_TEST_WHOLE_BINARIES=ON
   cmake --build "$dir" -j "$jobs"
+  rm -rf "$dir/test-results"
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 -E 'x11_')
+  python3 "$root/tests/count_results.py" "$dir/test-results" "ASan + UBSan"
   # The editor under Xvfb: Mesa's GL driver keeps allocations it never frees
   # and reports them from a module it has unloaded, so leak checking is off
   # there; every other check stays on.

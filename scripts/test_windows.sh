@@ -19,5 +19,5 @@ cd "$root/build-win"
 rm -rf test-results
 status=0
 ctest --output-on-failure -j "$jobs" --timeout 900 || status=$?
-python3 "$root/tests/windows/count_results.py" test-results || status=1
+python3 "$root/tests/count_results.py" test-results "Under Wine" || status=1
 exit "$status"

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Counts the test cases of the GoogleTest XML reports in a folder (one per
-test binary run under Wine) and names every failed case. Exits 1 when a case
-failed or a report is unreadable."""
+test binary run whole: under Wine, or in a sanitizer tree) and names every
+failed case. Exits 1 when a case failed, a report is unreadable or there is
+none.
+
+    count_results.py FOLDER LABEL"""
 import pathlib
 import sys
 import xml.etree.ElementTree as ElementTree
 
 
-def main(folder: str) -> int:
+def main(folder: str, label: str) -> int:
     reports = sorted(pathlib.Path(folder).glob("*.xml"))
     total = failed = skipped = 0
     failures = []
@@ -31,10 +34,12 @@ def main(folder: str) -> int:
         total, failed, skipped = total + counts[0], failed + counts[1], skipped + counts[2]
     for name in failures:
         print(f"FAILED {name}")
-    print(f"Under Wine: {len(reports)} test programs, {total} cases, "
+    print(f"{label}: {len(reports)} test programs, {total} cases, "
           f"{total - failed - skipped} passed, {failed} failed, {skipped} skipped")
     return 1 if failed or not reports else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2]))
