@@ -31,6 +31,9 @@ import threading
 import time
 
 WIDTH, HEIGHT = 840, 700
+# Every wait for an event ends after this many seconds (a loaded machine,
+# a sanitizer build), as in the shell tests.
+WAIT_SECONDS = float(os.environ.get("WAIT_SECONDS", 90))
 # Places that open the windows and popups (window points): the file pool
 # button, the quantization row's load, pen and re-read buttons, the gear, the
 # power button, the preset bar (arrows, name, list, Save, "...", hints), the
@@ -163,7 +166,7 @@ class Host:
             self.check()
             raise
 
-    def wait_count(self, key, n, what, timeout=60.0):
+    def wait_count(self, key, n, what, timeout=WAIT_SECONDS):
         deadline = time.monotonic() + timeout
         with self.lock:
             while self.counts[key] < n:
@@ -281,7 +284,7 @@ class Monkey:
         self.reopenings += 1
         self.not_blank()
 
-    def not_blank(self, timeout=20.0):
+    def not_blank(self, timeout=WAIT_SECONDS):
         """Some of a grid of pixels differ once the editor has drawn."""
         deadline = time.monotonic() + timeout
         while True:
@@ -297,7 +300,8 @@ def start_display(work):
     with open(os.path.join(work, 'display'), 'w') as out, open(os.path.join(work, 'xvfb.log'), 'w') as log:
         xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(out.fileno()), '-screen', '0', '1280x1024x24',
                                  '-nolisten', 'tcp'], pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL, stderr=log)
-    for _ in range(400):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
         with open(os.path.join(work, 'display')) as f:
             n = f.read().strip()
         if n:
@@ -306,7 +310,7 @@ def start_display(work):
     raise Failure('Xvfb did not start')
 
 
-def find_window(timeout=30.0):
+def find_window(timeout=WAIT_SECONDS):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         out = subprocess.run(['xdotool', 'search', '--name', 'mvhost editor'], capture_output=True, text=True)

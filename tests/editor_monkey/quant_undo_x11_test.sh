@@ -27,7 +27,8 @@ wait_opened 1 840 700
 
 # Waits until the window's title bar is shown (1) or gone (0).
 wait_window() {
-  for _ in $(seq 400); do
+  local end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
     kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended"
     if pixel $TITLE_X $TITLE_Y | grep -qE "$TITLE_RGB"; then [ "$1" = 1 ] && return 0
     else [ "$1" = 0 ] && return 0; fi
@@ -39,18 +40,23 @@ wait_window() {
 wait_window 0
 click $QUANT_EDIT_X $QUANT_EDIT_Y
 wait_window 1
+# The editor takes keys once a frame has made the text field active.
 click $TEXT_X $TEXT_Y
+frames
 x_input type --delay 20 "custom9 = [0, 5, 7]"
 x_input key Return
+frames
 click $CANCEL_X $CANCEL_Y
 wait_window 0
 click $QUANT_EDIT_X $QUANT_EDIT_Y
 wait_window 1
 click $TEXT_X $TEXT_Y
+frames
 x_input key ctrl+z
 x_input key ctrl+z
 x_input key ctrl+y
-# The host answers after the keys: the editor drew frames with them.
+# Frames drawn after the keys: the editor took them and lives on.
+frames
 wait_window 1
 quit_host
 echo "PASS"

@@ -26,9 +26,9 @@ wait_opened 1 840 700
 counts() { ask "counts " counts | cut -d' ' -f2,4,6; }
 # Waits until the plug-in's UI timer has ticked N more times.
 wait_ticks() {
-  local from now
+  local from now end=$((SECONDS + wait_seconds))
   read -r _ _ from < <(counts)
-  for _ in $(seq 400); do
+  while [ $SECONDS -lt $end ]; do
     read -r _ _ now < <(counts)
     [ "$now" -ge $((from + $1)) ] && return 0
   done
@@ -36,8 +36,8 @@ wait_ticks() {
 }
 # Waits until the window has shown N more frames than SWAPS.
 wait_frames_after() {
-  local now
-  for _ in $(seq 400); do
+  local now end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
     read -r now _ _ < <(counts)
     [ "$now" -ge $(($1 + $2)) ] && return 0
   done
@@ -48,8 +48,9 @@ wait_frames_after() {
 wait_frames_after 0 3
 hints_before=$(pixel $HINTS_X $HINTS_Y)
 click $HINTS_X $HINTS_Y
+# Long enough for the switch's slide (a twelfth of a second) to end.
 read -r swaps _ _ < <(counts)
-wait_frames_after "$swaps" 3
+wait_frames_after "$swaps" 12
 hints=$(pixel $HINTS_X $HINTS_Y)
 [ "$hints" != "$hints_before" ] || fail "the hints switch did not change"
 

@@ -132,6 +132,8 @@ set_param 0.9 Pan
 warm_pan=$(get_param Pan)
 save_as Warm
 grep -q '"pan"' "$presets/Warm.mvp" || fail "Warm.mvp holds no parameters"
+# The save names Warm the current preset just after writing its file.
+wait_state 'json.loads(s["fields"].get("curpre", "\"\"")).endswith("Warm.mvp")' True "whether Warm is the current preset"
 
 # 4. The arrows step through the folder (Pad, Warm), wrapping at both ends;
 # the current preset is Warm after its save.

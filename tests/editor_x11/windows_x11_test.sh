@@ -51,8 +51,6 @@ export MORVANE_FILE_DIALOG_ANSWERS="$answers"
 start_display
 start_host "$mvhost" "$plugin" "$format"
 
-# The host's state as one JSON line.
-state() { ask "state " state | cut -d' ' -f2-; }
 # The visible window titled TITLE (waits for it).
 dialog() {
   local title=$1 w="" end=$((SECONDS + wait_seconds))
@@ -62,20 +60,6 @@ dialog() {
     sleep 0.1
   done
   return 1
-}
-# Waits until PYTHON_EXPRESSION over the state (`s`) prints WANT: fails
-# naming WHAT after the time-out.
-wait_state() {
-  local expression=$1 want=$2 what=$3 got="" end=$((SECONDS + wait_seconds))
-  while [ $SECONDS -lt $end ]; do
-    got=$(state | python3 -c "import json,sys; s=json.load(sys.stdin); print($expression)" 2>/dev/null || true)
-    [ "$got" = "$want" ] && return 0
-    frames 2
-  done
-  fail "$what is
-$got
-instead of
-$want"
 }
 # Closes the message box titled TITLE with Return, again while it stays.
 close_message() {

@@ -144,6 +144,23 @@ reopen_keeps_state() {
   [ "$(pixel "$px" "$py")" = "$prgb" ] || fail "the power button lost its state on reopening"
 }
 
+# The host's state as one JSON line.
+state() { ask "state " state | cut -d' ' -f2-; }
+# Waits until PYTHON_EXPRESSION over the state (`s`) prints WANT: fails
+# naming WHAT after the time-out.
+wait_state() {
+  local expression=$1 want=$2 what=$3 got="" end=$((SECONDS + wait_seconds))
+  while [ $SECONDS -lt $end ]; do
+    got=$(state | python3 -c "import json,sys; s=json.load(sys.stdin); print($expression)" 2>/dev/null || true)
+    [ "$got" = "$want" ] && return 0
+    frames 2
+  done
+  fail "$what is
+$got
+instead of
+$want"
+}
+
 # The edit lines without their numeric ids: "edit begin NAME", "edit value V NAME".
 edits_of() {
   grep -E "^edit " "$work/out" | sed -E 's/^edit (begin|end) [0-9]+ /edit \1 /; s/^edit value [0-9]+ /edit value /' |

@@ -108,7 +108,9 @@ TEST(IndexEntry, TypedFileIsTheFileShownAndPlayed) {
     // The parameter stores multiples of its step: the files some stored value selects.
     std::set<std::uint64_t> reachable;
     for (int i = 0; i <= 100; ++i) reachable.insert(ui::file_index(s.source.snapped(i / 100.0f), c));
-    if (c < 100) ASSERT_EQ(reachable.size(), c) << c;
+    if (c < 100) {
+      ASSERT_EQ(reachable.size(), c) << c;
+    }
 
     const ValueEntry e = s.entry(c);
     for (std::uint64_t k = 1; k <= c; ++k) {

@@ -115,8 +115,12 @@ $(edits_of Density)"
 # keyboard: typed text goes to it and Return sets the value, while a key it
 # does not take (F5) goes on to the host's window.
 density_before=$(ask "get Density" get Density)
+readout=$(pixel $READOUT_X $TRACK_Y)
 click $READOUT_X $TRACK_Y
-frames 4
+# The field shows a frame after the click; the window takes the keyboard a
+# frame after that.
+wait_pixel_changes $READOUT_X $TRACK_Y "$readout" "the Density field did not open"
+frames 2
 x_input key ctrl+a
 xdotool type --delay 30 "0.25"
 x_input key F5
