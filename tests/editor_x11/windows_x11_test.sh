@@ -88,12 +88,19 @@ frames
 # 1. Two WAV files through Add Files, then Apply: both are the pool.
 click $POOL_X $POOL_Y
 frames
+# One file per dialog; each file listed makes the modal a row taller and
+# moves its buttons down a row, once the dialog's thread has handed it over.
+add_files=$(pixel $ADD_FILES_X $ADD_FILES_Y)
 click $ADD_FILES_X $ADD_FILES_Y
 dialog_answered 1
-# One file per dialog; with one file listed the modal is a row taller and
-# its buttons lower.
+wait_pixel $ADD_FILES_X $ADD_FILES_ONE_Y is "$add_files" "the first file was not listed"
 click $ADD_FILES_X $ADD_FILES_ONE_Y
 dialog_answered 2
+# The pointer off the button (hovered it looks otherwise), then the button
+# gone from its place.
+x_input mousemove --window "$host_window" 10 10
+frames
+wait_pixel $ADD_FILES_X $ADD_FILES_ONE_Y not "$add_files" "the second file was not listed"
 dirty_before=$(ask "dirty " dirty | cut -d' ' -f2)
 click $APPLY_X $APPLY_Y
 wait_state 'json.loads(s["fields"]["flpool"])' \
@@ -116,7 +123,7 @@ wait_state '"grid.toml" in json.dumps(s)' True "whether the state names the quan
 # the frame after the click that makes it active.
 panel=$(pixel $TOML_END_X $TOML_END_Y)
 click $QUANT_EDIT_X $QUANT_EDIT_Y
-wait_pixel_changes $TOML_END_X $TOML_END_Y "$panel" "the Pitch Quantization window did not open"
+wait_pixel $TOML_END_X $TOML_END_Y not "$panel" "the Pitch Quantization window did not open"
 click $TOML_END_X $TOML_END_Y
 frames
 x_input key BackSpace

@@ -95,14 +95,16 @@ pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
 # Waits until the editor has drawn a few more frames (its UI timer has
 # fired), so it has taken the input sent so far and shows the outcome.
 frames() { ask "frames done" frames "${1:-6}" >/dev/null; }
-# Waits until the window's pixel at X Y is no longer RGB, so what the last
-# input opened (possibly after reading a file on another thread) shows;
-# fails with WHAT after the time-out.
-#   wait_pixel_changes X Y "RGB" WHAT
-wait_pixel_changes() {
-  local end=$((SECONDS + wait_seconds))
-  while [ "$(pixel "$1" "$2")" = "$3" ]; do
-    [ $SECONDS -lt $end ] || fail "$4"
+# Waits until the window's pixel at X Y is (is) or is no longer (not) RGB,
+# so what the last input brought (possibly after a file read or a dialog on
+# another thread) shows; fails with WHAT after the time-out.
+#   wait_pixel X Y is|not "RGB" WHAT
+wait_pixel() {
+  local end=$((SECONDS + wait_seconds)) now
+  while :; do
+    now=$(pixel "$1" "$2")
+    if [ "$3" = is ]; then [ "$now" = "$4" ] && return 0; else [ "$now" != "$4" ] && return 0; fi
+    [ $SECONDS -lt $end ] || fail "$5 (the pixel at $1 $2 is $now)"
     frames 2
   done
 }

@@ -119,7 +119,7 @@ readout=$(pixel $READOUT_X $TRACK_Y)
 click $READOUT_X $TRACK_Y
 # The field shows a frame after the click; the window takes the keyboard a
 # frame after that.
-wait_pixel_changes $READOUT_X $TRACK_Y "$readout" "the Density field did not open"
+wait_pixel $READOUT_X $TRACK_Y not "$readout" "the Density field did not open"
 frames 2
 x_input key ctrl+a
 xdotool type --delay 30 "0.25"
