@@ -18,15 +18,17 @@ jobs=${JOBS:-$(nproc)}
 tsan_targets=(test_wrapper test_host test_ui test_platform test_utilities test_stress)
 tsan_tests='^(InstanceRunner|HostStateHandle|Formats/BothFormats|Formats/StressHost|PresetCommands|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
 
-# -O1 and line tables only: half the compile time of -O2 -g, stack traces
-# still name every line. Unity (jumbo) builds: each header parsed once per
-# batch of sources instead of once per source.
-configure() {  # dir, flags, more cmake options...
-  local dir=$1 flags=$2
-  shift 2
+# Line tables only: stack traces still name every line. ASan at -O0 (40%
+# less compile time than -O1, and no access optimised away before it is
+# checked); TSan at -O1, as its threaded tests run long. Unity (jumbo)
+# builds: each header parsed once per batch of sources instead of once per
+# source.
+configure() {  # dir, optimisation, flags, more cmake options...
+  local dir=$1 opt=$2 flags=$3
+  shift 3
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_BENCH=OFF \
     -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" -DCMAKE_MODULE_LINKER_FLAGS="$flags" "$@" >/dev/null
 }
@@ -35,7 +37,7 @@ run_asan() {
   local dir="$root/build-asan"
   # Each test binary runs whole: an instrumented program takes about a
   # second to start, longer than most of its cases.
-  configure "$dir" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  configure "$dir" -O0 "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DMORVANE_TEST_WHOLE_BINARIES=ON
   cmake --build "$dir" -j "$jobs"
   rm -rf "$dir/test-results"
@@ -51,7 +53,7 @@ run_asan() {
 
 run_tsan() {  # test name pattern
   local dir="$root/build-tsan"
-  configure "$dir" "-fsanitize=thread -fno-omit-frame-pointer"
+  configure "$dir" -O1 "-fsanitize=thread -fno-omit-frame-pointer"
   cmake --build "$dir" -j "$jobs" --target morvane_plugin morvane_plugin_checked mvtool "${tsan_targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 -R "$1")
