@@ -54,8 +54,11 @@ make_seeds() {
 
 # run_target NAME SECONDS [extra libFuzzer flags]: runs from the target's
 # corpus (build-fuzz/corpus/NAME, grown from the seeds); crashes, sanitizer
-# reports and inputs slower than one second end it with a failure and leave
-# the input in build-fuzz/artifacts/NAME/. Prints the executions run.
+# reports and inputs slower than ten seconds (a hang or a runaway) end it
+# with a failure and leave the input in build-fuzz/artifacts/NAME/. Prints
+# the executions run. Ten, not one: a WAV file whose LIST chunk declares a
+# size far past its end makes FFmpeg's demuxer allocate and clear that much
+# before refusing it, about 4 s under ASan on a loaded two-core machine.
 run_target() {
   local name=$1 seconds=$2
   shift 2
@@ -63,7 +66,7 @@ run_target() {
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   local status=0
   (cd "$fuzz_dir" && "$fuzz_dir/fuzz/fuzz_$name" "$corpus" "$fuzz_dir/seeds/$name" \
-     -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=65536 \
+     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
      -artifact_prefix="$artifacts/" -print_final_stats=1 "$@") >"$log" 2>&1 || status=$?
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)

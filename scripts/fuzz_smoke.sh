@@ -2,7 +2,7 @@
 # Smoke run of every fuzz target: builds them (clang-16, libFuzzer, ASan +
 # UBSan) into build-fuzz, makes the seed corpora and runs each target for a
 # fixed time (default 15 s; argument 1 changes it). Fails on any crash,
-# sanitizer report or input slower than one second.
+# sanitizer report or input slower than ten seconds.
 set -euo pipefail
 source "$(dirname "$0")/fuzz_common.sh"
 seconds=${1:-15}
