@@ -84,6 +84,37 @@ TEST(Response, LongStillPressBecomesADrag) {
   EXPECT_TRUE(p.step({120, 120}, false).drag_stopped);
 }
 
+// How long a press lasted is measured up to the last frame that saw the
+// button down: the input queue hands a press and its release to consecutive
+// frames, so a slow release frame (a loaded machine) still clicks, while a
+// frame that saw the button held long enough cancels the click.
+TEST(Response, PressLengthCountsOnlyFramesThatSawTheButtonHeld) {
+  struct Case {
+    Sense sense;
+    float held_frame_dt;  // 0: no frame between press and release
+    float release_dt;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {Sense::Click, 0.0f, 2.0f, true},
+      {Sense::ClickAndDrag, 0.0f, 2.0f, true},
+      {Sense::Click, 0.9f, 1.0f / 60.0f, false},
+      {Sense::Click, 0.5f, 2.0f, true},
+  };
+  for (const Case& c : cases) {
+    Probe p;
+    p.sense = c.sense;
+    p.step({120, 120}, false);
+    p.step({120, 120}, true);
+    if (c.held_frame_dt > 0.0f) p.step({120, 120}, true, false, c.held_frame_dt);
+    const Response release = p.step({120, 120}, false, false, c.release_dt);
+    SCOPED_TRACE(::testing::Message() << "held frame " << c.held_frame_dt << " s, release frame "
+                                      << c.release_dt << " s");
+    EXPECT_EQ(release.clicked, c.clicks);
+    EXPECT_FALSE(release.drag_started || release.drag_stopped);
+  }
+}
+
 TEST(Response, SecondQuickClickIsADoubleClick) {
   Probe p;
   p.step({120, 120}, false);

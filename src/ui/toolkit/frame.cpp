@@ -81,15 +81,17 @@ Response Frame::interact(const Rect& area, WidgetId id, Sense sense, bool enable
 
   if (r.hovered && io.MouseClicked[0] && g.ActiveId != id) {
     ImGui::SetActiveID(id, g.CurrentWindow);
-    state_.press = Press{id, false, false, io.MouseDoubleClicked[0], time_};
+    state_.press = Press{id, false, false, io.MouseDoubleClicked[0], time_, time_};
   }
   if (r.hovered && io.MouseClicked[1]) state_.secondary_press = id;
 
   if (g.ActiveId == id && state_.press.id == id) {
     Press& press = state_.press;
     held_.insert(id);
+    const bool released = io.MouseReleased[0] || !io.MouseDown[0];
+    if (!released) press.held_until = time_;
     const bool moved = io.MouseDragMaxDistanceSqr[0] >= kDragThreshold * kDragThreshold;
-    const bool long_press = time_ - press.start_time >= kMaxClickDuration;
+    const bool long_press = press.held_until - press.start_time >= kMaxClickDuration;
     if (!press.dragging && !press.click_cancelled && (moved || long_press)) {
       if (senses_drag(sense)) {
         press.dragging = true;
@@ -98,7 +100,6 @@ Response Frame::interact(const Rect& area, WidgetId id, Sense sense, bool enable
         press.click_cancelled = true;
       }
     }
-    const bool released = io.MouseReleased[0] || !io.MouseDown[0];
     if (press.dragging) {
       r.dragged = true;
       r.drag_delta = from_im(io.MouseDelta);

@@ -18,6 +18,10 @@ struct Press {
   bool click_cancelled = false;
   bool double_press = false;
   double start_time = 0.0;
+  // The last frame time that saw the button still down. A release can wait
+  // in the input queue for a slow frame: how long the press lasted is known
+  // only up to the frame before the one that delivers the release.
+  double held_until = 0.0;
 };
 
 struct ToolkitState {
