@@ -60,9 +60,12 @@ Result<HostState> preset_to_host_state(const PresetFile& file) {
 
 Status write_preset_file(const std::filesystem::path& path, const HostState& state,
                          const PresetMetadata& metadata) {
+  // One reading of the clock: a new preset's created and modified are equal
+  // even when the save straddles a second.
+  const std::string now = utc_timestamp();
   PresetMetadata stamped = metadata;
-  if (!stamped.created) stamped.created = utc_timestamp();
-  stamped.modified = utc_timestamp();
+  if (!stamped.created) stamped.created = now;
+  stamped.modified = now;
   MV_TRY_ASSIGN(auto file, host_state_to_preset(state, stamped));
   return platform::write_file_atomically(path, render_preset_text(file));
 }
