@@ -14,6 +14,13 @@ prefix=$(JOBS=$jobs bash "$root/scripts/windows_deps.sh" | tail -n 1)
 source "$root/scripts/windows_wine.sh"
 wine_start
 trap wine_stop EXIT
+# A tree configured against another dependency prefix (MORVANE_WIN_DEPS
+# changed, or a rebuilt prefix) keeps the old library paths in its cache:
+# configure it afresh.
+cache="$root/build-win/CMakeCache.txt"
+if [ -f "$cache" ] && [ "$(sed -n 's/^IMGUI_STATIC_LIBRARY:FILEPATH=//p' "$cache")" != "$prefix/lib/libimgui.a" ]; then
+  rm -f "$cache"
+fi
 # A unity (jumbo) build, as the sanitizer trees: each heavy header parsed
 # once per batch of twelve sources instead of once per source.
 cmake -S "$root" -B "$root/build-win" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
