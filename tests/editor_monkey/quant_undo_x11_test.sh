@@ -32,7 +32,7 @@ wait_window() {
     kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended"
     if pixel $TITLE_X $TITLE_Y | grep -qE "$TITLE_RGB"; then [ "$1" = 1 ] && return 0
     else [ "$1" = 0 ] && return 0; fi
-    sleep 0.05
+    nap 0.05
   done
   fail "the Pitch Quantization window did not $([ "$1" = 1 ] && echo open || echo close)"
 }

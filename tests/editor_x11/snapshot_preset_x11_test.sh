@@ -11,8 +11,8 @@
 # (a private HOME), and the arrows step through that folder, wrapping around;
 # the preset list and the more menu open beside their buttons, and a second
 # click on a button closes its popup and runs nothing.
-# The widgets are found on a screenshot by their colours (store buttons,
-# name field), so the checks do not depend on the rows above them.
+# The widgets are found by their colours (store buttons, name field, the
+# popups' background), so the checks do not depend on the rows above them.
 # Exits 77 (skipped) when Xvfb, xdotool, zenity or python3 is missing.
 set -euo pipefail
 
@@ -34,11 +34,17 @@ start_host "$mvhost" "$plugin" "$format"
 wait_opened 1 840 700
 frames
 
-# ---- Where things are, from a screenshot ----
-shot() { ask "screenshot $work/shot.png" screenshot "$work/shot.png" >/dev/null; }
-# locate R G B MIN_W MAX_W MIN_H MAX_H -> "X0 Y0 X1 Y1" lines
-locate() { python3 "$here/locate_colour.py" "$work/shot.png" "$@"; }
-shot
+# ---- Where things are, from the window's colours ----
+# locate R G B MIN_W MAX_W MIN_H MAX_H -> "X0 Y0 X1 Y1" lines, left to right:
+# the areas of that exact colour whose size is within the limits.
+locate() {
+  local answer box
+  answer=$(ask "areas" areas "$@")
+  [ "$answer" != "areas failed" ] || fail "mvhost could not read the window"
+  answer=${answer#areas:}
+  local IFS=,
+  for box in $answer; do echo "${box# }"; done
+}
 mapfile -t stores < <(locate 175 90 85 18 30 18 30)
 [ "${#stores[@]}" -eq 2 ] || fail "expected two store buttons, found: ${stores[*]:-none}"
 read -r lx0 ly0 lx1 ly1 <<<"${stores[0]}"
@@ -106,7 +112,7 @@ save_as() {
   end=$((SECONDS + wait_seconds))
   while [ -z "$dialog" ] && [ $SECONDS -lt $end ]; do
     dialog=$(xdotool search --onlyvisible --class zenity 2>/dev/null | head -1 || true)
-    [ -n "$dialog" ] || sleep 0.1
+    [ -n "$dialog" ] || nap 0.1
   done
   [ -n "$dialog" ] || fail "no file dialog opened for $name"
   for _ in 1 2 3 4 5; do
@@ -117,7 +123,7 @@ save_as() {
     end=$((SECONDS + 15))
     while [ ! -f "$presets/$name.mvp" ] && [ $SECONDS -lt $end ]; do
       xdotool search --onlyvisible --class zenity >/dev/null 2>&1 || break
-      sleep 0.1
+      nap 0.1
     done
     [ -f "$presets/$name.mvp" ] && break
     xdotool search --onlyvisible --class zenity >/dev/null 2>&1 || break
@@ -159,14 +165,12 @@ popup_button() {
   local x=$1 width=$2 what=$3 popups top
   click "$x" "$bar_y"
   frames
-  shot
   mapfile -t popups < <(locate 28 28 31 $((width - 4)) $((width + 4)) 60 400)
   [ "${#popups[@]}" -eq 1 ] || fail "the $what did not open once: ${popups[*]:-none}"
   read -r _ _ _ top <<<"${popups[0]}"
   [ "$top" -lt "$ny0" ] || fail "the $what covers its button (it ends at $top, the button starts at $ny0)"
   click "$x" "$bar_y"
   frames
-  shot
   mapfile -t popups < <(locate 28 28 31 $((width - 4)) $((width + 4)) 60 400)
   [ "${#popups[@]}" -eq 0 ] || fail "the $what stayed open: ${popups[*]}"
 }

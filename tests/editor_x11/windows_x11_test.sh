@@ -57,7 +57,7 @@ dialog() {
   while [ $SECONDS -lt $end ]; do
     w=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
+    nap 0.1
   done
   return 1
 }
@@ -70,7 +70,7 @@ close_message() {
     end=$((SECONDS + 10))
     while [ $SECONDS -lt $end ]; do
       [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
-      sleep 0.1
+      nap 0.1
     done
   done
   fail "the $1 dialog did not close"

@@ -3,7 +3,10 @@
 # its output, read pixels and click. Sets `work`, `host_pid`, `host_window`.
 # Every wait is for an event (a line printed, a window mapped, a file
 # written) with a time-out generous enough for a loaded machine and a
-# sanitizer build: WAIT_SECONDS (default 90).
+# sanitizer build: WAIT_SECONDS (default 90). The waits poll with shell
+# builtins only: a process started per poll (grep, sleep) cost these tests
+# more processor time than the editor they drive, which on a loaded machine
+# slowed every test beside them.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 
 # Exits 77 (skipped) when a tool is missing.
@@ -20,6 +23,11 @@ require_tools Xvfb xdotool
 wait_seconds=${WAIT_SECONDS:-90}
 work=$(mktemp -d)
 xvfb_pid="" host_pid="" host_window=""
+# nap SECONDS: a pause without a process (a read that times out on a pipe
+# nothing writes to).
+mkfifo "$work/nap"
+exec {nap_fd}<>"$work/nap"
+nap() { read -r -t "$1" -u "$nap_fd" _ || true; }
 cleanup() {
   exec 7>&- 2>/dev/null || true
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
@@ -41,7 +49,7 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   local end=$((SECONDS + wait_seconds))
-  while [ ! -s "$work/display" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
+  while [ ! -s "$work/display" ] && [ $SECONDS -lt $end ]; do nap 0.05; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
@@ -52,46 +60,75 @@ start_host() {
   local mvhost=$1 plugin=$2 format=$3
   shift 3
   mkfifo "$work/in"
+  : >"$work/out"
   "$mvhost" --format "$format" --plugin "$plugin" --editor --commands "$@" \
     <"$work/in" >"$work/out" 2>"$work/err" &
   host_pid=$!
   exec 7>"$work/in"
 }
 
-# Waits until the output has at least N lines matching PATTERN.
-wait_count() {
-  local pattern=$1 count=$2 end=$((SECONDS + wait_seconds))
-  while [ $SECONDS -lt $end ]; do
-    [ "$(grep -cE "$pattern" "$work/out" || true)" -ge "$count" ] && return 0
-    kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $pattern"
-    sleep 0.05
-  done
-  fail "timed out waiting for: $pattern"
+# read_lines FILE FIRST: FILE's complete lines from line FIRST (0-based) on,
+# into `file_lines`; a last line still being written is left for later.
+read_lines() {
+  file_lines=()
+  [ -f "$1" ] || return 0
+  mapfile -s "$2" file_lines <"$1"
+  if [ ${#file_lines[@]} -gt 0 ] && [[ ${file_lines[-1]} != *$'\n' ]]; then unset 'file_lines[-1]'; fi
+  file_lines=("${file_lines[@]%$'\n'}")
 }
+# wait_match [-F] FILE FIRST PATTERN COUNT [STOP]: waits until FILE has
+# COUNT lines matching PATTERN (an extended regular expression; with -F, a
+# text the line starts with) from line FIRST on, and sets `matched` to the
+# last of them. False after the time-out, or at once when the process STOP
+# has ended without printing them.
+wait_match() {
+  local literal=0
+  if [ "$1" = -F ]; then literal=1; shift; fi
+  local file=$1 next=$2 pattern=$3 count=$4 stop=${5:-} end=$((SECONDS + wait_seconds)) seen=0 line alive
+  matched=""
+  while :; do
+    alive=1
+    [ -z "$stop" ] || kill -0 "$stop" 2>/dev/null || alive=0
+    read_lines "$file" "$next"
+    next=$((next + ${#file_lines[@]}))
+    for line in "${file_lines[@]}"; do
+      if { [ $literal = 1 ] && [[ $line == "$pattern"* ]]; } || { [ $literal = 0 ] && [[ $line =~ $pattern ]]; }; then
+        seen=$((seen + 1)) matched=$line
+      fi
+    done
+    [ "$seen" -lt "$count" ] || return 0
+    [ "$alive" = 1 ] && [ $SECONDS -lt $end ] || return 1
+    nap 0.05
+  done
+}
+# Fails naming WHAT that mvhost never printed: it ended, or the time ran out.
+fail_waiting() {
+  kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early waiting for: $1"
+  fail "timed out waiting for: $1"
+}
+# Waits until the output has at least N lines matching PATTERN.
+wait_count() { wait_match "$work/out" 0 "$1" "$2" "$host_pid" || fail_waiting "$1"; }
 # Waits until FILE exists and has at least N lines matching PATTERN; false
 # after the time-out.
-wait_lines() {
-  local file=$1 pattern=$2 count=$3 end=$((SECONDS + wait_seconds))
-  while [ $SECONDS -lt $end ]; do
-    local n
-    n=$(grep -cE "$pattern" "$file" 2>/dev/null || true)
-    [ "${n:-0}" -ge "$count" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+wait_lines() { wait_match "$1" 0 "$2" "$3"; }
 send() { echo "$*" >&7; }
-# Sends a command and prints the last answer line starting with PREFIX.
+# Sends a command and prints its answer: the first line after it that
+# starts with PREFIX.
 ask() {
-  local prefix=$1 n
+  local prefix=$1 first
   shift
-  n=$(grep -cF "$prefix" "$work/out" || true)
+  read_lines "$work/out" 0
+  first=${#file_lines[@]}
   send "$@"
-  wait_count "^$(printf '%s' "$prefix" | sed 's/[][\.*^$]/\\&/g')" $((n + 1))
-  grep -F "$prefix" "$work/out" | tail -1
+  wait_match -F "$work/out" "$first" "$prefix" 1 "$host_pid" || fail_waiting "$prefix"
+  printf '%s\n' "$matched"
 }
 # Prints "R G B" of the window's pixel at X Y.
-pixel() { ask "pixel $1 $2 " pixel "$1" "$2" | cut -d' ' -f4-; }
+pixel() {
+  local answer
+  answer=$(ask "pixel $1 $2 " pixel "$1" "$2")
+  echo "${answer#pixel $1 $2 }"
+}
 # Waits until the editor has drawn a few more frames (its UI timer has
 # fired), so it has taken the input sent so far and shows the outcome.
 frames() { ask "frames done" frames "${1:-6}" >/dev/null; }

@@ -39,7 +39,7 @@ find_host_window() {
   local end=$((SECONDS + wait_seconds))
   until host_window=$(xdotool search --onlyvisible --name "^mvhost editor\$" | tail -1) && [ -n "$host_window" ]; do
     [ $SECONDS -lt $end ] || fail "Wine's window never appeared on the display"
-    sleep 0.05
+    nap 0.05
   done
 }
 

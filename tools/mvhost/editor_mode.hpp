@@ -11,12 +11,15 @@
 //   host key <virtual key>   (Windows: a key the plug-in handed on to our window)
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
-// screenshot FILE, set VALUE NAME (normalized; -> "set NAME ok"), get NAME
+// screenshot FILE, areas R G B MIN_W MAX_W MIN_H MAX_H (-> "areas: X0 Y0 X1
+// Y1, ...": the areas of that exact colour whose size is within the limits,
+// left to right), set VALUE NAME (normalized; -> "set NAME ok"), get NAME
 // (-> "get NAME VALUE" in the format's units), state (-> "state JSON" on one
 // line), hide / show (our top-level window unmapped / mapped again, as hosts
-// that keep a closed editor do; -> "hidden" / "shown"), frames (-> "frames
+// that keep a closed editor do; -> "hidden" / "shown"), counts (-> "counts
 // SWAPS gl MAKE_CURRENT_CALLS ticks TIMER_CALLS": the plug-in's GLX calls so
-// far and its UI timer ticks), dirty (-> "dirty N": how often the plug-in
+// far and its UI timer ticks), frames N (-> "frames done" once the plug-in's
+// UI timers have fired N more times), dirty (-> "dirty N": how often the plug-in
 // marked the project modified), ticktime (Windows: -> "ticktime N mean MS max
 // MS": how long the plug-in's window timer messages took), quit, destroy (the instance goes with its
 // window still open, as some hosts do).

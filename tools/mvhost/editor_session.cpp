@@ -1,5 +1,6 @@
 #include "mvhost/editor_session.hpp"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -10,6 +11,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "mvhost/colour_areas.hpp"
 #include "mvhost/gl_call_count.hpp"
 #include "mvhost/host_loop.hpp"
 
@@ -61,6 +63,9 @@ class EditorSession {
   bool screenshot(const std::string& path) {
     std::vector<unsigned char> rgb;
     if (!window_.capture(0, 0, width_, height_, rgb)) return false;
+    // Unfiltered rows: the tests read screenshots in plain Python, where
+    // undoing a row filter is a loop over every byte.
+    stbi_write_force_png_filter = 0;
     return stbi_write_png(path.c_str(), static_cast<int>(width_), static_cast<int>(height_), 3, rgb.data(),
                           static_cast<int>(width_) * 3) != 0;
   }
@@ -136,6 +141,25 @@ class EditorSession {
       std::uint64_t n = 1;
       in >> n;
       frames_due_.push_back(plugin_.ui_ticks() + n);
+    } else if (word == "areas") {
+      // areas R G B MIN_W MAX_W MIN_H MAX_H -> "areas: X0 Y0 X1 Y1, ..."
+      int r = 0, g = 0, b = 0;
+      AreaSize size{};
+      in >> r >> g >> b >> size.min_width >> size.max_width >> size.min_height >> size.max_height;
+      std::vector<unsigned char> rgb;
+      if (!window_.capture(0, 0, width_, height_, rgb)) {
+        std::printf("areas failed\n");
+      } else {
+        const std::array<unsigned char, 3> colour{static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                                  static_cast<unsigned char>(b)};
+        std::string line = "areas:";
+        for (const ColourArea& a :
+             colour_areas(rgb, static_cast<int>(width_), static_cast<int>(height_), colour, size)) {
+          line += (line.size() > 6 ? ", " : " ") + std::to_string(a.x0) + ' ' + std::to_string(a.y0) + ' ' +
+                  std::to_string(a.x1) + ' ' + std::to_string(a.y1);
+        }
+        std::printf("%s\n", line.c_str());
+      }
     } else if (word == "screenshot") {
       std::string path;
       in >> path;
