@@ -30,7 +30,7 @@ wait_window() {
   local end=$((SECONDS + wait_seconds))
   while [ $SECONDS -lt $end ]; do
     kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended"
-    if pixel $TITLE_X $TITLE_Y | grep -qE "$TITLE_RGB"; then [ "$1" = 1 ] && return 0
+    if [[ $(pixel $TITLE_X $TITLE_Y) =~ $TITLE_RGB ]]; then [ "$1" = 1 ] && return 0
     else [ "$1" = 0 ] && return 0; fi
     nap 0.05
   done

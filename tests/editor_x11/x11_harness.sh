@@ -35,12 +35,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# To stderr: a failure inside a command substitution (a pixel, an answer)
+# would otherwise become that value and its message be lost.
 fail() {
-  echo "FAIL: $*"
-  echo "---- mvhost output ----"
-  cat "$work/out" 2>/dev/null || true
-  echo "---- mvhost errors ----"
-  cat "$work/err" 2>/dev/null || true
+  {
+    echo "FAIL: $*"
+    echo "---- mvhost output ----"
+    cat "$work/out" 2>/dev/null || true
+    echo "---- mvhost errors ----"
+    cat "$work/err" 2>/dev/null || true
+  } >&2
   exit 1
 }
 

@@ -153,10 +153,12 @@ class EditorSession {
         const std::array<unsigned char, 3> colour{static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                                                   static_cast<unsigned char>(b)};
         std::string line = "areas:";
+        const char* separator = " ";
         for (const ColourArea& a :
              colour_areas(rgb, static_cast<int>(width_), static_cast<int>(height_), colour, size)) {
-          line += (line.size() > 6 ? ", " : " ") + std::to_string(a.x0) + ' ' + std::to_string(a.y0) + ' ' +
-                  std::to_string(a.x1) + ' ' + std::to_string(a.y1);
+          line += separator + std::to_string(a.x0) + ' ' + std::to_string(a.y0) + ' ' + std::to_string(a.x1) + ' ' +
+                  std::to_string(a.y1);
+          separator = ", ";
         }
         std::printf("%s\n", line.c_str());
       }
