@@ -224,6 +224,13 @@ int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, con
   if (run.commands) input = std::make_unique<StdinLines>();
   const int status = run_editor_session(std::move(module), plugin_id, run, window, input.get());
   std::printf("unloaded classes=%d\n", window.child_class_registered() ? 1 : 0);
+  // Everything is checked and printed, the plug-in unloaded. Under Wine an
+  // ordinary exit then runs the system libraries' exit handlers (software
+  // OpenGL's among them), and Wine's server kills a process (SIGKILL) that
+  // has not ended soon after its last thread: on a loaded machine a clean
+  // run then reported status 137. Ending here skips those handlers.
+  std::fflush(nullptr);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
   return status;
 }
 

@@ -11,8 +11,11 @@ namespace {
 std::uint64_t timer_messages = 0;
 TickTimes tick_times;
 
-// Every message of this thread, as a Windows host's loop dispatches them:
-// keys translated first, so WM_CHAR follows its key.
+// The messages of this thread, as a Windows host's loop dispatches them:
+// keys translated first, so WM_CHAR follows its key. Returns after one of
+// the plug-in's frames: when a frame takes longer than its timer's period
+// (a loaded machine, software OpenGL), the timer is due again at once and
+// the queue never empties, and the commands would wait for ever.
 void dispatch_messages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -27,6 +30,7 @@ void dispatch_messages() {
       ++tick_times.count;
       tick_times.total_ms += ms;
       tick_times.max_ms = std::max(tick_times.max_ms, ms);
+      return;
     }
   }
 }
