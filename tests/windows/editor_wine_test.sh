@@ -32,12 +32,18 @@ fi
 . "$(dirname "$0")/../editor_x11/x11_harness.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 # A private home is Wine's prefix; the editor keeps no state of its own there.
-wine_mvhost() { "$wine" "$mvhost_exe" "$@"; }
-# Our top-level window as X knows it. Wine may make a new X window for it
-# while the child's GL context is set up, so this is asked after drawing.
+# exec: the background job is then Wine's process itself, so `host_pid` names
+# the process the harness ends after a failure and whose window we click (a
+# job that only waited for Wine left it running, its window open, and the next
+# test clicked that window).
+wine_mvhost() { exec "$wine" "$mvhost_exe" "$@"; }
+# Our top-level window as X knows it (Wine marks it with our process id).
+# Wine may make a new X window for it while the child's GL context is set
+# up, so this is asked after drawing.
 find_host_window() {
   local end=$((SECONDS + wait_seconds))
-  until host_window=$(xdotool search --onlyvisible --name "^mvhost editor\$" | tail -1) && [ -n "$host_window" ]; do
+  until host_window=$(xdotool search --onlyvisible --pid "$host_pid" --name "^mvhost editor\$" | tail -1) &&
+    [ -n "$host_window" ]; do
     [ $SECONDS -lt $end ] || fail "Wine's window never appeared on the display"
     nap 0.05
   done
