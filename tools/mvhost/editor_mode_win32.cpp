@@ -212,9 +212,12 @@ int plugin_thread_count() {
 }
 
 int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, const EditorRun& run) {
-  // Lines end in "\n" alone, as the scripts reading them expect.
+  // Lines end in "\n" alone, as the scripts reading them expect. Unbuffered,
+  // the C runtime wrote a byte per system call, and a script polling the
+  // file saw lines half written; buffered, the loop writes whole lines out
+  // each time it waits (host_loop_win32.cpp).
   _setmode(_fileno(stdout), _O_BINARY);
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   Win32HostWindow window;
   if (!window.open(840, 700)) {
     std::fprintf(stderr, "mvhost: our window could not be created\n");

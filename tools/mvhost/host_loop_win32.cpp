@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "mvhost/host_loop.hpp"
 
@@ -38,6 +39,7 @@ void dispatch_messages() {
 }  // namespace
 
 std::vector<bool> wait_readable(const std::vector<int>& fds, int wait_ms) {
+  std::fflush(stdout);  // what this pass printed, whole lines at once
   MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait_ms < 0 ? 0 : wait_ms), QS_ALLINPUT);
   dispatch_messages();
   return std::vector<bool>(fds.size(), false);
