@@ -42,9 +42,11 @@ class PluginWindow {
   // Identifies this window's GL context while it lives.
   virtual const void* gl_context() const = 0;
   virtual int event_fd() const = 0;
-  // Where the window paces its own frames (Windows, whose hosts give VST3
-  // plug-ins no run loop): from now on its 15 ms timer calls `tick` on the
-  // UI thread. False where the host's timer drives the frames.
+  // Whether the window paces its own frames with a 15 ms timer of its own
+  // (Windows, whose hosts give VST3 plug-ins no run loop) instead of the
+  // host's timer driving them.
+  virtual bool paces_own_frames() const { return false; }
+  // Where it does: from now on that timer calls `tick` on the UI thread.
   virtual bool run_own_timer(std::function<void()> /*tick*/) { return false; }
   // False once the host destroyed our window under us.
   virtual bool alive() const = 0;
@@ -72,16 +74,11 @@ class PluginWindow {
   virtual void forward_key(const WindowEvent& event) = 0;
 };
 
-// The window as a child of the X11 window `parent`, `width` x `height`
-// pixels, `scale` pixels per point. Null with `error` set when there is no
-// display or no usable OpenGL context.
-std::unique_ptr<PluginWindow> open_x11_plugin_window(std::uintptr_t parent, int width, int height,
-                                                     double scale, std::string& error);
-
-// The window as a child of the Win32 window `parent` (an HWND), the same
-// way; its own timer drives the frames once run_own_timer is called.
-std::unique_ptr<PluginWindow> open_win32_plugin_window(std::uintptr_t parent, int width, int height,
-                                                       double scale, std::string& error);
+// The window as a child of the host's window `parent` (an X11 window or an
+// HWND), `width` x `height` pixels, `scale` pixels per point. Null with
+// `error` set when there is no display or no usable OpenGL context.
+std::unique_ptr<PluginWindow> open_plugin_window(std::uintptr_t parent, int width, int height,
+                                                 double scale, std::string& error);
 
 // The GL context current on this thread (null: none).
 const void* current_gl_context();

@@ -82,11 +82,11 @@ LINES = [
     ("src/ui/editor/setup.cpp", '#include "backends/imgui_impl_opengl2.h"', "confined"),
     ("src/ui/widgets/knob.cpp", '#include "ui/toolkit/colour.hpp"', None),
     # X11, GLX, Win32 and WGL: the platform layer and the runtime that draws.
-    ("src/platform/x11_keys.cpp", "#include <X11/Xlib.h>", None),
+    ("src/platform/x_keys_posix.cpp", "#include <X11/Xlib.h>", None),
     ("src/ui/runtime/gl_backend.cpp", "#include <X11/Xlib.h>", None),
     ("src/ui/editor/editor_window.cpp", "#include <X11/Xlib.h>", "confined"),
     ("src/plugin/plugin.cpp", "#include <X11/keysym.h>", "confined"),
-    ("src/platform/x11_plugin_window.cpp", "#include <GL/glx.h>", None),
+    ("src/platform/plugin_window_posix.cpp", "#include <GL/glx.h>", None),
     ("src/utilities/general/x.cpp", "#include <GL/glx.h>", "confined"),
     ("src/ui/runtime/gl_backend.cpp", "#include <GL/gl.h>", None),
     ("src/platform/os_error_win32.cpp", "#include <windows.h>", None),

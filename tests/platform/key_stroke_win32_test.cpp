@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32_keys.hpp"
+#include "platform/keys_win32.hpp"
 
 namespace morvane::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "platform/x11_keys.hpp"
+#include "platform/x_keys_posix.hpp"
 
 namespace morvane::ui {
 namespace {

@@ -69,14 +69,10 @@ bool ClapGui::get_size(std::uint32_t* width, std::uint32_t* height) const {
 
 bool ClapGui::set_parent(const clap_window_t* window) {
   if (!created_ || !window || !is_our_api(window->api) || view_->is_open()) return false;
-#if defined(_WIN32)
   view_->set_window_tick([this] { host_entry("editor window timer", EntryThread::Main, [this] { tick(); }); });
-  return view_->open(parent_handle(*window));
-#else
   if (!view_->open(parent_handle(*window))) return false;
-  start_timer();
+  if (!view_->paces_own_frames()) start_timer();
   return true;
-#endif
 }
 
 bool ClapGui::show() {

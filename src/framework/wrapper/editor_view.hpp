@@ -17,10 +17,13 @@ class EditorView {
   // Accepted (true) only while the window is closed.
   virtual bool set_scale(double scale) = 0;
 
-  // Windows hosts give VST3 plug-ins no run loop: there the window's own
-  // 15 ms timer runs `tick` (the wrapper's tick, which ends in on_timer),
-  // set before open. Unused where the host's timer drives the frames.
+  // What a window that paces its own frames runs from its 15 ms timer (the
+  // wrapper's tick, which ends in on_timer); set before open.
   virtual void set_window_tick(std::function<void()> /*tick*/) {}
+  // After open: whether the window paces its own frames (Windows, whose
+  // hosts give VST3 plug-ins no run loop); otherwise the wrapper drives them
+  // from the host's timer or run loop.
+  virtual bool paces_own_frames() const { return false; }
 
   // Opens the window as a child of the host's window (X11 window or HWND). False when no
   // window could be made (no display, no usable GL context).

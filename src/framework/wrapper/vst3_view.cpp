@@ -66,15 +66,10 @@ class Vst3View final : public IPlugView,
   tresult attached(void* parent, FIDString type) override {
     return host_entry("IPlugView::attached", kUiThread, tresult{kInternalError}, [&]() -> tresult {
       if (!supports(type) || !parent || editor_.is_open()) return kResultFalse;
-#if defined(_WIN32)
-      // Windows hosts give plug-ins no run loop: the window's own timer ticks.
       editor_.set_window_tick([this] { onTimer(); });
-      return editor_.open(reinterpret_cast<std::uintptr_t>(parent)) ? kResultOk : kResultFalse;
-#else
       if (!editor_.open(reinterpret_cast<std::uintptr_t>(parent))) return kResultFalse;
-      attach_run_loop();
+      if (!editor_.paces_own_frames()) attach_run_loop();
       return kResultOk;
-#endif
     });
   }
 

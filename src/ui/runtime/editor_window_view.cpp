@@ -20,11 +20,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
  public:
   explicit EditorWindowView(EditorViewParts parts) : parts_(std::move(parts)) {
     if (!parts_.window_state) parts_.window_state = std::make_shared<framework::EditorWindowState>();
-#if defined(_WIN32)
-    if (!parts_.open_window) parts_.open_window = platform::open_win32_plugin_window;
-#else
-    if (!parts_.open_window) parts_.open_window = platform::open_x11_plugin_window;
-#endif
+    if (!parts_.open_window) parts_.open_window = platform::open_plugin_window;
     if (!parts_.make_backend) {
       parts_.make_backend = [](platform::PluginWindow& w) {
         return new_gl_backend(w.gl_flavor(), w.gl_context());
@@ -67,7 +63,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       capture_ = {};
       text_active_ = false;
       shown_ = true;  // until a tick finds otherwise
-      if (window_tick_ && !window_->run_own_timer(window_tick_)) {
+      if (window_->paces_own_frames() && !window_->run_own_timer(window_tick_)) {
         MV_LOG_WARN(kLog, "The editor window's timer could not be started: it draws no frames");
       }
       parts_.window_state->open.store(true);
@@ -86,6 +82,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   void set_window_tick(std::function<void()> tick) override { window_tick_ = std::move(tick); }
+  bool paces_own_frames() const override { return window_ && window_->paces_own_frames(); }
 
   bool is_open() const override { return window_ != nullptr; }
   int event_fd() const override { return window_ ? window_->event_fd() : -1; }
@@ -259,7 +256,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   bool host_hidden_ = false;
   bool shown_ = false;  // as of the last tick
   std::set<std::uint32_t> taken_keys_;
-  std::function<void()> window_tick_;  // empty: the host's timer drives frames
+  std::function<void()> window_tick_;  // run by a window that paces its own frames
 };
 
 }  // namespace

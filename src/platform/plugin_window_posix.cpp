@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "platform/plugin_window.hpp"
-#include "platform/x11_error_trap.hpp"
-#include "platform/x11_keys.hpp"
+#include "platform/x_error_trap_posix.hpp"
+#include "platform/x_keys_posix.hpp"
 
 namespace morvane::platform {
 namespace {
@@ -529,8 +529,8 @@ std::string X11PluginWindow::clipboard() {
 
 }  // namespace
 
-std::unique_ptr<PluginWindow> open_x11_plugin_window(std::uintptr_t parent, int width, int height,
-                                                     double scale, std::string& error) {
+std::unique_ptr<PluginWindow> open_plugin_window(std::uintptr_t parent, int width, int height,
+                                                 double scale, std::string& error) {
   auto window = std::make_unique<X11PluginWindow>();
   if (!window->open(static_cast<Window>(parent), width, height, scale, error)) return nullptr;
   return window;

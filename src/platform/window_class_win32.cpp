@@ -1,4 +1,4 @@
-#include "platform/win32_window_class.hpp"
+#include "platform/window_class_win32.hpp"
 
 #include <cstdint>
 

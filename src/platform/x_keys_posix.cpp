@@ -1,4 +1,4 @@
-#include "platform/x11_keys.hpp"
+#include "platform/x_keys_posix.hpp"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>

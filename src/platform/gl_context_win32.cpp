@@ -1,4 +1,4 @@
-#include "platform/win32_gl_context.hpp"
+#include "platform/gl_context_win32.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/win32_clipboard.hpp"
+#include "platform/clipboard_win32.hpp"
 
 #include <cstring>
 
@@ -27,7 +27,7 @@ bool set_win32_clipboard(HWND owner, const std::string& utf8) {
   return ok;
 }
 
-std::string win32_clipboard(HWND owner) {
+std::string clipboard_win32(HWND owner) {
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return {};
   std::string text;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {

@@ -1,4 +1,4 @@
-#include "platform/win32_keys.hpp"
+#include "platform/keys_win32.hpp"
 
 #include <windows.h>
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/plugin_window.hpp"
-#include "platform/win32_clipboard.hpp"
-#include "platform/win32_gl_context.hpp"
-#include "platform/win32_keys.hpp"
-#include "platform/win32_window_class.hpp"
+#include "platform/clipboard_win32.hpp"
+#include "platform/gl_context_win32.hpp"
+#include "platform/keys_win32.hpp"
+#include "platform/window_class_win32.hpp"
 
 namespace morvane::platform {
 namespace {
@@ -62,6 +62,7 @@ class Win32PluginWindow final : public PluginWindow {
   int event_fd() const override { return -1; }
   bool alive() const override { return alive_; }
 
+  bool paces_own_frames() const override { return true; }
   bool run_own_timer(std::function<void()> tick) override {
     if (!hwnd_ || !alive_) return false;
     tick_ = std::move(tick);
@@ -114,7 +115,7 @@ class Win32PluginWindow final : public PluginWindow {
   void set_clipboard(const std::string& utf8) override {
     if (alive_) set_win32_clipboard(hwnd_, utf8);
   }
-  std::string clipboard() override { return alive_ ? win32_clipboard(hwnd_) : std::string(); }
+  std::string clipboard() override { return alive_ ? clipboard_win32(hwnd_) : std::string(); }
 
   // The key message as it came (native_time holds its message number).
   void forward_key(const WindowEvent& event) override {
@@ -375,8 +376,8 @@ class Win32PluginWindow final : public PluginWindow {
 
 }  // namespace
 
-std::unique_ptr<PluginWindow> open_win32_plugin_window(std::uintptr_t parent, int width, int height,
-                                                       double scale, std::string& error) {
+std::unique_ptr<PluginWindow> open_plugin_window(std::uintptr_t parent, int width, int height,
+                                                 double scale, std::string& error) {
   auto window = std::make_unique<Win32PluginWindow>();
   if (!window->open(reinterpret_cast<HWND>(parent), width, height, scale, error)) return nullptr;
   return window;

@@ -1,4 +1,4 @@
-#include "platform/x11_error_trap.hpp"
+#include "platform/x_error_trap_posix.hpp"
 
 namespace morvane::platform {
 namespace {

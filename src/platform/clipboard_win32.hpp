@@ -7,6 +7,6 @@
 namespace morvane::platform {
 
 bool set_win32_clipboard(HWND owner, const std::string& utf8);
-std::string win32_clipboard(HWND owner);
+std::string clipboard_win32(HWND owner);
 
 }  // namespace morvane::platform
