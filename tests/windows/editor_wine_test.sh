@@ -142,7 +142,9 @@ x_input mouseup 1
 
 # 4. A click on Density's readout opens its text field, which takes the
 # keyboard: typed text goes to it and Return sets the value, while a key it
-# does not take (F5) goes on to the host's window.
+# does not take (F5) goes on to the host's window, and so does Ctrl+S, at
+# once, so the host sees Ctrl held (the four key events arrive together: a
+# copy handed on after them would find Ctrl up).
 density_before=$(ask "get Density" get Density)
 readout=$(pixel $READOUT_X $TRACK_Y)
 click $READOUT_X $TRACK_Y
@@ -153,6 +155,9 @@ frames 2
 x_input key ctrl+a
 xdotool type --delay 30 "0.25"
 x_input key F5
+x_input key --delay 0 ctrl+s
+wait_count "^host key 83( |\$)" 1
+[[ $matched == "host key 83 ctrl" ]] || fail "Ctrl+S reached the host's window as: $matched"
 frames 2
 x_input key Return
 wait_count "^edit end [0-9]+ Density\$" 2
@@ -170,7 +175,7 @@ wait_count "^control key 88\$" 1
 click $EMPTY_X $EMPTY_Y
 frames 2
 [ "$(ask "focus " focus)" = "focus plugin" ] || fail "a click into the editor left the keyboard elsewhere"
-x_input key ctrl+s
+x_input key --delay 0 ctrl+s
 wait_count "^host key 83 ctrl\$" 1
 
 # 4d. Escape closes a popup (the editor's key while one is open), in CLAP
