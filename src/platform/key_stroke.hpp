@@ -43,6 +43,13 @@ struct KeyStroke {
   // shortcuts such as Ctrl+C); 0 otherwise.
   char letter = 0;
   Modifiers mods;
+  // The key starts a character a later key finishes (the first half of a
+  // UTF-16 pair, an input method's key): it types nothing yet, and belongs
+  // to a text field being typed into.
+  bool composing = false;
+  // A dead key: the system keeps its accent for the next key, so the key
+  // handed on as well would get its accent twice.
+  bool dead = false;
 };
 
 }  // namespace morvane::platform

@@ -68,10 +68,16 @@ class PluginWindow {
   // Keyboard focus for text entry, and back to whoever had it before.
   virtual void take_focus() = 0;
   virtual void return_focus() = 0;
+  // Whether keys reach this window itself now (Windows: it holds the
+  // keyboard focus), so a host's own key calls would repeat them.
+  virtual bool has_keyboard_focus() const { return false; }
   virtual void set_clipboard(const std::string& utf8) = 0;
   virtual std::string clipboard() = 0;
-  // Hands a key event we do not take on to the host's window.
-  virtual void forward_key(const WindowEvent& event) = 0;
+  // Decides each key event the moment the window reads it: true, the editor
+  // takes it (poll_events hands it out); false, it goes on to the host's
+  // window at once, in order, while the modifiers are still as they were.
+  using KeyRouter = std::function<bool(const WindowEvent&)>;
+  virtual void route_keys(KeyRouter router) = 0;
 };
 
 // The window as a child of the host's window `parent` (an X11 window or an

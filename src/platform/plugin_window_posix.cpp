@@ -290,7 +290,11 @@ class X11PluginWindow final : public PluginWindow {
 
   std::string clipboard() override;
 
-  void forward_key(const WindowEvent& event) override {
+  void route_keys(KeyRouter router) override { router_ = std::move(router); }
+
+ private:
+  // A key event we do not take, sent on to the host's window.
+  void forward_key(const WindowEvent& event) {
     if (!dpy_ || !parent_) return;
     XKeyEvent k{};
     k.type = event.type == WindowEvent::Type::KeyDown ? KeyPress : KeyRelease;
@@ -308,7 +312,6 @@ class X11PluginWindow final : public PluginWindow {
     XFlush(dpy_);
   }
 
- private:
   void restore_host_context() {
     if (saved_context_ && saved_display_) {
       glXMakeContextCurrent(saved_display_, saved_draw_, saved_read_, saved_context_);
@@ -386,10 +389,18 @@ class X11PluginWindow final : public PluginWindow {
         w.native_code = e.xkey.keycode;
         w.native_state = e.xkey.state;
         w.native_time = e.xkey.time;
-        out.push_back(w);
+        if (!router_ || router_(w)) {
+          out.push_back(w);
+        } else {
+          forward_key(w);
+        }
         break;
       case FocusOut:
-        if (e.xfocus.window == window_ && e.xfocus.mode == NotifyNormal) {
+        // The focus went from our window to another. NotifyPointer only
+        // says the pointer is over us while the focus moves between other
+        // windows (also while we take it ourselves from PointerRoot).
+        if (e.xfocus.window == window_ && e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyPointer &&
+            e.xfocus.detail != NotifyInferior) {
           focus_taken_ = false;
           w.type = WindowEvent::Type::FocusLost;
           out.push_back(w);
@@ -487,6 +498,7 @@ class X11PluginWindow final : public PluginWindow {
   Atom clipboard_atom_ = 0, utf8_atom_ = 0, targets_atom_ = 0, text_atom_ = 0, transfer_atom_ = 0;
   std::string clipboard_text_;
   bool owns_clipboard_ = false;
+  KeyRouter router_;
 };
 
 // Asks the clipboard's owner for UTF-8 text and waits up to 200 ms for it;

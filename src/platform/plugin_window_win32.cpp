@@ -3,8 +3,8 @@
 // Index: window procedure (no exception leaves it) · opening and closing ·
 // messages to WindowEvent (capture while a button is held, wheel, double
 // clicks, keys with their characters) · the window's own frame timer ·
-// drawing scope (the host's context saved and put back) · cursor, focus, key
-// forwarding, clipboard.
+// drawing scope (the host's context saved and put back) · cursor, focus,
+// clipboard · keys decided and handed on as they arrive.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -15,6 +15,7 @@
 #include "platform/clipboard_win32.hpp"
 #include "platform/gl_context_win32.hpp"
 #include "platform/keys_win32.hpp"
+#include "platform/utf16_pairs.hpp"
 #include "platform/window_class_win32.hpp"
 
 namespace morvane::platform {
@@ -31,8 +32,7 @@ class Win32PluginWindow final : public PluginWindow {
 
   bool open(HWND parent, int width, int height, double scale, std::string& error) {
     scale_ = scale > 0.0 ? scale : 1.0;
-    parent_ = parent;
-    if (!IsWindow(parent_)) {
+    if (!IsWindow(parent)) {
       error = "the host's window does not exist";
       return false;
     }
@@ -42,7 +42,7 @@ class Win32PluginWindow final : public PluginWindow {
       return false;
     }
     hwnd_ = CreateWindowExW(0, window_class.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                            0, 0, width, height, parent_, nullptr, window_class.instance, this);
+                            0, 0, width, height, parent, nullptr, window_class.instance, this);
     if (!hwnd_) {
       error = "the child window could not be created";
       return false;
@@ -100,29 +100,22 @@ class Win32PluginWindow final : public PluginWindow {
     if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd_) apply_cursor();
   }
 
+  // Windows gives keys only to the focus window: a press inside ours takes
+  // the focus (see button), and it stays there until the user puts it
+  // elsewhere; the keys the editor does not take go on to the host's window
+  // as they come. So this only asks for it when no press did.
   void take_focus() override {
-    if (!alive_ || GetFocus() == hwnd_) return;
-    focus_before_ = SetFocus(hwnd_);
+    if (alive_ && GetFocus() != hwnd_) SetFocus(hwnd_);
   }
-
-  void return_focus() override {
-    if (!alive_ || GetFocus() != hwnd_) return;
-    // Only while the focus is still ours: the user may have moved it on.
-    SetFocus(focus_before_ && IsWindow(focus_before_) ? focus_before_ : parent_);
-    focus_before_ = nullptr;
-  }
+  void return_focus() override {}
+  bool has_keyboard_focus() const override { return alive_ && GetFocus() == hwnd_; }
 
   void set_clipboard(const std::string& utf8) override {
     if (alive_) set_win32_clipboard(hwnd_, utf8);
   }
   std::string clipboard() override { return alive_ ? clipboard_win32(hwnd_) : std::string(); }
 
-  // The key message as it came (native_time holds its message number).
-  void forward_key(const WindowEvent& event) override {
-    if (!parent_ || !IsWindow(parent_) || event.native_time == 0) return;
-    const WPARAM code = event.native_time == WM_CHAR ? event.native_code - kCharacterCodes : event.native_code;
-    PostMessageW(parent_, static_cast<UINT>(event.native_time), code, static_cast<LPARAM>(event.native_state));
-  }
+  void route_keys(KeyRouter router) override { router_ = std::move(router); }
 
  private:
   static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -194,19 +187,11 @@ class Win32PluginWindow final : public PluginWindow {
         key(message, wparam, lparam);
         return true;
       case WM_CHAR:
-        // A character without a key message of ours (one that came ahead of
-        // its key, or from an input method): typed as such.
-        if (wparam >= 0x20) {
-          WindowEvent w;
-          w.type = WindowEvent::Type::KeyDown;
-          w.key.character = static_cast<char32_t>(wparam);
-          w.mods = w.key.mods = win32_modifiers();
-          // Apart from the virtual key codes: no key release ends it.
-          w.native_code = kCharacterCodes + static_cast<std::uint32_t>(wparam);
-          w.native_state = static_cast<std::uint32_t>(lparam);
-          w.native_time = WM_CHAR;
-          pending_.push_back(w);
-        }
+        lone_character(wparam, lparam);
+        return true;
+      case WM_SETFOCUS:
+        // Whoever had it gets it back when our window goes.
+        if (wparam && reinterpret_cast<HWND>(wparam) != hwnd_) focus_before_ = reinterpret_cast<HWND>(wparam);
         return true;
       case WM_KILLFOCUS: {
         WindowEvent w;
@@ -253,12 +238,13 @@ class Win32PluginWindow final : public PluginWindow {
     in_tick_ = false;
   }
 
-  WindowEvent pointer(WindowEvent::Type type, int x, int y) const {
+  // Also the last position the window saw, for a release it makes up.
+  WindowEvent pointer(WindowEvent::Type type, int x, int y) {
     const float inv = static_cast<float>(1.0 / scale_);
     WindowEvent w;
     w.type = type;
-    w.x = static_cast<float>(x) * inv;
-    w.y = static_cast<float>(y) * inv;
+    w.x = last_x_ = static_cast<float>(x) * inv;
+    w.y = last_y_ = static_cast<float>(y) * inv;
     w.mods = win32_modifiers();
     return w;
   }
@@ -275,6 +261,7 @@ class Win32PluginWindow final : public PluginWindow {
                             GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
     w.button = which;
     if (down) {
+      if (GetFocus() != hwnd_) SetFocus(hwnd_);
       if (held_ == 0) SetCapture(hwnd_);
       held_ |= bit;
     } else {
@@ -291,31 +278,84 @@ class Win32PluginWindow final : public PluginWindow {
       WindowEvent w;
       w.type = WindowEvent::Type::ButtonUp;
       w.button = which;
-      w.x = pending_.empty() ? 0.0f : pending_.back().x;
-      w.y = pending_.empty() ? 0.0f : pending_.back().y;
+      w.x = last_x_;
+      w.y = last_y_;
+      w.mods = win32_modifiers();
       pending_.push_back(w);
     }
     held_ = 0;
   }
 
-  // A key press takes the character its WM_CHAR carries: the host's loop
-  // translated the key before dispatching it, so the character is queued.
+  // A key press takes what its WM_CHAR or WM_DEADCHAR carries (WM_SYSCHAR,
+  // WM_SYSDEADCHAR with Alt): the host's loop translated the key before
+  // dispatching it, so that message waits in our queue. It is removed here
+  // either way: a key handed on is translated again by the host's loop.
   void key(UINT message, WPARAM wparam, LPARAM lparam) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
     char32_t character = 0;
+    bool composing = false, dead = false;
     MSG next;
-    if (down && PeekMessageW(&next, hwnd_, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
-        PeekMessageW(&next, hwnd_, WM_CHAR, WM_CHAR, PM_REMOVE)) {
-      character = static_cast<char32_t>(next.wParam);
+    const UINT first = system ? WM_SYSCHAR : WM_CHAR;      // then the dead-key message
+    if (down && PeekMessageW(&next, hwnd_, first, first + 1, PM_REMOVE)) {
+      if (next.message == first) {
+        character = typed_.take(static_cast<char16_t>(next.wParam));
+        composing = typed_.waiting();
+      } else {
+        dead = composing = true;
+      }
     }
+    if (wparam == VK_PROCESSKEY) composing = true;  // the input method's
     WindowEvent w;
     w.type = down ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
     w.key = win32_key_stroke(static_cast<std::uint32_t>(wparam), (lparam >> 24) & 1, character);
+    w.key.composing = composing;
+    w.key.dead = dead;
     w.mods = w.key.mods;
     w.native_code = static_cast<std::uint32_t>(wparam);
     w.native_state = static_cast<std::uint32_t>(lparam);
     w.native_time = message;
-    pending_.push_back(w);
+    route(w);
+  }
+
+  // A character without a key message of ours (one that came ahead of its
+  // key, or from an input method): typed as such, a UTF-16 pair as one.
+  void lone_character(WPARAM wparam, LPARAM lparam) {
+    const char32_t c = typed_.take(static_cast<char16_t>(wparam));
+    if (c < 0x20) return;
+    WindowEvent w;
+    w.type = WindowEvent::Type::KeyDown;
+    w.key.character = c;
+    w.mods = w.key.mods = win32_modifiers();
+    // Apart from the virtual key codes: no key release ends it.
+    w.native_code = kCharacterCodes + static_cast<std::uint32_t>(c);
+    w.native_state = static_cast<std::uint32_t>(lparam);
+    w.native_time = WM_CHAR;
+    route(w);
+  }
+
+  void route(const WindowEvent& w) {
+    if (!router_ || router_(w)) {
+      pending_.push_back(w);
+    } else {
+      forward(w);
+    }
+  }
+
+  // The key message as it came (native_time holds its message number), to
+  // the window that holds ours now: hosts move their plug-in's window.
+  void forward(const WindowEvent& event) {
+    const HWND parent = GetParent(hwnd_);
+    if (!parent || event.native_time == 0) return;
+    const UINT message = static_cast<UINT>(event.native_time);
+    const LPARAM lparam = static_cast<LPARAM>(event.native_state);
+    if (message != WM_CHAR) {
+      PostMessageW(parent, message, event.native_code, lparam);
+      return;
+    }
+    char16_t units[2];
+    const int n = utf16_units(static_cast<char32_t>(event.native_code - kCharacterCodes), units);
+    for (int i = 0; i < n; ++i) PostMessageW(parent, WM_CHAR, units[i], lparam);
   }
 
   void apply_cursor() {
@@ -336,11 +376,19 @@ class Win32PluginWindow final : public PluginWindow {
     SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(shape)));
   }
 
+  // Only while the focus is still ours: the user may have moved it on.
+  void give_back_focus() {
+    if (GetFocus() != hwnd_) return;
+    const bool before_lives = focus_before_ && IsWindow(focus_before_) && !IsChild(hwnd_, focus_before_);
+    SetFocus(before_lives ? focus_before_ : GetParent(hwnd_));
+    focus_before_ = nullptr;
+  }
+
   void destroy() {
     if (hwnd_ && !window_gone_) {
       KillTimer(hwnd_, kFrameTimer);
       if (GetCapture() == hwnd_) ReleaseCapture();
-      return_focus();
+      give_back_focus();
     }
     if (context_) {
       if (wglGetCurrentContext() == context_) wglMakeCurrent(nullptr, nullptr);
@@ -356,7 +404,6 @@ class Win32PluginWindow final : public PluginWindow {
     dc_ = nullptr;
   }
 
-  HWND parent_ = nullptr;
   HWND hwnd_ = nullptr;
   HDC dc_ = nullptr;
   HGLRC context_ = nullptr;
@@ -370,8 +417,11 @@ class Win32PluginWindow final : public PluginWindow {
   std::vector<WindowEvent> pending_;
   unsigned held_ = 0;  // buttons down, one bit each
   bool tracking_leave_ = false;
+  float last_x_ = 0.0f, last_y_ = 0.0f;  // the pointer as last seen, in points
   MouseCursor cursor_ = MouseCursor::Arrow;
   HWND focus_before_ = nullptr;
+  KeyRouter router_;
+  Utf16Pairs typed_;  // a first half waiting for its second
 };
 
 }  // namespace

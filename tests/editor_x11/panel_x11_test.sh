@@ -7,11 +7,14 @@
 # Checks: dragging Density to three quarters of its track reaches the host
 # as begin, values, end, the last value within one pixel's worth of 0.75;
 # picking curve 7 in the Attack row's picker sets Att Curve to 7; "Q"
-# switches the density mode and lights up.
+# switches the density mode and lights up; Density's text field takes the
+# keyboard, and when the host takes it back (the user clicked into it) the
+# edit ends, nothing typed is applied and the keyboard stays with the host.
 set -euo pipefail
 
 # ---- What the editor shows where (window points) ----
 TRACK_LEFT=58 TRACK_WIDTH=160 TRACK_Y=158   # the Density row's track
+READOUT_X=243                               # its value readout
 Q_X=42 Q_Y=158 Q_EDGE_X=34 Q_EDGE_Y=150      # the "Q" button: centre, a point off its label
 CURVE_X=310 CURVE_Y=274                      # the Attack row's curve picker
 CELL7_X=375 CELL7_Y=361                      # curve 7 in its popup (second row, second cell)
@@ -73,6 +76,11 @@ $mode"
 frames
 q_after=$(pixel $Q_EDGE_X $Q_EDGE_Y)
 [ "$q_after" != "$q_before" ] || fail "the Q button did not light up ($q_after)"
+
+# 4. Typing into Density's field, the host takes the keyboard (as when the
+# user clicks into it): the field closes without applying the text, and the
+# next frames leave the keyboard with the host.
+typing_ends_when_focus_leaves $READOUT_X $TRACK_Y Density host x_input windowfocus --sync "$host_window"
 
 quit_host
 echo "PASS: $format"

@@ -187,6 +187,32 @@ reopen_keeps_state() {
   [ "$(pixel "$px" "$py")" = "$prgb" ] || fail "the power button lost its state on reopening"
 }
 
+# Types into the value field whose readout is at X Y (parameter PARAM), then
+# runs LEAVE..., which takes the keyboard away (a click into the host, the
+# host's own focus call): the field must close without applying the text,
+# and the next frames leave the keyboard where it went ("focus OWNER").
+#   typing_ends_when_focus_leaves X Y PARAM OWNER LEAVE...
+typing_ends_when_focus_leaves() {
+  local x=$1 y=$2 param=$3 owner=$4 before ends readout
+  shift 4
+  before=$(ask "get $param" get "$param")
+  ends=$(grep -cE "^edit end [0-9]+ $param\$" "$work/out")
+  readout=$(pixel "$x" "$y")
+  click "$x" "$y"
+  wait_pixel "$x" "$y" not "$readout" "the $param field did not open"
+  frames 2
+  [ "$(ask "focus " focus)" = "focus plugin" ] || fail "the $param field did not take the keyboard"
+  x_input key ctrl+a
+  x_input type --delay 30 "0.9"
+  frames 2
+  "$@"
+  wait_pixel "$x" "$y" is "$readout" "the $param field stayed open after the keyboard left"
+  frames 10
+  [ "$(ask "focus " focus)" = "focus $owner" ] || fail "the keyboard was taken back: $(ask "focus " focus)"
+  [ "$(ask "get $param" get "$param")" = "$before" ] || fail "the text left in the $param field was applied"
+  [ "$(grep -cE "^edit end [0-9]+ $param\$" "$work/out")" = "$ends" ] || fail "the host saw an edit of $param"
+}
+
 # The host's state as one JSON line.
 state() { ask "state " state | cut -d' ' -f2-; }
 # Waits until PYTHON_EXPRESSION over the state (`s`) prints WANT: fails

@@ -55,6 +55,14 @@ struct ViewFixture : ::testing::Test {
     }
   }
 
+  static WindowEvent pointer(WindowEvent::Type type, float x, float y) {
+    WindowEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+  }
+
   WindowEvent x_key(WindowEvent::Type type, char32_t c, std::uint32_t code) {
     WindowEvent e;
     e.type = type;
@@ -220,6 +228,7 @@ TEST_F(ViewFixture, ATextFieldTakesTheFocusAndGivesItBack) {
     ImGui::InputText("##name", text, sizeof(text));
   };
   ASSERT_TRUE(view->open(7));
+  window->pending = {pointer(WindowEvent::Type::ButtonDown, 5, 5), pointer(WindowEvent::Type::ButtonUp, 5, 5)};
   tick(4);
   ASSERT_EQ(window->calls, (std::vector<std::string>{"take_focus"}));
   // While typing, keys outside the capture list are the editor's too.
@@ -229,6 +238,94 @@ TEST_F(ViewFixture, ATextFieldTakesTheFocusAndGivesItBack) {
   tick(3);
   EXPECT_EQ(window->calls, (std::vector<std::string>{"take_focus", "return_focus"}));
   EXPECT_FALSE(view->takes_key(u'[', 0, 0));
+}
+
+// A text field activated without a press in our window (here by the
+// toolkit's focus request) edits, but does not pull the keyboard from
+// wherever the user put it.
+TEST_F(ViewFixture, ATextFieldTakesTheFocusOnlyAfterAPressInside) {
+  static char text[32] = "abc";
+  bool active = false;
+  content->on_update = [&](DrawingContext&, WindowControls&) {
+    ImGui::SetCursorScreenPos(ImVec2(100, 100));
+    if (ImGui::GetFrameCount() < 3) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##name", text, sizeof(text));
+    active = ImGui::IsItemActive();
+  };
+  ASSERT_TRUE(view->open(7));
+  tick(4);
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(window->calls.empty());
+  // A press into the field itself: it stays active.
+  window->pending = {pointer(WindowEvent::Type::PointerMove, 110, 105), pointer(WindowEvent::Type::ButtonDown, 110, 105)};
+  tick(2);
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"take_focus"}));
+}
+
+// The user clicks into the host while typing: the edit ends there and then
+// (nothing typed is applied by the field's owner), and the next frames leave
+// the keyboard where the user put it.
+TEST_F(ViewFixture, LosingTheFocusEndsTheEditAndTheFocusStaysAway) {
+  std::string text = "abc";
+  bool active = false;
+  int edits_applied = 0;
+  content->on_update = [&](DrawingContext&, WindowControls&) {
+    ImGui::SetCursorScreenPos(ImVec2(100, 100));
+    char buffer[32] = {};
+    text.copy(buffer, sizeof(buffer) - 1);
+    if (ImGui::InputText("##value", buffer, sizeof(buffer), ImGuiInputTextFlags_EnterReturnsTrue)) ++edits_applied;
+    active = ImGui::IsItemActive();
+  };
+  ASSERT_TRUE(view->open(7));
+  tick();
+  window->pending = {pointer(WindowEvent::Type::PointerMove, 110, 105), pointer(WindowEvent::Type::ButtonDown, 110, 105),
+                     pointer(WindowEvent::Type::ButtonUp, 110, 105)};
+  tick(3);
+  ASSERT_TRUE(active);
+  ASSERT_EQ(window->calls, (std::vector<std::string>{"take_focus"}));
+  window->pending = {x_key(WindowEvent::Type::KeyDown, U'7', 16), x_key(WindowEvent::Type::KeyUp, U'7', 16)};
+  tick(2);
+  EXPECT_TRUE(window->forwarded.empty()) << "typing is the field's";
+
+  WindowEvent lost;
+  lost.type = WindowEvent::Type::FocusLost;
+  window->pending = {lost};
+  tick();
+  EXPECT_FALSE(active) << "the edit ends in the frame that learns of it";
+  tick(10);
+  EXPECT_FALSE(active);
+  EXPECT_EQ(edits_applied, 0);
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"take_focus"})) << "taken once, never back";
+  EXPECT_FALSE(view->takes_key(u'[', 0, 0)) << "no text is being typed";
+
+  // A new press into the field starts a new edit, which takes the keyboard again.
+  window->pending = {pointer(WindowEvent::Type::ButtonDown, 110, 105), pointer(WindowEvent::Type::ButtonUp, 110, 105)};
+  tick(3);
+  EXPECT_TRUE(active);
+  EXPECT_EQ(window->calls, (std::vector<std::string>{"take_focus", "take_focus"}));
+}
+
+// A host that calls onKeyDown and then also hands the same key message to
+// our window (it has the keyboard focus) must not type it twice.
+TEST_F(ViewFixture, HostKeyCallsAreLeftToTheWindowWhileItHasTheKeyboard) {
+  content->on_update = [](DrawingContext&, WindowControls& w) {
+    KeyCapture c;
+    c.characters = U"abc";
+    c.escape = true;
+    w.set_key_capture(c);
+  };
+  ASSERT_TRUE(view->open(7));
+  tick();
+  window->focused = true;
+  EXPECT_FALSE(view->takes_key(u'a', 0, 0));
+  EXPECT_FALSE(view->host_key(true, u'a', 0, 0));
+  EXPECT_FALSE(view->host_key(true, 0, 6, 0));
+  window->pending = {x_key(WindowEvent::Type::KeyDown, U'a', 38)};
+  tick();
+  EXPECT_TRUE(window->forwarded.empty()) << "the window's own copy is the editor's";
+  window->focused = false;
+  EXPECT_TRUE(view->takes_key(u'a', 0, 0));
+  EXPECT_TRUE(view->host_key(true, 0, 6, 0));
 }
 
 TEST_F(ViewFixture, APressAndReleaseInOneBatchStillClick) {

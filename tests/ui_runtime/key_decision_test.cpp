@@ -51,6 +51,15 @@ TEST(KeyDecision, TakesTheCaptureListTextKeysAndEscapeOnlyAsAsked) {
   KeyStroke alt_a = chr(0);
   alt_a.letter = 'A';
   alt_a.mods.alt = true;
+  // A dead key (the accent waits in the system for the next key) and the
+  // first half of a UTF-16 pair: neither types anything yet.
+  KeyStroke dead = chr(0);
+  dead.dead = dead.composing = true;
+  KeyStroke half = chr(0);
+  half.composing = true;
+  KeyStroke ctrl_half = ctrl(0);
+  ctrl_half.composing = true;
+  KeyStroke emoji = chr(U'\U0001F600');
   const Case cases[] = {
       {"a letter", chr(U'a'), false, false, true},
       {"a digit", chr(U'7'), false, false, true},
@@ -83,6 +92,13 @@ TEST(KeyDecision, TakesTheCaptureListTextKeysAndEscapeOnlyAsAsked) {
       {"Ctrl+S in text is the host's", ctrl('S'), true, false, false},
       {"Tab in text is the host's", named(NamedKey::Tab), true, false, false},
       {"PageUp in text is the host's", named(NamedKey::PageUp), true, false, false},
+      {"a dead key in text", dead, true, false, true},
+      {"a dead key outside text is never handed on", dead, false, false, true},
+      {"a first half in text", half, true, false, true},
+      {"a first half outside text goes on with its partner", half, false, false, false},
+      {"a first half under Ctrl stays a shortcut", ctrl_half, true, false, false},
+      {"a character outside the basic plane in text", emoji, true, false, true},
+      {"a character outside the basic plane outside text", emoji, false, false, false},
   };
   for (const Case& c : cases) {
     KeyCapture capture = main_panel_capture();

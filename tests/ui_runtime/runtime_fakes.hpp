@@ -117,6 +117,8 @@ class FakeWindow final : public platform::PluginWindow {
   int drawing_scopes = 0;  // begin_drawing calls: every GL call is inside one
   bool is_alive = true;
   bool is_viewable = true;
+  bool focused = false;  // what has_keyboard_focus answers
+  KeyRouter router;
   int token = 0;  // its address is the fake GL context
 
   platform::GlFlavor gl_flavor() const override { return platform::GlFlavor::Core33; }
@@ -124,8 +126,17 @@ class FakeWindow final : public platform::PluginWindow {
   int event_fd() const override { return 42; }
   bool alive() const override { return is_alive; }
   bool viewable() override { return is_viewable; }
+  // Keys are routed as a window reads them: the editor's are handed out,
+  // the rest recorded as handed on to the host.
   void poll_events(std::vector<platform::WindowEvent>& out) override {
-    out.insert(out.end(), pending.begin(), pending.end());
+    for (const platform::WindowEvent& e : pending) {
+      const bool key = e.type == platform::WindowEvent::Type::KeyDown || e.type == platform::WindowEvent::Type::KeyUp;
+      if (!key || !router || router(e)) {
+        out.push_back(e);
+      } else {
+        forwarded.push_back(e);
+      }
+    }
     pending.clear();
   }
   bool begin_drawing() override {
@@ -139,7 +150,8 @@ class FakeWindow final : public platform::PluginWindow {
   void return_focus() override { calls.push_back("return_focus"); }
   void set_clipboard(const std::string& utf8) override { clipboard_text = utf8; }
   std::string clipboard() override { return clipboard_text; }
-  void forward_key(const platform::WindowEvent& e) override { forwarded.push_back(e); }
+  bool has_keyboard_focus() const override { return focused; }
+  void route_keys(KeyRouter r) override { router = std::move(r); }
 };
 
 }  // namespace morvane::ui::testing

@@ -10,8 +10,12 @@
 # read back in the process, compared with REFERENCE_PNG, the Linux editor's,
 # allowing for anti-aliasing); a click on the power button reaches the host
 # as begin / 0 / end and turns it off; a drag on Density as begin, values,
-# end; a value typed into its field, a key the field does not take handed on
-# to the host's window; the hints state survives closing and reopening; the
+# end, and one whose pointer another window captures ends where it was; a
+# value typed into its field, a key the field does not take handed on to
+# the host's window; a click into the host's control while typing ends the
+# edit and leaves the keyboard there; after a click into the editor, Ctrl+S
+# reaches the host's window with Ctrl held and Escape closes a popup (no
+# onKeyDown needed); the hints state survives closing and reopening; the
 # library unloads with no thread and no window class of ours left, also when
 # the instance is destroyed with its window open. gl21: 3.3 core is refused
 # and the 2.1 fallback draws. Exits 77 (skipped) without a display, Xvfb or xdotool.
@@ -22,7 +26,11 @@ POWER_X=272 POWER_Y=47 POWER_PARAM="On/Off" POWER_OFF_VALUE=0 POWER_OFF_RGB="28 
 HINTS_X=716 HINTS_Y=644
 TRACK_LEFT=58 TRACK_WIDTH=160 TRACK_Y=158   # the Density row's track
 READOUT_X=243                               # its value readout
+CURVE_X=310 CURVE_Y=274                     # the Attack row's curve picker
+CELL7_X=375 CELL7_Y=361                     # curve 7 in its popup
+EMPTY_X=450 EMPTY_Y=600                     # the background, nothing to click
 WIDTH=840 HEIGHT=700
+CONTROL_X=100 CONTROL_Y=$((HEIGHT + 20))    # mvhost's control below the editor
 
 wine=$1 mvhost_exe=$2 plugin=$3 format=$4 variant=$5 reference=${6:-}
 if [ -z "${DISPLAY:-}" ]; then
@@ -117,9 +125,26 @@ expected_shape=$(printf 'edit value Density\nedit begin Density\nedit value Dens
 $(edits_of Density)"
 [ "$(edits_of Density | grep -c '^edit value')" -ge 3 ] || fail "the drag sent too few values"
 
+# 3b. Another window takes the pointer during a drag (as a host's dialog
+# does): the drag ends where the pointer last was, no value jumps.
+ends_before=$(grep -cE "^edit end [0-9]+ Density\$" "$work/out")
+x_input mousemove --window "$host_window" $((TRACK_LEFT + 40)) $TRACK_Y mousedown 1
+frames
+x_input mousemove --window "$host_window" $((TRACK_LEFT + 100)) $TRACK_Y
+frames 3
+held_value=$(edits_of Density | grep -E '^edit value' | tail -1)
+[ "$(ask "pointer " take-pointer)" = "pointer taken" ] || fail "mvhost could not take the pointer"
+wait_count "^edit end [0-9]+ Density\$" $((ends_before + 1))
+frames 3
+[ "$(edits_of Density | grep -E '^edit value' | tail -1)" = "$held_value" ] ||
+  fail "the drag's end moved Density from $held_value: $(edits_of Density | tail -3)"
+x_input mouseup 1
+
 # 4. A click on Density's readout opens its text field, which takes the
 # keyboard: typed text goes to it and Return sets the value, while a key it
-# does not take (F5) goes on to the host's window.
+# does not take (F5) goes on to the host's window, and so does Ctrl+S, at
+# once, so the host sees Ctrl held (the four key events arrive together: a
+# copy handed on after them would find Ctrl up).
 density_before=$(ask "get Density" get Density)
 readout=$(pixel $READOUT_X $TRACK_Y)
 click $READOUT_X $TRACK_Y
@@ -130,11 +155,37 @@ frames 2
 x_input key ctrl+a
 xdotool type --delay 30 "0.25"
 x_input key F5
+x_input key --delay 0 ctrl+s
+wait_count "^host key 83( |\$)" 1
+[[ $matched == "host key 83 ctrl" ]] || fail "Ctrl+S reached the host's window as: $matched"
 frames 2
 x_input key Return
 wait_count "^edit end [0-9]+ Density\$" 2
 [ "$(ask "get Density" get Density)" != "$density_before" ] || fail "the typed value did not reach the host"
 grep -q "^host key 116\$" "$work/out" || fail "F5 did not reach the host's window"
+
+# 4b. Typing into the field, the user clicks into a control of the host's:
+# the edit ends without applying the text, and the keyboard stays there.
+typing_ends_when_focus_leaves $READOUT_X $TRACK_Y Density control click $CONTROL_X $CONTROL_Y
+x_input key x
+wait_count "^control key 88\$" 1
+
+# 4c. A click into the editor gives it the keyboard: Ctrl+S, not the
+# editor's, reaches the host's window at once with Ctrl still held.
+click $EMPTY_X $EMPTY_Y
+frames 2
+[ "$(ask "focus " focus)" = "focus plugin" ] || fail "a click into the editor left the keyboard elsewhere"
+x_input key --delay 0 ctrl+s
+wait_count "^host key 83 ctrl\$" 1
+
+# 4d. Escape closes a popup (the editor's key while one is open), in CLAP
+# too, which has no key calls: the window itself gets it.
+cell=$(pixel $CELL7_X $CELL7_Y)
+click $CURVE_X $CURVE_Y
+wait_pixel $CELL7_X $CELL7_Y not "$cell" "the curve popup did not open"
+x_input key Escape
+wait_pixel $CELL7_X $CELL7_Y is "$cell" "Escape did not close the popup"
+! grep -q "^host key 27" "$work/out" || fail "Escape went on to the host as well"
 
 # 5. The hints switch survives closing and reopening (the EditorState).
 reopen_keeps_state $HINTS_X $HINTS_Y $POWER_X $POWER_Y "$POWER_OFF_RGB"

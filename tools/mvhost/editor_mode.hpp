@@ -8,7 +8,11 @@
 //   edit value <param id> <value> <name>
 //   edit end <param id> <name>
 //   closed
-//   host key <virtual key>   (Windows: a key the plug-in handed on to our window)
+//   host key <virtual key>[ ctrl][ shift][ alt]   (Windows: a key the plug-in
+//       handed on to our window, with the modifiers the keyboard state shows
+//       when our window handles it)
+//   control key <virtual key>   (Windows: a key typed into our control below
+//       the plug-in's window, a strip that takes the keyboard when clicked)
 // Commands on standard input (with --commands), one per line, each answered
 // on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
 // screenshot FILE, areas R G B MIN_W MAX_W MIN_H MAX_H (-> "areas: X0 Y0 X1
@@ -21,8 +25,12 @@
 // far and its UI timer ticks), frames N (-> "frames done" once the plug-in's
 // UI timers have fired N more times), dirty (-> "dirty N": how often the plug-in
 // marked the project modified), ticktime (Windows: -> "ticktime N mean MS max
-// MS": how long the plug-in's window timer messages took), quit, destroy (the instance goes with its
-// window still open, as some hosts do).
+// MS": how long the plug-in's window timer messages took), focus (-> "focus
+// plugin|host|control|other|none": who has the keyboard), take-pointer
+// (Windows: our window captures the pointer and lets it go, as another
+// window does during a drag; -> "pointer taken", elsewhere "pointer not
+// taken"), quit, destroy (the instance goes with its window still open, as
+// some hosts do).
 #include <memory>
 #include <string>
 

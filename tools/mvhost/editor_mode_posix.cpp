@@ -82,6 +82,16 @@ class X11HostWindow final : public EditorHostWindow {
     return std::to_string(found) + " " + std::to_string(a.width) + "x" + std::to_string(a.height);
   }
 
+  std::string focus_owner() override {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == None) return "none";
+    if (focus == window) return "host";
+    const Window plugin = child();
+    return plugin && focus == plugin ? "plugin" : "other";
+  }
+
   Window child() const {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;

@@ -23,13 +23,21 @@ namespace mvhost {
 namespace {
 
 constexpr const wchar_t* kHostClass = L"MvhostEditorHost";
+constexpr const wchar_t* kControlClass = L"MvhostControl";
+// A strip of our own below the plug-in's window, where a click puts the
+// keyboard on something of the host's.
+constexpr int kControlHeight = 40;
 bool close_requested = false;
 
+bool held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
 // Keys that reach our window (the ones the plug-in hands on) are printed:
-// "host key VK".
+// "host key VK", with the modifiers as a host reading the keyboard state
+// for its shortcuts sees them.
 LRESULT CALLBACK host_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-    std::printf("host key %u\n", static_cast<unsigned>(wparam));
+    std::printf("host key %u%s%s%s\n", static_cast<unsigned>(wparam), held(VK_CONTROL) ? " ctrl" : "",
+                held(VK_SHIFT) ? " shift" : "", held(VK_MENU) ? " alt" : "");
     return 0;
   }
   if (message == WM_CLOSE) {
@@ -39,19 +47,44 @@ LRESULT CALLBACK host_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// The strip takes the keyboard when clicked, as a host's own controls do,
+// and prints the keys it gets: "control key VK".
+LRESULT CALLBACK control_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_LBUTTONDOWN) {
+    SetFocus(hwnd);
+    return 0;
+  }
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+    std::printf("control key %u\n", static_cast<unsigned>(wparam));
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+bool register_class(const wchar_t* name, WNDPROC procedure, int brush) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(brush));
+  wc.lpszClassName = name;
+  return RegisterClassExW(&wc) != 0;
+}
+
 class Win32HostWindow final : public EditorHostWindow {
  public:
   bool open(int width, int height) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = host_procedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kHostClass;
-    if (!RegisterClassExW(&wc)) return false;
+    if (!register_class(kHostClass, host_procedure, BLACK_BRUSH) ||
+        !register_class(kControlClass, control_procedure, GRAY_BRUSH)) {
+      return false;
+    }
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     hwnd_ = CreateWindowExW(0, kHostClass, L"mvhost editor", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
-                            height, nullptr, nullptr, wc.hInstance, nullptr);
-    return hwnd_ != nullptr;
+                            height + kControlHeight, nullptr, nullptr, instance, nullptr);
+    if (!hwnd_) return false;
+    control_ = CreateWindowExW(0, kControlClass, L"", WS_CHILD | WS_VISIBLE, 0, height, width, kControlHeight, hwnd_,
+                               nullptr, instance, nullptr);
+    return control_ != nullptr;
   }
 
   ~Win32HostWindow() override {
@@ -61,14 +94,17 @@ class Win32HostWindow final : public EditorHostWindow {
     }
     if (hwnd_) DestroyWindow(hwnd_);
     UnregisterClassW(kHostClass, GetModuleHandleW(nullptr));
+    UnregisterClassW(kControlClass, GetModuleHandleW(nullptr));
   }
 
   std::uintptr_t handle() const override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
 
   std::string fit_to(std::uint32_t width, std::uint32_t height) override {
-    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height),
+    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height) + kControlHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const HWND child = GetWindow(hwnd_, GW_CHILD);
+    SetWindowPos(control_, nullptr, 0, static_cast<int>(height), static_cast<int>(width), kControlHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND child = plugin_child();
     RECT r{};
     if (child) {
       GetClientRect(child, &r);
@@ -93,7 +129,7 @@ class Win32HostWindow final : public EditorHostWindow {
   // software renderer keeps the back buffer after a swap, so the frame last
   // shown is read from there.
   bool capture(int x, int y, std::uint32_t w, std::uint32_t h, std::vector<unsigned char>& rgb) override {
-    const HWND child = GetWindow(hwnd_, GW_CHILD);
+    const HWND child = plugin_child();
     if (!child || w == 0 || h == 0) return false;
     RECT r{};
     GetClientRect(child, &r);
@@ -126,6 +162,20 @@ class Win32HostWindow final : public EditorHostWindow {
     return ok;
   }
 
+  std::string focus_owner() override {
+    const HWND focus = GetFocus();
+    if (!focus) return "none";
+    if (focus == hwnd_) return "host";
+    if (focus == control_) return "control";
+    const HWND child = plugin_child();
+    return child && focus == child ? "plugin" : "other";
+  }
+
+  bool take_pointer() override {
+    SetCapture(hwnd_);
+    return ReleaseCapture() != 0;
+  }
+
   // Whether the class of the plug-in's window is still registered (after
   // the library unloaded: it must not be).
   bool child_class_registered() const {
@@ -135,7 +185,15 @@ class Win32HostWindow final : public EditorHostWindow {
   }
 
  private:
+  // Our child that is not our control.
+  HWND plugin_child() const {
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (c != control_) return c;
+    return nullptr;
+  }
+
   HWND hwnd_ = nullptr;
+  HWND control_ = nullptr;
   HGLRC reader_ = nullptr;
   std::wstring child_class_;
   HINSTANCE child_module_ = nullptr;

@@ -162,6 +162,10 @@ class EditorSession {
         }
         std::printf("%s\n", line.c_str());
       }
+    } else if (word == "focus") {
+      std::printf("focus %s\n", window_.focus_owner().c_str());
+    } else if (word == "take-pointer") {
+      std::printf(window_.take_pointer() ? "pointer taken\n" : "pointer not taken\n");
     } else if (word == "screenshot") {
       std::string path;
       in >> path;

@@ -27,6 +27,14 @@ class EditorHostWindow {
   virtual bool pump() = 0;
   // RGB of the editor's pixels, rows top to bottom.
   virtual bool capture(int x, int y, std::uint32_t w, std::uint32_t h, std::vector<unsigned char>& rgb) = 0;
+  // Which window has the keyboard focus: "plugin" (the plug-in's window),
+  // "host" (our top-level window), "control" (our control beside the
+  // plug-in, where there is one), "other" or "none".
+  virtual std::string focus_owner() = 0;
+  // Takes the pointer from the plug-in's window for a moment, as another
+  // window does that captures it during a drag; false where that cannot be
+  // done.
+  virtual bool take_pointer() { return false; }
 };
 
 // Command lines from standard input.

@@ -62,6 +62,8 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       taken_keys_.clear();
       capture_ = {};
       text_active_ = false;
+      press_inside_ = false;
+      window_->route_keys([this](const WindowEvent& e) { return route_key(e); });
       shown_ = true;  // until a tick finds otherwise
       if (window_->paces_own_frames() && !window_->run_own_timer(window_tick_)) {
         MV_LOG_WARN(kLog, "The editor window's timer could not be started: it draws no frames");
@@ -109,7 +111,9 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       if (outcome.drawn) {
         window_->set_cursor(outcome.cursor);
         text_active_ = outcome.want_text_input;
-        if (text_active_ && !focus_taken_) {
+        // The keyboard is taken for a field the user pressed into, never
+        // back from a window it went to since.
+        if (text_active_ && !focus_taken_ && press_inside_) {
           window_->take_focus();
           focus_taken_ = true;
         } else if (!text_active_ && focus_taken_) {
@@ -124,9 +128,10 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
 
   void set_hidden(bool hidden) override { host_hidden_ = hidden; }
 
-  // Nothing is typed into a window that cannot be seen.
+  // Nothing is typed into a window that cannot be seen. While the window
+  // itself gets the keys, a host's key call is the same key a second time.
   bool takes_key(char16_t character, std::int16_t virtual_key, std::int16_t modifiers) const override {
-    return window_ && shown_ &&
+    return window_ && shown_ && !window_->has_keyboard_focus() &&
            editor_takes_key(capture_, text_active_, vst3_key_stroke(character, virtual_key, modifiers));
   }
 
@@ -140,7 +145,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     e.mods = e.key.mods;
     const std::uint32_t code = host_key_code(character, virtual_key);
     if (pressed) {
-      if (!shown_ || !editor_takes_key(capture_, text_active_, e.key)) return false;
+      if (!takes_key(character, virtual_key, modifiers)) return false;
       taken_keys_.insert(code);
     } else {
       if (taken_keys_.erase(code) == 0) return false;
@@ -217,30 +222,25 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     queue_.clear();
   }
 
-  // Window events into the queue; key presses the editor does not take
-  // (and their releases) go on to the host's window.
+  // The window asks as it reads each key: a press the editor takes, and
+  // later its release, wait for the frames; the rest go on to the host at
+  // once. The capture list and the text state change only between frames.
+  bool route_key(const WindowEvent& e) {
+    if (e.type == WindowEvent::Type::KeyUp) return taken_keys_.erase(e.native_code) > 0;
+    if (!editor_takes_key(capture_, text_active_, e.key)) return false;
+    taken_keys_.insert(e.native_code);
+    return true;
+  }
+
+  // Window events into the queue (the keys among them are the editor's).
   void pump_events() {
     if (!window_) return;
     events_.clear();
     window_->poll_events(events_);
     for (const WindowEvent& e : events_) {
-      if (e.type == WindowEvent::Type::KeyDown) {
-        if (editor_takes_key(capture_, text_active_, e.key)) {
-          taken_keys_.insert(e.native_code);
-          queue_.push(e);
-        } else {
-          window_->forward_key(e);
-        }
-      } else if (e.type == WindowEvent::Type::KeyUp) {
-        if (taken_keys_.erase(e.native_code) > 0) {
-          queue_.push(e);
-        } else {
-          window_->forward_key(e);
-        }
-      } else {
-        if (e.type == WindowEvent::Type::FocusLost) focus_taken_ = false;
-        queue_.push(e);
-      }
+      if (e.type == WindowEvent::Type::ButtonDown) press_inside_ = true;
+      if (e.type == WindowEvent::Type::FocusLost) focus_taken_ = press_inside_ = false;
+      queue_.push(e);
     }
   }
 
@@ -253,6 +253,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   KeyCapture capture_;
   bool text_active_ = false;
   bool focus_taken_ = false;
+  bool press_inside_ = false;  // a press in our window since the focus last left it
   bool host_hidden_ = false;
   bool shown_ = false;  // as of the last tick
   std::set<std::uint32_t> taken_keys_;

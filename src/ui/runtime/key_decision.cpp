@@ -35,12 +35,14 @@ bool printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <
 }  // namespace
 
 bool editor_takes_key(const KeyCapture& capture, bool text_input_active, const KeyStroke& k) {
+  // The system already holds a dead key's accent for the next key typed here.
+  if (k.dead) return true;
   // Escape ends an edit in a text field (without applying it).
   if (k.key == NamedKey::Escape) return capture.escape || text_input_active;
   const bool shortcut = k.mods.ctrl || k.mods.alt || k.mods.super;
   if (text_input_active) {
     if (shortcut) return k.mods.ctrl && !k.mods.alt && !k.mods.super && is_edit_shortcut(k.letter);
-    if (is_editing_key(k.key)) return true;
+    if (is_editing_key(k.key) || k.composing) return true;
     if (k.character && printable(k.character)) return true;
   }
   if (shortcut) return false;

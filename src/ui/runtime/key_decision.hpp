@@ -8,9 +8,10 @@
 namespace morvane::ui {
 
 // The content's capture list; while a text field has focus also every
-// printable key, the editing keys (arrows, Delete, Backspace, Enter,
-// Home/End), Ctrl+A/C/V/X/Y/Z and Escape (it cancels the edit); otherwise
-// Escape only while `capture.escape`.
+// printable key, a key that starts a character, the editing keys (arrows,
+// Delete, Backspace, Enter, Home/End), Ctrl+A/C/V/X/Y/Z and Escape (it
+// cancels the edit); otherwise Escape only while `capture.escape`. Dead
+// keys always (their accent is ours already).
 // Other shortcuts (Ctrl, Alt or Super held) stay the host's.
 bool editor_takes_key(const KeyCapture& capture, bool text_input_active,
                       const platform::KeyStroke& stroke);

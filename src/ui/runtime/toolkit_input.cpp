@@ -1,6 +1,7 @@
 #include <cfloat>
 
 #include "imgui.h"
+#include "imgui_internal.h"
 #include "ui/runtime/frame_runner.hpp"
 
 namespace morvane::ui {
@@ -23,6 +24,13 @@ void set_modifiers(ImGuiIO& io, const platform::Modifiers& m) {
   io.KeyShift = m.shift;
   io.KeyAlt = m.alt;
   io.KeySuper = m.super;
+}
+
+// The keyboard went to another window: a text field being typed into
+// stops, as a click elsewhere stops it (its owner applies nothing).
+void end_text_edit() {
+  const ImGuiContext& g = *GImGui;
+  if (g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID) ImGui::ClearActiveID();
 }
 
 }  // namespace
@@ -86,6 +94,7 @@ void feed_toolkit_input(const std::vector<WindowEvent>& events) {
       case WindowEvent::Type::FocusLost:
         for (bool& k : io.KeysDown) k = false;
         set_modifiers(io, {});
+        end_text_edit();
         break;
     }
   }
