@@ -3,6 +3,7 @@
 // recording what the runtime asked of it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ class FakeWindow final : public platform::PluginWindow {
   int drawing_scopes = 0;  // begin_drawing calls: every GL call is inside one
   bool is_alive = true;
   bool is_viewable = true;
+  // As X tells it: the change comes with the next events read.
+  std::optional<bool> viewable_with_events;
   int token = 0;  // its address is the fake GL context
 
   platform::GlFlavor gl_flavor() const override { return platform::GlFlavor::Core33; }
@@ -127,6 +130,8 @@ class FakeWindow final : public platform::PluginWindow {
   void poll_events(std::vector<platform::WindowEvent>& out) override {
     out.insert(out.end(), pending.begin(), pending.end());
     pending.clear();
+    if (viewable_with_events) is_viewable = *viewable_with_events;
+    viewable_with_events.reset();
   }
   bool begin_drawing() override {
     ++drawing_scopes;
