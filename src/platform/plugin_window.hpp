@@ -50,9 +50,10 @@ class PluginWindow {
   virtual bool run_own_timer(std::function<void()> /*tick*/) { return false; }
   // False once the host destroyed our window under us.
   virtual bool alive() const = 0;
-  // Whether the window can be seen now: it and every window above it
-  // mapped, and not zero-sized. Asks the display server; cheap enough for
-  // every frame.
+  // Whether the window can be seen: it and every window above it mapped,
+  // and not zero-sized. X: as of the events poll_events has read, so a
+  // change is seen once they are read; no request to the server, cheap
+  // enough for every frame.
   virtual bool viewable() = 0;
 
   // Reads every pending native event and appends what the editor needs.

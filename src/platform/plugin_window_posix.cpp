@@ -2,7 +2,8 @@
 //
 // Index: error trap (X errors of our connection never reach the host's
 // handler) · GL context creation (3.3 core, else 2.1) · opening and closing ·
-// events to WindowEvent · drawing scope (the host's context saved and put
+// events to WindowEvent (and to the map watch that tells whether the window
+// can be seen) · drawing scope (the host's context saved and put
 // back) · cursor, focus, key forwarding · CLIPBOARD selection.
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -20,6 +21,7 @@
 #include "platform/plugin_window.hpp"
 #include "platform/x_error_trap_posix.hpp"
 #include "platform/x_keys_posix.hpp"
+#include "platform/x_map_watch_posix.hpp"
 
 namespace morvane::platform {
 namespace {
@@ -168,6 +170,7 @@ class X11PluginWindow final : public PluginWindow {
       return false;
     }
     XMapWindow(dpy_, window_);
+    map_watch_.start(dpy_, window_, width, height);
     clipboard_atom_ = XInternAtom(dpy_, "CLIPBOARD", False);
     utf8_atom_ = XInternAtom(dpy_, "UTF8_STRING", False);
     targets_atom_ = XInternAtom(dpy_, "TARGETS", False);
@@ -196,17 +199,9 @@ class X11PluginWindow final : public PluginWindow {
   int event_fd() const override { return dpy_ ? ConnectionNumber(dpy_) : -1; }
   bool alive() const override { return alive_; }
 
-  // map_state is IsViewable only while every ancestor is mapped too, so a
-  // host that unmaps its own window (closing the editor without destroying
-  // it) is seen here without watching its windows.
-  bool viewable() override {
-    if (!dpy_ || !window_ || !alive_) return false;
-    X11ErrorTrap trap(dpy_);
-    XWindowAttributes attrs{};
-    const Status ok = XGetWindowAttributes(dpy_, window_, &attrs);
-    if (trap.failed() || !ok) return false;
-    return attrs.map_state == IsViewable && attrs.width > 0 && attrs.height > 0;
-  }
+  // As of the events read so far: no request to the server, so a window
+  // the host keeps unmapped costs nothing per frame.
+  bool viewable() override { return dpy_ && window_ && alive_ && map_watch_.viewable(); }
 
   void poll_events(std::vector<WindowEvent>& out) override {
     if (!dpy_) return;
@@ -345,6 +340,7 @@ class X11PluginWindow final : public PluginWindow {
   void translate(XEvent& e, std::vector<WindowEvent>& out) {
     const float inv = static_cast<float>(1.0 / scale_);
     WindowEvent w;
+    map_watch_.take(e);
     switch (e.type) {
       case MotionNotify:
         w.type = WindowEvent::Type::PointerMove;
@@ -456,6 +452,7 @@ class X11PluginWindow final : public PluginWindow {
     {
       X11ErrorTrap trap(dpy_);
       if (focus_taken_) return_focus();
+      map_watch_.stop();
       if (context_) {
         if (glXGetCurrentContext() == context_) glXMakeCurrent(dpy_, None, nullptr);
         glXDestroyContext(dpy_, context_);
@@ -482,6 +479,7 @@ class X11PluginWindow final : public PluginWindow {
   double scale_ = 1.0;
   bool alive_ = false;
   bool window_gone_ = false;
+  X11MapWatch map_watch_;
 
   Display* saved_display_ = nullptr;
   GLXContext saved_context_ = nullptr;

@@ -348,9 +348,9 @@ TEST_F(ViewFixture, APressAndReleaseInOneBatchStillClick) {
 }
 
 // Unmapped by the host (X: not viewable) or hidden through CLAP: no frame and
-// no drawing scope (so no GL call) until it shows again; its gestures end
-// once, a widget held then lets go without a click, and the content, with
-// its state, draws on.
+// no drawing scope (so no GL call) until it shows again, from the very tick
+// whose events tell it; its gestures end once, a widget held then lets go
+// without a click, and the content, with its state, draws on.
 TEST_F(ViewFixture, AWindowThatCannotBeSeenDrawsNothingAndEndsItsGestures) {
   struct Case {
     const char* what;
@@ -358,6 +358,8 @@ TEST_F(ViewFixture, AWindowThatCannotBeSeenDrawsNothingAndEndsItsGestures) {
   };
   const Case cases[] = {
       {"unmapped", [](FakeWindow& w, wrapper::EditorView&, bool hidden) { w.is_viewable = !hidden; }},
+      {"unmapped, told by events",
+       [](FakeWindow& w, wrapper::EditorView&, bool hidden) { w.viewable_with_events = !hidden; }},
       {"hidden by the host", [](FakeWindow&, wrapper::EditorView& v, bool hidden) { v.set_hidden(hidden); }},
   };
   for (const auto& k : cases) {

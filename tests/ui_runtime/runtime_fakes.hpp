@@ -3,6 +3,7 @@
 // recording what the runtime asked of it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ class FakeWindow final : public platform::PluginWindow {
   bool is_viewable = true;
   bool focused = false;  // what has_keyboard_focus answers
   KeyRouter router;
+  // As X tells it: the change comes with the next events read.
+  std::optional<bool> viewable_with_events;
   int token = 0;  // its address is the fake GL context
 
   platform::GlFlavor gl_flavor() const override { return platform::GlFlavor::Core33; }
@@ -138,6 +141,8 @@ class FakeWindow final : public platform::PluginWindow {
       }
     }
     pending.clear();
+    if (viewable_with_events) is_viewable = *viewable_with_events;
+    viewable_with_events.reset();
   }
   bool begin_drawing() override {
     ++drawing_scopes;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "mvhost/gl_call_count.hpp"
+
 namespace mvhost {
 namespace {
 
@@ -18,11 +20,13 @@ class X11HostWindow final : public EditorHostWindow {
  public:
   Display* dpy = nullptr;
   Window window = 0;
+  Window frame_window = 0;  // around `window` once framed
   Atom delete_atom = 0;
 
   bool open(unsigned width, unsigned height) {
     dpy = XOpenDisplay(nullptr);
     if (!dpy) return false;
+    gl_call_count().host_display.store(dpy);
     const int screen = DefaultScreen(dpy);
     window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, width, height, 0,
                                  BlackPixel(dpy, screen), BlackPixel(dpy, screen));
@@ -41,23 +45,45 @@ class X11HostWindow final : public EditorHostWindow {
   ~X11HostWindow() override {
     if (dpy) {
       XDestroyWindow(dpy, window);
+      if (frame_window) XDestroyWindow(dpy, frame_window);
       XCloseDisplay(dpy);
+      gl_call_count().host_display.store(nullptr);
     }
   }
 
   // Unmaps (hides) or maps (shows) our top-level window, with the plug-in's
   // window inside it, as hosts do that keep a closed editor; returns once
   // the server has done it.
-  void set_mapped(bool mapped) override {
-    if (mapped) {
-      XMapWindow(dpy, window);
-    } else {
-      XUnmapWindow(dpy, window);
-    }
+  void set_mapped(bool mapped) override { map(window, mapped); }
+
+  // As a window manager frames a top-level window: a new window at the root
+  // takes ours in. The server unmaps ours, reparents it and maps it again;
+  // done once the frame shows.
+  bool frame() override {
+    if (frame_window) return false;
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, window, &a);
+    const int screen = DefaultScreen(dpy);
+    frame_window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, static_cast<unsigned>(a.width),
+                                       static_cast<unsigned>(a.height), 0, BlackPixel(dpy, screen),
+                                       BlackPixel(dpy, screen));
+    XSelectInput(dpy, frame_window, StructureNotifyMask);
+    XReparentWindow(dpy, window, frame_window, 0, 0);
+    // Our window's own unmap, reparent and map (when it was mapped) go by
+    // before the next command.
+    const int last = a.map_state == IsUnmapped ? ReparentNotify : MapNotify;
     XEvent e;
     do {
       XWindowEvent(dpy, window, StructureNotifyMask, &e);
-    } while (e.type != (mapped ? MapNotify : UnmapNotify));
+    } while (e.type != last);
+    map(frame_window, true);
+    return true;
+  }
+
+  bool set_frame_mapped(bool mapped) override {
+    if (!frame_window) return false;
+    map(frame_window, mapped);
+    return true;
   }
 
   // True when the user closed the window.
@@ -72,6 +98,20 @@ class X11HostWindow final : public EditorHostWindow {
   }
 
   std::uintptr_t handle() const override { return window; }
+
+  // Maps or unmaps `w` (selecting StructureNotifyMask) and waits until the
+  // server has.
+  void map(Window w, bool mapped) {
+    if (mapped) {
+      XMapWindow(dpy, w);
+    } else {
+      XUnmapWindow(dpy, w);
+    }
+    XEvent e;
+    do {
+      XWindowEvent(dpy, w, StructureNotifyMask, &e);
+    } while (e.type != (mapped ? MapNotify : UnmapNotify));
+  }
 
   std::string fit_to(std::uint32_t width, std::uint32_t height) override {
     XResizeWindow(dpy, window, width, height);

@@ -85,15 +85,30 @@ class EditorSession {
     } else if (word == "open") {
       if (!open_) open();
     } else if (word == "hide" || word == "show") {
-      window_.set_mapped(word == "show");
-      std::printf(word == "show" ? "shown\n" : "hidden\n");
+      // "hide frame" / "show frame": the frame around our window instead.
+      std::string what;
+      in >> what;
+      const bool show = word == "show";
+      if (what == "frame") {
+        if (!window_.set_frame_mapped(show)) {
+          std::printf("%s frame failed\n", word.c_str());
+          return true;
+        }
+      } else {
+        window_.set_mapped(show);
+      }
+      std::printf(show ? "shown\n" : "hidden\n");
+    } else if (word == "frame") {
+      std::printf(window_.frame() ? "framed\n" : "frame failed\n");
     } else if (word == "dirty") {
       std::printf("dirty %d\n", plugin_.dirty_marks());
     } else if (word == "counts") {
       const GlCallCount& gl = gl_call_count();
-      std::printf("counts %llu gl %llu ticks %llu\n", static_cast<unsigned long long>(gl.swaps.load()),
+      std::printf("counts %llu gl %llu ticks %llu xreplies %llu\n",
+                  static_cast<unsigned long long>(gl.swaps.load()),
                   static_cast<unsigned long long>(gl.make_current.load()),
-                  static_cast<unsigned long long>(plugin_.ui_timer_calls()));
+                  static_cast<unsigned long long>(plugin_.ui_timer_calls()),
+                  static_cast<unsigned long long>(gl.x_round_trips.load()));
     } else if (word == "pixel") {
       int x = 0, y = 0;
       in >> x >> y;

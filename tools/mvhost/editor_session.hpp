@@ -23,6 +23,12 @@ class EditorHostWindow {
   virtual std::string fit_to(std::uint32_t width, std::uint32_t height) = 0;
   // Hidden (unmapped) or shown again, done once it returns.
   virtual void set_mapped(bool mapped) = 0;
+  // Puts our window into a frame window, as reparenting window managers do,
+  // so the plug-in's window has one more ancestor; false where there is
+  // none to be had (Windows).
+  virtual bool frame() { return false; }
+  // The frame hidden or shown, done once it returns; false without one.
+  virtual bool set_frame_mapped(bool /*mapped*/) { return false; }
   // Handles our window's events; true when the user closed it.
   virtual bool pump() = 0;
   // RGB of the editor's pixels, rows top to bottom.

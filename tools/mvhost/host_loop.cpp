@@ -39,7 +39,8 @@ void HostLoop::run_once(int max_wait_ms, int extra_fd) {
   const auto now = std::chrono::steady_clock::now();
   int wait = max_wait_ms;
   for (const Timer& t : timers_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
+    // Rounded up: a wait rounded down to 0 ms would spin until the timer is due.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count();
     wait = std::min<int>(wait, static_cast<int>(std::max<long long>(left, 0)));
   }
   std::vector<int> fds;

@@ -203,8 +203,10 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   // Whether this tick draws: only while the window can be seen and the host
-  // has not hidden it, so a window the host keeps unmapped costs one query
-  // to the display server per tick and no OpenGL call.
+  // has not hidden it, so a window the host keeps unmapped costs no OpenGL
+  // call and no request to the display server. Called after pump_events:
+  // the events that showed the window again are read, and the first tick
+  // after draws.
   bool check_shown() {
     const bool now = !host_hidden_ && window_->viewable();
     if (now == shown_) return now;
