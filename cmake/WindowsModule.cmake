@@ -2,7 +2,9 @@
 # VST3 bundle as Morvane.vst3/Contents/x86_64-win/Morvane.vst3. The .def file
 # names its only exports (without one, ld exports every symbol); the C++
 # runtime, libgcc and winpthread are linked in, so it imports system DLLs
-# only.
+# only. There is no link-time counterpart of Linux's -z nodelete: the module
+# pins itself once it starts a thread that may outlive an instance
+# (src/platform/module_residence.hpp).
 # morvane_plugin_module(TARGET WRAPPER DIR EDITOR_VIEW LIB): the module over
 # one wrapper build and the editor view built alike, written to DIR.
 function(morvane_plugin_module target wrapper dir)

@@ -11,13 +11,15 @@ namespace morvane::platform {
 
 // Starts a detached thread; `name` (the system may keep only 15 bytes of it) may be empty.
 // A thread that cannot be started is logged (target morvane::platform::threads).
+// The library stays loaded from the first call on (module_residence.hpp).
 void spawn_detached(std::string name, std::function<void()> work);
 
 // As spawn_detached, but tells the caller when the thread could not be
 // started (the system's error text) instead of logging it.
 Status try_spawn_detached(std::string name, std::function<void()> work);
 
-// Names the calling thread (for us and for the system's tools).
+// Names the calling thread (for us and for the system's tools); we keep its
+// first 64 bytes.
 void set_current_thread_name(const std::string& name);
 
 // The name given with set_current_thread_name or spawn_detached; none for

@@ -13,7 +13,10 @@ HINSTANCE this_module() {
 }
 
 // Its destructor runs as the module unloads: by then every window of ours is
-// gone (each instance destroys its own), so the class can go too.
+// gone (each instance destroys its own), so the class can go too. A pinned
+// module (module_residence.hpp) unloads only with the process: the class
+// then stays with its procedure, and a host loading the library again gets
+// this same module and class.
 class Registration {
  public:
   explicit Registration(WNDPROC procedure) {

@@ -2,7 +2,7 @@
 // Windows only: the window class of our plug-in windows. Registered once per
 // loaded copy of the module (its name carries the module's address, so two
 // copies in one host never share one), on first use, and unregistered when
-// the module unloads.
+// the module unloads (a pinned module: with the process).
 #include <windows.h>
 
 namespace morvane::platform {

@@ -21,6 +21,20 @@ TEST(Threads, NamedDetachedThreadRunsItsWork) {
   EXPECT_EQ(current_thread_name(), std::nullopt);
 }
 
+TEST(Threads, ANameIsKeptToItsFirst64BytesAndAnEmptyNameIsAName) {
+  const std::string long_name = "mv-" + std::string(70, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {long_name, long_name.substr(0, 64)}, {"", ""}, {"mv-short", "mv-short"}};
+  for (const auto& [given, kept] : cases) {
+    std::promise<std::optional<std::string>> seen;
+    spawn_detached("", [&, given = given] {
+      set_current_thread_name(given);
+      seen.set_value(current_thread_name());
+    });
+    EXPECT_EQ(seen.get_future().get(), kept);
+  }
+}
+
 TEST(Threads, EscapingExceptionIsReportedOnTheFailingThread) {
   std::promise<std::pair<crash_log::PanicInfo, std::optional<std::string>>> reported;
   crash_log::set_panic_hook(

@@ -16,8 +16,8 @@
 # edit and leaves the keyboard there; after a click into the editor, Ctrl+S
 # reaches the host's window with Ctrl held and Escape closes a popup (no
 # onKeyDown needed); the hints state survives closing and reopening; the
-# library unloads with no thread and no window class of ours left, also when
-# the instance is destroyed with its window open. gl21: 3.3 core is refused
+# library unloads with no window class of ours left (unless it stayed
+# resident), also when the instance is destroyed with its window open. gl21: 3.3 core is refused
 # and the 2.1 fallback draws. Exits 77 (skipped) without a display, Xvfb or xdotool.
 set -euo pipefail
 
@@ -57,6 +57,15 @@ find_host_window() {
   done
 }
 
+# After unloading: no window class of ours is left, unless the library
+# stayed resident (it pins itself once a thread of its own may outlive an
+# instance, as the update check started by the first frame may), and then
+# the class's procedure is still there.
+unloaded_cleanly() {
+  grep -qE "^unloaded classes=(0 resident=[01]|1 resident=1)$" "$work/out" ||
+    fail "our window class outlived the library: $(grep -E '^unloaded classes=' "$work/out")"
+}
+
 case "$variant" in
   plain | destroy-open | scaled) ;;
   gl21) export MESA_GL_VERSION_OVERRIDE=2.1 ;;  # 3.3 core is refused: the 2.1 fallback
@@ -75,7 +84,7 @@ if [ "$variant" = scaled ]; then
   click $((POWER_X * 5 / 4)) $((POWER_Y * 5 / 4))
   wait_count "^edit end [0-9]+ $POWER_PARAM\$" 1
   quit_host
-  grep -qE "^unloaded classes=0$" "$work/out" || fail "our window class outlived the library"
+  unloaded_cleanly
   echo "PASS: $format (scaled) under Wine"
   exit 0
 fi
@@ -195,7 +204,7 @@ find_host_window
 echo "frame time under Wine ($format, $variant): $(ask "ticktime " ticktime)"
 
 # 6. Destroyed (with the window open, a press held, in destroy-open) and
-# unloaded: no thread, no window class of ours left.
+# unloaded: no window class of ours left, unless the library stayed.
 if [ "$variant" = destroy-open ]; then
   x_input mousemove --window "$host_window" $POWER_X $POWER_Y mousedown 1
   frames
@@ -205,5 +214,5 @@ if [ "$variant" = destroy-open ]; then
 else
   quit_host
 fi
-grep -qE "^unloaded classes=0$" "$work/out" || fail "our window class outlived the library"
+unloaded_cleanly
 echo "PASS: $format ($variant) under Wine"

@@ -49,7 +49,9 @@ struct EditorRun {
 // 0 on success; prints its own errors.
 int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, const EditorRun& run);
 
-// Threads of this process whose names start with "mv-".
+// Threads of the plug-in in this process: on Linux those named "mv-..."; on
+// Windows every thread running code of its image, named or not (-1: not
+// known).
 int plugin_thread_count();
 
 }  // namespace mvhost

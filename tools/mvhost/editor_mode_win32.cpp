@@ -6,18 +6,17 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-#include <tlhelp32.h>
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "mvhost/editor_session.hpp"
+#include "mvhost/plugin_image.hpp"
 
 namespace mvhost {
 namespace {
@@ -176,8 +175,7 @@ class Win32HostWindow final : public EditorHostWindow {
     return ReleaseCapture() != 0;
   }
 
-  // Whether the class of the plug-in's window is still registered (after
-  // the library unloaded: it must not be).
+  // Whether the class of the plug-in's window is still registered.
   bool child_class_registered() const {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -240,34 +238,7 @@ class StdinLines final : public CommandInput {
   std::shared_ptr<Shared> shared_;
 };
 
-using ReadDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
-
 }  // namespace
-
-// Threads of this process whose descriptions start with "mv-".
-int plugin_thread_count() {
-  const auto read = reinterpret_cast<ReadDescription>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
-  if (!read) return 0;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  int count = 0;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
-    const HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
-    if (!thread) continue;
-    PWSTR text = nullptr;
-    if (SUCCEEDED(read(thread, &text)) && text) {
-      if (std::wstring_view(text).starts_with(L"mv-")) ++count;
-      LocalFree(text);
-    }
-    CloseHandle(thread);
-  }
-  CloseHandle(snapshot);
-  return count;
-}
 
 int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, const EditorRun& run) {
   // Lines end in "\n" alone, as the scripts reading them expect. Unbuffered,
@@ -284,7 +255,11 @@ int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, con
   std::unique_ptr<StdinLines> input;
   if (run.commands) input = std::make_unique<StdinLines>();
   const int status = run_editor_session(std::move(module), plugin_id, run, window, input.get());
-  std::printf("unloaded classes=%d\n", window.child_class_registered() ? 1 : 0);
+  // A class of ours may only outlive the library's last handle while its
+  // image stays resident (it pins itself once a thread of its own may
+  // outlive an instance): its procedure is then still there.
+  std::printf("unloaded classes=%d resident=%d\n", window.child_class_registered() ? 1 : 0,
+              plugin_image_resident() ? 1 : 0);
   // Everything is checked and printed, the plug-in unloaded. Under Wine an
   // ordinary exit then runs the system libraries' exit handlers (software
   // OpenGL's among them), and Wine's server kills a process (SIGKILL) that

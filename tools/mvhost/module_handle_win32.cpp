@@ -3,9 +3,20 @@
 #include <filesystem>
 
 #include "mvhost/module_handle.hpp"
+#include "mvhost/plugin_image.hpp"
 
 namespace mvhost {
 namespace {
+
+PluginImage loaded_image;
+
+// The image's extent from its own headers: loaded images are mapped whole.
+PluginImage image_of(HMODULE module) {
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
+  return {base, base + nt->OptionalHeader.SizeOfImage};
+}
 
 std::wstring wide(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -26,7 +37,18 @@ std::shared_ptr<void> open_library(const std::string& path, std::string& error) 
     error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
   }
+  loaded_image = image_of(h);
   return std::shared_ptr<void>(h, [](void* p) { FreeLibrary(static_cast<HMODULE>(p)); });
+}
+
+PluginImage last_plugin_image() { return loaded_image; }
+
+bool plugin_image_resident() {
+  HMODULE module = nullptr;
+  return loaded_image.begin &&
+         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(loaded_image.begin), &module) &&
+         reinterpret_cast<std::uintptr_t>(module) == loaded_image.begin;
 }
 
 void* library_symbol(const std::shared_ptr<void>& library, const char* name) {
