@@ -22,7 +22,8 @@
 // UI timers have fired N more times), dirty (-> "dirty N": how often the plug-in
 // marked the project modified), ticktime (Windows: -> "ticktime N mean MS max
 // MS": how long the plug-in's window timer messages took), quit, destroy (the instance goes with its
-// window still open, as some hosts do).
+// window still open, as some hosts do; the process then lives on with the
+// module loaded until "quit" or the end of the input).
 #include <memory>
 #include <string>
 

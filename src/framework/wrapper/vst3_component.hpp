@@ -2,10 +2,12 @@
 // One VST3 class: the audio component, which is also its own edit controller.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/vst3_ref_count.hpp"
+#include "framework/wrapper/instance_gate.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
 #include "platform/thread_checks.hpp"
@@ -39,8 +41,9 @@ class ControllerStateShim : public vst3::IEditController {
 // Edits the editor makes reach a VST3 host through its component handler,
 // from the UI thread. A state the editor set (possibly on a worker thread) is
 // only marked; the UI thread announces it when it next calls deliver_pending
-// (the editor's timer): restartComponent for the values, and setDirty when
-// the handler offers IComponentHandler2, so the project counts as modified.
+// (the editor's timer, or the host's next call on the UI thread while no
+// window is open): restartComponent for the values, and setDirty when the
+// handler offers IComponentHandler2, so the project counts as modified.
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
@@ -153,6 +156,8 @@ class Vst3Component final : public ComponentStateShim,
   double sample_rate_ = 48000.0;
   vst3::IComponentHandler* handler_ = nullptr;
   Vst3EditNotifier notifier_{handler_};
+  // Shared with the editor's host-state handle; closed as the component goes.
+  std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
   std::vector<std::uint8_t> last_restored_;
 };
 
