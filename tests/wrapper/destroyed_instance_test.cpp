@@ -195,7 +195,9 @@ TEST_P(HostStateHandleAfterDestroy, TheEditorsThreadsFailAsNotAvailableAndEnd) {
       EXPECT_EQ(shown[i].title, op.dialogs[i].title);
       EXPECT_EQ(shown[i].text, op.dialogs[i].text);
     }
-    if (op.warning) EXPECT_TRUE(log.contains("morvane::ui::editor::handlers", op.warning + kNotAvailable));
+    if (op.warning) {
+      EXPECT_TRUE(log.contains("morvane::ui::editor::handlers", op.warning + kNotAvailable));
+    }
     EXPECT_FALSE(ui::current_preset(editor.context.current)) << "a failed command leaves the current preset";
     EXPECT_FALSE(fs::exists(editor.dir.path() / "New.mvp")) << "nothing is saved without the host's state";
     // Every later operation fails the same way, calling nothing.
