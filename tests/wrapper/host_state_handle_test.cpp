@@ -62,7 +62,7 @@ struct RecordingNotifier final : HostEditNotifier {
   std::vector<std::string> calls;
 };
 
-struct HandleFixture : ::testing::Test {
+struct HostStateHandleFixture : ::testing::Test {
   TwoParamCore* owned = new TwoParamCore;
   TwoParamCore& core = *owned;
   InstanceRunner runner{std::unique_ptr<PluginCore>(owned)};
@@ -71,7 +71,7 @@ struct HandleFixture : ::testing::Test {
   WrapperHostStateHandle handle{runner, notifier, gate};
 };
 
-TEST_F(HandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::string gain = std::to_string(host_param_id("gain"));
+TEST_F(HostStateHandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::string gain = std::to_string(host_param_id("gain"));
   handle.begin_parameter_gesture("gain");
   handle.set_parameter_normalized("gain", 0.5f);
   handle.end_parameter_gesture("gain");
@@ -80,7 +80,7 @@ TEST_F(HandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::s
   EXPECT_EQ(core.normalized(0), 0.5);
 }
 
-TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
+TEST_F(HostStateHandleFixture, StatesGoThroughTheHostRestorePath) {
   HostState state = handle.get_state();
   EXPECT_EQ(state.version, "1.3.1");
   EXPECT_EQ(std::get<float>(state.params.at("gain")), 0.25f);
@@ -100,20 +100,20 @@ TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed"}));
 }
 
-TEST_F(HandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
+TEST_F(HostStateHandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
   handle.set_state(handle.get_state());
   handle.poll_ui_notifications();
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed", "delivered"}));
 }
 
-TEST_F(HandleFixture, AModifiedStateIsMarkedThenDeliveryIsAskedFor) {
+TEST_F(HostStateHandleFixture, AModifiedStateIsMarkedThenDeliveryIsAskedFor) {
   handle.state_modified();
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"saved state changed", "delivery requested"}));
 }
 
 // The instance is gone (its gate closed): the handle touches nothing of it
 // and says so.
-TEST_F(HandleFixture, OnceTheInstanceIsGoneNoCallReachesIt) {
+TEST_F(HostStateHandleFixture, OnceTheInstanceIsGoneNoCallReachesIt) {
   EXPECT_TRUE(handle.available());
   gate->close();
   EXPECT_FALSE(handle.available());
@@ -133,7 +133,7 @@ TEST_F(HandleFixture, OnceTheInstanceIsGoneNoCallReachesIt) {
 
 // The host destroys the instance while a worker is inside a call: the
 // destruction waits for the call to end, and no later call gets in.
-TEST_F(HandleFixture, TheInstanceGoesOnlyAfterTheCallsInsideItEnded) {
+TEST_F(HostStateHandleFixture, TheInstanceGoesOnlyAfterTheCallsInsideItEnded) {
   std::promise<void> inside, release;
   std::shared_future<void> released = release.get_future().share();
   core.during_save = [&] {
