@@ -27,13 +27,15 @@ namespace {
 // failure.
 //
 // What the editor's threads change is only marked (Vst3EditNotifier); the
-// view's timer tells the host, and with no view open nothing ticks (a VST3
-// host on Linux offers its run loop through the view's frame). So the UI
-// thread's calls that a host keeps making without a window (the
-// controller's parameter calls, getState as it saves, activation, a new
-// component handler, createView) first tell the host what was marked:
-// restartComponent and setDirty reach it at its next such call at the
-// latest. A state the host loads itself covers what was marked.
+// view's timer tells the host. With no view open, a Linux host's run loop is
+// there only when its context offers one (IPluginFactory3::setHostContext,
+// or the context initialize gets): a timer of ours on it then tells the
+// host. Without one nothing ticks, so the UI thread's calls that a host
+// keeps making without a window (the controller's parameter calls, getState
+// as it saves, activation, a new component handler, createView) first tell
+// the host what was marked: restartComponent and setDirty reach it at its
+// next such call at the latest. A state the host loads itself covers what
+// was marked.
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;
 constexpr EntryThread kAnyThread = EntryThread::Any;
@@ -155,8 +157,24 @@ bool Vst3EditNotifier::set_dirty() {
   return true;
 }
 
-Vst3Component::Vst3Component(const PluginDefinition& def)
-    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {
+tresult Vst3NoticeTimer::queryInterface(const TUID iid, void** obj) {
+  return host_entry("FUnknown::queryInterface", kAnyThread, tresult{kNoInterface}, [&]() -> tresult {
+    if (!obj) return kInvalidArgument;
+    *obj = nullptr;
+    if (!iid::FUnknown.equals(iid) && !iid::ITimerHandler.equals(iid)) return kNoInterface;
+    *obj = static_cast<ITimerHandler*>(this);
+    return kResultOk;
+  });
+}
+
+void Vst3NoticeTimer::onTimer() {
+  host_entry("ITimerHandler::onTimer", kUiThread, [&] { notifier_.deliver_pending(); });
+}
+
+Vst3Component::Vst3Component(const PluginDefinition& def, FUnknown* host_context)
+    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])),
+      host_context_(host_context) {
+  if (host_context_) host_context_->addRef();
   runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_, gate_));
 }
 
@@ -164,7 +182,32 @@ Vst3Component::~Vst3Component() {
   // The editor's threads are shut out before anything they reach goes (the
   // view, which holds the component, is gone already).
   gate_->close();
+  stop_notice_timer();
+  if (host_context_) host_context_->release();
   if (handler_) handler_->release();
+}
+
+// The run loop of the factory's host context, else of the context
+// initialize gets (hosts that offer one give it through either).
+void Vst3Component::start_notice_timer(FUnknown* context) {
+  constexpr std::uint64_t kNoticePeriodMs = 50;
+  for (FUnknown* offer : {host_context_, context}) {
+    if (run_loop_ || !offer) continue;
+    void* loop = nullptr;
+    if (offer->queryInterface(iid::IRunLoop.bytes, &loop) != kResultOk || !loop) continue;
+    run_loop_ = static_cast<IRunLoop*>(loop);
+    if (run_loop_->registerTimer(&notice_timer_, kNoticePeriodMs) != kResultOk) {
+      run_loop_->release();
+      run_loop_ = nullptr;
+    }
+  }
+}
+
+void Vst3Component::stop_notice_timer() {
+  if (!run_loop_) return;
+  run_loop_->unregisterTimer(&notice_timer_);
+  run_loop_->release();
+  run_loop_ = nullptr;
 }
 
 tresult Vst3Component::queryInterface(const TUID iid, void** obj) {
@@ -191,13 +234,15 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
-tresult Vst3Component::initialize(FUnknown*) {
+tresult Vst3Component::initialize(FUnknown* context) {
   return host_entry("IPluginBase::initialize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    start_notice_timer(context);
     return kResultOk;
   });
 }
 tresult Vst3Component::terminate() {
   return host_entry("IPluginBase::terminate", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    stop_notice_timer();
     runner_.reclaim();
     return kResultOk;
   });
