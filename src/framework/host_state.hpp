@@ -39,6 +39,12 @@ class HostStateHandle {
   // UI thread, on every tick of the editor's timer: tells the host now
   // what `set_state` calls on other threads could only mark.
   virtual void poll_ui_notifications() {}
+  // False once the instance this handle reaches is gone (the host destroyed
+  // it while a thread of the editor still holds the handle); it never turns
+  // true again. From then on every call does nothing: get_state gives an
+  // empty state, set_state drops the state. A call followed by a check that
+  // still finds it true was made on the live instance.
+  virtual bool available() const { return true; }
 };
 
 using HostStateHandlePtr = std::shared_ptr<HostStateHandle>;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -193,6 +194,146 @@ TEST(EditorModifiedProject, Vst3SetsDirtyOnTheUiThreadWhenOfferedElseRestartsAsB
     EXPECT_EQ(handler.log.take(), (Calls{{values, main}}));
     v.controller->setComponentHandler(nullptr);
   }
+}
+
+// The editor's change runs on a worker and is held inside the restore until
+// the host has closed the window; then it ends. Gives the worker's id.
+template <class CloseWindow>
+std::thread::id change_finishes_after_the_window_closed(FakeCore& core, CloseWindow close_window) {
+  std::promise<void> inside, release;
+  std::shared_future<void> released = release.get_future().share();
+  core.during_restore = [&] {
+    inside.set_value();
+    released.wait();
+  };
+  std::thread::id worker;
+  std::thread change([&] {
+    worker = std::this_thread::get_id();
+    platform::mark_current_thread_as_worker();
+    core.handle->set_state(core.handle->get_state());
+    core.handle->state_modified();
+  });
+  inside.get_future().wait();
+  close_window();
+  release.set_value();
+  change.join();
+  core.during_restore = nullptr;
+  return worker;
+}
+
+// CLAP asks for the main-thread callback from the worker, window or not.
+TEST(EditorModifiedProject, ClapIsToldOnItsMainThreadOfAChangeThatEndsAfterTheWindowClosed) {
+  const clap_plugin_t* p = clap_factory()->create_plugin(clap_factory(), recording_clap_host(), "com.example.fake");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->init(p));
+  FakeCore& core = *FakeCore::last();
+  const auto* gui = static_cast<const clap_plugin_gui_t*>(p->get_extension(p, kClapExtGui));
+  ASSERT_NE(gui, nullptr);
+  ASSERT_TRUE(gui->create(p, kClapWindowApiNative, false));
+  int parent = 0;
+  clap_window_t window{kClapWindowApiNative, {}};
+  window.ptr = &parent;
+  ASSERT_TRUE(gui->set_parent(p, &window));
+  const auto worker = change_finishes_after_the_window_closed(core, [&] {
+    gui->destroy(p);
+    clap_log().take();  // the window's own frame requests
+  });
+  EXPECT_EQ(clap_log().take(), (Calls{{"request_callback", worker}}));
+  p->on_main_thread(p);
+  const auto main = std::this_thread::get_id();
+  EXPECT_EQ(clap_log().take(), (Calls{{"rescan", main}, {"mark_dirty", main}}));
+  p->destroy(p);
+}
+
+// VST3 offers no timer without a view: the host's next call on its UI thread
+// brings restartComponent and setDirty, once.
+TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfterTheViewClosed) {
+  const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
+  const auto main = std::this_thread::get_id();
+  struct Case {
+    const char* call;
+    void (*make)(Vst3Plugin&);
+  };
+  const Case cases[] = {
+      {"getParamNormalized (a value shown)", [](Vst3Plugin& v) { v.controller->getParamNormalized(0); }},
+      {"getParameterInfo", [](Vst3Plugin& v) {
+         ParameterInfo info{};
+         v.controller->getParameterInfo(0, info);
+       }},
+      {"getState (the project saved)", [](Vst3Plugin& v) {
+         OneByteStream out;
+         v.component->getState(&out);
+       }},
+  };
+  for (const auto& k : cases) {
+    Vst3Plugin v;
+    RecordingHandler handler(true);
+    ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
+    IPlugView* view = v.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    int parent = 0;
+    ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
+    change_finishes_after_the_window_closed(*v.core, [&] {
+      view->removed();
+      view->release();
+    });
+    EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
+    k.make(v);
+    EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}})) << k.call;
+    k.make(v);
+    EXPECT_TRUE(handler.log.take().empty()) << k.call << ": told once";
+    v.controller->setComponentHandler(nullptr);
+  }
+}
+
+// A host context that offers its run loop, as Linux hosts may without a view.
+class RecordingRunLoop final : public IRunLoop {
+ public:
+  tresult queryInterface(const TUID iid, void** obj) override {
+    *obj = iid::IRunLoop.equals(iid) || iid::FUnknown.equals(iid) ? static_cast<IRunLoop*>(this) : nullptr;
+    return *obj ? kResultOk : kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult registerEventHandler(IEventHandler*, int) override { return kResultFalse; }
+  tresult unregisterEventHandler(IEventHandler*) override { return kResultFalse; }
+  tresult registerTimer(ITimerHandler* handler, std::uint64_t) override {
+    timer = handler;
+    return kResultOk;
+  }
+  tresult unregisterTimer(ITimerHandler* handler) override {
+    if (handler == timer) timer = nullptr;
+    return kResultOk;
+  }
+  ITimerHandler* timer = nullptr;
+};
+
+// With the host's run loop, our timer tells the host without waiting for a
+// call of its own; terminate takes the timer off again.
+TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOffersOne) {
+  const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
+  const auto main = std::this_thread::get_id();
+  RecordingRunLoop loop;
+  Vst3Plugin v;
+  ASSERT_EQ(v.component->initialize(&loop), kResultOk);
+  ASSERT_NE(loop.timer, nullptr);
+  RecordingHandler handler(true);
+  ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
+  IPlugView* view = v.controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  int parent = 0;
+  ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
+  change_finishes_after_the_window_closed(*v.core, [&] {
+    view->removed();
+    view->release();
+  });
+  EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
+  loop.timer->onTimer();
+  loop.timer->onTimer();
+  EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}}));
+  ASSERT_EQ(v.component->terminate(), kResultOk);
+  EXPECT_EQ(loop.timer, nullptr);
+  v.controller->setComponentHandler(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // wrappers in-process the way a host does. The core (and its editor view)
 // can be told to throw from every method, to test the entry guards.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -85,11 +86,18 @@ class FakeCore final : public PluginCore {
   std::optional<double> text_to_normalized(std::uint32_t, std::string_view) const override {
     return maybe_throw(), 0.5;
   }
-  std::vector<std::uint8_t> save_state() const override { return maybe_throw(), std::vector<std::uint8_t>{'{', '}'}; }
+  std::vector<std::uint8_t> save_state() const override {
+    maybe_throw();
+    if (during_save) during_save();
+    return {'{', '}'};
+  }
   std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t>, bool, std::string&) override {
     maybe_throw();
+    if (during_restore) during_restore();
     return std::make_unique<PreparedRestore>();
   }
+  // Run inside save_state and prepare_restore: a test holds a call there.
+  std::function<void()> during_save, during_restore;
   void apply_restore(PreparedRestore&, bool) override { maybe_throw(); }
   void attach_host_state(HostStateHandlePtr h) override { handle = std::move(h); }
   EditorView* editor_view() override { return maybe_throw(), &view; }

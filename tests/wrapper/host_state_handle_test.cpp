@@ -1,6 +1,12 @@
 // The editor's handle to the host, over the shared wrapper code.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "platform/thread_role.hpp"
 #include "wrapper/audio_role.hpp"
 
 #include "framework/wrapper/wrapper_host_state.hpp"
@@ -19,6 +25,7 @@ class TwoParamCore final : public PluginCore {
   std::optional<std::string> value_text(std::uint32_t, double) const override { return std::nullopt; }
   std::optional<double> text_to_normalized(std::uint32_t, std::string_view) const override { return std::nullopt; }
   std::vector<std::uint8_t> save_state() const override {
+    if (during_save) during_save();
     const std::string json = R"({"version":"1.3.1","params":{"gain":{"f32":0.25}},"fields":{"flpool":"\"[]\""}})";
     return {json.begin(), json.end()};
   }
@@ -35,6 +42,7 @@ class TwoParamCore final : public PluginCore {
 
   std::string last_bytes;
   int applied = 0;
+  std::function<void()> during_save;  // a test holds a call here
 
  private:
   std::vector<ParamInfo> infos_;
@@ -54,15 +62,16 @@ struct RecordingNotifier final : HostEditNotifier {
   std::vector<std::string> calls;
 };
 
-struct HandleFixture : ::testing::Test {
+struct HostStateHandleFixture : ::testing::Test {
   TwoParamCore* owned = new TwoParamCore;
   TwoParamCore& core = *owned;
   InstanceRunner runner{std::unique_ptr<PluginCore>(owned)};
   RecordingNotifier notifier;
-  WrapperHostStateHandle handle{runner, notifier};
+  std::shared_ptr<InstanceGate> gate = std::make_shared<InstanceGate>();
+  WrapperHostStateHandle handle{runner, notifier, gate};
 };
 
-TEST_F(HandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::string gain = std::to_string(host_param_id("gain"));
+TEST_F(HostStateHandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::string gain = std::to_string(host_param_id("gain"));
   handle.begin_parameter_gesture("gain");
   handle.set_parameter_normalized("gain", 0.5f);
   handle.end_parameter_gesture("gain");
@@ -71,7 +80,7 @@ TEST_F(HandleFixture, GesturesReachTheHostInOrderAndSetTheValue) {  const std::s
   EXPECT_EQ(core.normalized(0), 0.5);
 }
 
-TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
+TEST_F(HostStateHandleFixture, StatesGoThroughTheHostRestorePath) {
   HostState state = handle.get_state();
   EXPECT_EQ(state.version, "1.3.1");
   EXPECT_EQ(std::get<float>(state.params.at("gain")), 0.25f);
@@ -91,15 +100,61 @@ TEST_F(HandleFixture, StatesGoThroughTheHostRestorePath) {
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed"}));
 }
 
-TEST_F(HandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
+TEST_F(HostStateHandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
   handle.set_state(handle.get_state());
   handle.poll_ui_notifications();
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed", "delivered"}));
 }
 
-TEST_F(HandleFixture, AModifiedStateIsMarkedThenDeliveryIsAskedFor) {
+TEST_F(HostStateHandleFixture, AModifiedStateIsMarkedThenDeliveryIsAskedFor) {
   handle.state_modified();
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"saved state changed", "delivery requested"}));
+}
+
+// The instance is gone (its gate closed): the handle touches nothing of it
+// and says so.
+TEST_F(HostStateHandleFixture, OnceTheInstanceIsGoneNoCallReachesIt) {
+  EXPECT_TRUE(handle.available());
+  gate->close();
+  EXPECT_FALSE(handle.available());
+  handle.begin_parameter_gesture("gain");
+  handle.set_parameter_normalized("gain", 0.5f);
+  handle.end_parameter_gesture("gain");
+  const HostState state = handle.get_state();
+  handle.set_state(HostState{"1.3.1", {{"gain", 0.75f}}, {}});
+  handle.state_modified();
+  handle.poll_ui_notifications();
+  EXPECT_TRUE(notifier.calls.empty());
+  EXPECT_TRUE(state.version.empty() && state.params.empty() && state.fields.empty());
+  EXPECT_TRUE(core.last_bytes.empty());
+  EXPECT_EQ(core.normalized(0), 0.0);
+  gate->close();  // a second close returns at once
+}
+
+// The host destroys the instance while a worker is inside a call: the
+// destruction waits for the call to end, and no later call gets in.
+TEST_F(HostStateHandleFixture, TheInstanceGoesOnlyAfterTheCallsInsideItEnded) {
+  std::promise<void> inside, release;
+  std::shared_future<void> released = release.get_future().share();
+  core.during_save = [&] {
+    inside.set_value();
+    released.wait();
+  };
+  HostState read;
+  std::thread worker([&] {
+    platform::mark_current_thread_as_worker();
+    read = handle.get_state();
+  });
+  inside.get_future().wait();
+  auto destroyed = std::async(std::launch::async, [&] { gate->close(); });
+  // Not a timing assumption: a destruction that does not wait ends here at once.
+  EXPECT_EQ(destroyed.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  release.set_value();
+  destroyed.wait();
+  worker.join();
+  EXPECT_EQ(read.version, "1.3.1");  // the call inside ran to its end on the live instance
+  EXPECT_FALSE(handle.available());
+  EXPECT_TRUE(handle.get_state().version.empty());
 }
 
 }  // namespace

@@ -30,7 +30,8 @@
 // (Windows: our window captures the pointer and lets it go, as another
 // window does during a drag; -> "pointer taken", elsewhere "pointer not
 // taken"), quit, destroy (the instance goes with its window still open, as
-// some hosts do).
+// some hosts do; the process then lives on with the module loaded until
+// "quit" or the end of the input).
 #include <memory>
 #include <string>
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -77,6 +78,7 @@ class EditorSession {
     in >> word;
     if (word == "quit") return false;
     if (word == "destroy") {
+      destroyed_ = true;
       destroy_open_ = open_;
       return false;
     }
@@ -230,6 +232,7 @@ class EditorSession {
 
   bool is_open() const { return open_; }
   bool destroy_open() const { return destroy_open_; }
+  bool destroyed() const { return destroyed_; }
 
   std::optional<std::uint32_t> id_of(const std::string& name) const {
     for (const auto& [id, n] : names_)
@@ -246,8 +249,25 @@ class EditorSession {
   std::uint32_t width_ = 840, height_ = 700;
   bool open_ = false;
   bool destroy_open_ = false;
+  bool destroyed_ = false;  // ended by "destroy"
   std::deque<std::uint64_t> frames_due_;  // timer counts that "frames" waits for
 };
+
+// After "destroy" the process lives on with the module loaded, as a host
+// does that goes on running: threads of the plug-in may still be at work.
+// It goes on to unload at "quit" or when the input ends.
+void wait_for_quit(CommandInput& input) {
+  for (;;) {
+    std::string line;
+    bool ended = false;
+    while (input.next_line(line, ended)) {
+      if (line == "quit") return;
+      if (!line.empty()) std::printf("unknown command after destroy %s\n", line.c_str());
+    }
+    if (ended) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 }  // namespace
 
@@ -261,10 +281,12 @@ int run_editor_session(std::shared_ptr<Module> module, const std::string& plugin
       std::fprintf(stderr, "mvhost: %s\n", error.c_str());
       return 1;
     }
+    bool destroyed = false;
     {
       EditorSession session(*plugin, window, run, input);
       if (!session.open()) return 1;
       status = session.loop();
+      destroyed = session.destroyed();
       if (session.destroy_open()) {
         plugin->keep_editor_open_until_destroyed();
         std::printf("destroying with the editor open\n");
@@ -274,6 +296,7 @@ int run_editor_session(std::shared_ptr<Module> module, const std::string& plugin
     }
     plugin.reset();
     std::printf("destroyed\n");
+    if (destroyed && input) wait_for_quit(*input);
   }
   module.reset();
   std::printf("unloaded threads=%d\n", plugin_thread_count());

@@ -17,6 +17,7 @@
 #include "framework/wrapper/clap_gui.hpp"
 #include "framework/wrapper/edit_queue.hpp"
 #include "framework/wrapper/host_entry.hpp"
+#include "framework/wrapper/instance_gate.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/scripted_file_dialogs.hpp"
 #include "framework/wrapper/stepped_values.hpp"
@@ -54,6 +55,14 @@ struct ClapInstance {
   ClapInstance(const PluginDefinition& definition)
       : def(&definition), runner(std::make_unique<InstanceRunner>(definition.create_core())),
         edits(runner->param_count()), notifier(*this) {}
+  // The window closes first (its last gestures still reach the host), then
+  // the editor's threads are shut out before anything they reach goes.
+  ~ClapInstance() {
+    gui.reset();
+    gate->close();
+  }
+  ClapInstance(const ClapInstance&) = delete;
+  ClapInstance& operator=(const ClapInstance&) = delete;
   clap_plugin_t plugin{};
   const clap_host_t* host = nullptr;
   const PluginDefinition* def = nullptr;
@@ -65,6 +74,7 @@ struct ClapInstance {
   std::atomic<bool> dirty_wanted{false};
   EditQueue edits;
   ClapEditNotifier notifier;
+  std::shared_ptr<InstanceGate> gate = std::make_shared<InstanceGate>();
   std::unique_ptr<ClapGui> gui;  // after the runner: closed before the core goes
 
   std::uint32_t channel_count() const { return def->output_channel_counts[layout_index]; }
@@ -524,7 +534,7 @@ const clap_plugin_t* factory_create(const clap_plugin_factory_t* f, const clap_h
     auto instance = std::make_unique<ClapInstance>(*factory.def);
     ClapInstance* s = instance.get();
     s->host = host;
-    s->runner->core().attach_host_state(std::make_shared<WrapperHostStateHandle>(*s->runner, s->notifier));
+    s->runner->core().attach_host_state(std::make_shared<WrapperHostStateHandle>(*s->runner, s->notifier, s->gate));
     s->gui = std::make_unique<ClapGui>(host, s->runner->core());
     s->plugin.desc = &factory.descriptor;
     s->plugin.plugin_data = s;

@@ -2,9 +2,11 @@
 
 #if MORVANE_TEST_HOOKS
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_dialogs.hpp"
@@ -41,6 +43,11 @@ void install_scripted_file_dialogs() {
     platform::set_file_dialog_hook([answers = std::string(answers)](const platform::FileDialogRequest&) {
       static std::atomic<int> asked{0};
       const int index = asked.fetch_add(1);
+      std::ofstream(answers + ".asked", std::ios::app) << "open " << index + 1 << '\n';
+      // Left open (as a user may leave a dialog) while the ".hold" file is there.
+      std::error_code error;
+      while (std::filesystem::exists(answers + ".hold", error))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       auto answer = scripted_answer(answers, index);
       std::ofstream(answers + ".asked", std::ios::app) << "answered " << index + 1 << '\n';
       return answer;

@@ -25,6 +25,17 @@ namespace {
 // Every method a host calls runs through host_entry (host_entry.hpp) with
 // its thread as VST3 states it and kInternalError (or the type's zero) for
 // failure.
+//
+// What the editor's threads change is only marked (Vst3EditNotifier); the
+// view's timer tells the host. With no view open, a Linux host's run loop is
+// there only when its context offers one (IPluginFactory3::setHostContext,
+// or the context initialize gets): a timer of ours on it then tells the
+// host. Without one nothing ticks, so the UI thread's calls that a host
+// keeps making without a window (the controller's parameter calls, getState
+// as it saves, activation, a new component handler, createView) first tell
+// the host what was marked: restartComponent and setDirty reach it at its
+// next such call at the latest. A state the host loads itself covers what
+// was marked.
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;
 constexpr EntryThread kAnyThread = EntryThread::Any;
@@ -146,13 +157,57 @@ bool Vst3EditNotifier::set_dirty() {
   return true;
 }
 
-Vst3Component::Vst3Component(const PluginDefinition& def)
-    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])) {
-  runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_));
+tresult Vst3NoticeTimer::queryInterface(const TUID iid, void** obj) {
+  return host_entry("FUnknown::queryInterface", kAnyThread, tresult{kNoInterface}, [&]() -> tresult {
+    if (!obj) return kInvalidArgument;
+    *obj = nullptr;
+    if (!iid::FUnknown.equals(iid) && !iid::ITimerHandler.equals(iid)) return kNoInterface;
+    *obj = static_cast<ITimerHandler*>(this);
+    return kResultOk;
+  });
+}
+
+void Vst3NoticeTimer::onTimer() {
+  host_entry("ITimerHandler::onTimer", kUiThread, [&] { notifier_.deliver_pending(); });
+}
+
+Vst3Component::Vst3Component(const PluginDefinition& def, FUnknown* host_context)
+    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])),
+      host_context_(host_context) {
+  if (host_context_) host_context_->addRef();
+  runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_, gate_));
 }
 
 Vst3Component::~Vst3Component() {
+  // The editor's threads are shut out before anything they reach goes (the
+  // view, which holds the component, is gone already).
+  gate_->close();
+  stop_notice_timer();
+  if (host_context_) host_context_->release();
   if (handler_) handler_->release();
+}
+
+// The run loop of the factory's host context, else of the context
+// initialize gets (hosts that offer one give it through either).
+void Vst3Component::start_notice_timer(FUnknown* context) {
+  constexpr std::uint64_t kNoticePeriodMs = 50;
+  for (FUnknown* offer : {host_context_, context}) {
+    if (run_loop_ || !offer) continue;
+    void* loop = nullptr;
+    if (offer->queryInterface(iid::IRunLoop.bytes, &loop) != kResultOk || !loop) continue;
+    run_loop_ = static_cast<IRunLoop*>(loop);
+    if (run_loop_->registerTimer(&notice_timer_, kNoticePeriodMs) != kResultOk) {
+      run_loop_->release();
+      run_loop_ = nullptr;
+    }
+  }
+}
+
+void Vst3Component::stop_notice_timer() {
+  if (!run_loop_) return;
+  run_loop_->unregisterTimer(&notice_timer_);
+  run_loop_->release();
+  run_loop_ = nullptr;
 }
 
 tresult Vst3Component::queryInterface(const TUID iid, void** obj) {
@@ -179,13 +234,15 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
-tresult Vst3Component::initialize(FUnknown*) {
+tresult Vst3Component::initialize(FUnknown* context) {
   return host_entry("IPluginBase::initialize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    start_notice_timer(context);
     return kResultOk;
   });
 }
 tresult Vst3Component::terminate() {
   return host_entry("IPluginBase::terminate", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    stop_notice_timer();
     runner_.reclaim();
     return kResultOk;
   });
@@ -249,6 +306,7 @@ tresult Vst3Component::activateBus(std::int32_t type, std::int32_t dir, std::int
 
 tresult Vst3Component::setActive(TBool state) {
   return host_entry("IComponent::setActive", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     if (state) {
       runner_.activate(channel_count(), sample_rate_);
     } else {
@@ -277,6 +335,7 @@ tresult Vst3Component::setState_impl(IBStream* state) {
 
 tresult Vst3Component::getState_impl(IBStream* state) {
   return host_entry("IComponent::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     std::vector<std::uint8_t> bytes = runner_.save_state();
     return write_all(state, bytes) ? kResultOk : kResultFalse;
   });
@@ -395,18 +454,21 @@ tresult Vst3Component::IEditController_setState(IBStream*) {
 }
 tresult Vst3Component::IEditController_getState(IBStream*) {
   return host_entry("IEditController::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     return kResultOk;
   });
 }
 
 std::int32_t Vst3Component::getParameterCount() {
   return host_entry("IEditController::getParameterCount", kUiThread, std::int32_t{0}, [&]() -> std::int32_t {
+    notifier_.deliver_pending();
     return static_cast<std::int32_t>(runner_.param_count());
   });
 }
 
 tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info) {
   return host_entry("IEditController::getParameterInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     if (index < 0 || static_cast<std::uint32_t>(index) >= runner_.param_count()) return kInvalidArgument;
     const ParamInfo& p = runner_.core().parameters()[index];
     std::memset(&info, 0, sizeof(info));
@@ -428,6 +490,7 @@ tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info)
 
 tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
   return host_entry("IEditController::getParamStringByValue", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
     auto text = runner_.core().value_text(*index, value);
@@ -439,6 +502,7 @@ tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, Strin
 
 tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamValue& value) {
   return host_entry("IEditController::getParamValueByString", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
     char utf8[512];
@@ -454,6 +518,7 @@ tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamVa
 // that the normalized values stand for.
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
   return host_entry("IEditController::normalizedParamToPlain", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+    notifier_.deliver_pending();
     auto index = runner_.ids().index_of(id);
     if (!index) return value;
     return to_host_units(runner_.core().parameters()[*index].step_count, value);
@@ -462,6 +527,7 @@ ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
 
 ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
   return host_entry("IEditController::plainParamToNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+    notifier_.deliver_pending();
     auto index = runner_.ids().index_of(id);
     if (!index) return plain;
     const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
@@ -472,6 +538,7 @@ ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
 
 ParamValue Vst3Component::getParamNormalized(ParamID id) {
   return host_entry("IEditController::getParamNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+    notifier_.deliver_pending();
     auto index = runner_.ids().index_of(id);
     return index ? runner_.core().normalized(*index) : 0.0;
   });
@@ -479,6 +546,7 @@ ParamValue Vst3Component::getParamNormalized(ParamID id) {
 
 tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
   return host_entry("IEditController::setParamNormalized", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+    notifier_.deliver_pending();
     auto index = runner_.ids().index_of(id);
     if (!index || !std::isfinite(value)) return kInvalidArgument;
     runner_.set_param_now(*index, std::clamp(value, 0.0, 1.0));
@@ -492,12 +560,14 @@ tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
     if (handler) handler->addRef();
     if (handler_) handler_->release();
     handler_ = handler;
+    notifier_.deliver_pending();
     return kResultOk;
   });
 }
 
 IPlugView* Vst3Component::createView(FIDString name) {
   return host_entry("IEditController::createView", kUiThread, static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
+    notifier_.deliver_pending();
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
     EditorView* editor = runner_.core().editor_view();
     if (!editor) return nullptr;

@@ -2,10 +2,12 @@
 // One VST3 class: the audio component, which is also its own edit controller.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/vst3_ref_count.hpp"
+#include "framework/wrapper/instance_gate.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
 #include "platform/thread_checks.hpp"
@@ -39,8 +41,9 @@ class ControllerStateShim : public vst3::IEditController {
 // Edits the editor makes reach a VST3 host through its component handler,
 // from the UI thread. A state the editor set (possibly on a worker thread) is
 // only marked; the UI thread announces it when it next calls deliver_pending
-// (the editor's timer): restartComponent for the values, and setDirty when
-// the handler offers IComponentHandler2, so the project counts as modified.
+// (the editor's timer, or the host's next call on the UI thread while no
+// window is open): restartComponent for the values, and setDirty when the
+// handler offers IComponentHandler2, so the project counts as modified.
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
   explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
@@ -79,12 +82,28 @@ class Vst3EditNotifier final : public HostEditNotifier {
   std::atomic<bool> dirty_pending_{false};
 };
 
+// A timer on the host's run loop that tells the host what the editor's
+// threads marked, also while no view is open. Owned by the component, which
+// unregisters it before it goes; so it counts no references.
+class Vst3NoticeTimer final : public vst3::ITimerHandler {
+ public:
+  explicit Vst3NoticeTimer(Vst3EditNotifier& notifier) : notifier_(notifier) {}
+  vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  void onTimer() override;
+
+ private:
+  Vst3EditNotifier& notifier_;
+};
+
 class Vst3Component final : public ComponentStateShim,
                             public vst3::IAudioProcessor,
                             public ControllerStateShim,
                             public vst3::IProcessContextRequirements {
  public:
-  explicit Vst3Component(const PluginDefinition& definition);
+  // `host_context`: the factory's host context (IPluginFactory3), or null.
+  Vst3Component(const PluginDefinition& definition, vst3::FUnknown* host_context);
   virtual ~Vst3Component();
 
   // FUnknown
@@ -145,6 +164,9 @@ class Vst3Component final : public ComponentStateShim,
   vst3::tresult setState_impl(vst3::IBStream* state);
   vst3::tresult getState_impl(vst3::IBStream* state);
   std::uint32_t channel_count() const;
+  // The host's run loop, when its context offers one (Linux hosts may).
+  void start_notice_timer(vst3::FUnknown* context);
+  void stop_notice_timer();
 
   const PluginDefinition& def_;
   InstanceRunner runner_;
@@ -153,6 +175,11 @@ class Vst3Component final : public ComponentStateShim,
   double sample_rate_ = 48000.0;
   vst3::IComponentHandler* handler_ = nullptr;
   Vst3EditNotifier notifier_{handler_};
+  vst3::FUnknown* host_context_ = nullptr;  // counted
+  vst3::IRunLoop* run_loop_ = nullptr;      // counted, while the timer is registered
+  Vst3NoticeTimer notice_timer_{notifier_};
+  // Shared with the editor's host-state handle; closed as the component goes.
+  std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
   std::vector<std::uint8_t> last_restored_;
 };
 

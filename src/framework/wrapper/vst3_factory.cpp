@@ -1,6 +1,8 @@
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/wrapper/scripted_file_dialogs.hpp"
 #include "framework/wrapper/text_fields.hpp"
@@ -34,7 +36,9 @@ std::string joined_subcategories(const char* const* names) {
 class Vst3Factory final : public IPluginFactory3 {
  public:
   explicit Vst3Factory(const PluginDefinition& def) : def_(def) {}
-  virtual ~Vst3Factory() = default;
+  virtual ~Vst3Factory() {
+    for (FUnknown* context : held_contexts_) context->release();
+  }
 
   tresult queryInterface(const TUID iid, void** obj) override {
     return host_entry("FUnknown::queryInterface", kAnyThread, tresult{kNoInterface}, [&]() -> tresult {
@@ -82,7 +86,12 @@ class Vst3Factory final : public IPluginFactory3 {
       if (!obj) return kInvalidArgument;
       *obj = nullptr;
       if (!cid || std::memcmp(cid, def_.identity.vst3_class_id, 16) != 0) return kInvalidArgument;
-      auto* component = new Vst3Component(def_);
+      FUnknown* context = nullptr;
+      {
+        std::lock_guard lock(context_mutex_);
+        context = host_context_;
+      }
+      auto* component = new Vst3Component(def_, context);
       const tresult r = component->queryInterface(iid, obj);
       component->release();  // the reference from construction
       return r;
@@ -119,8 +128,17 @@ class Vst3Factory final : public IPluginFactory3 {
     });
   }
 
-  tresult setHostContext(FUnknown*) override {
-    return host_entry("IPluginFactory3::setHostContext", kAnyThread, tresult{kInternalError}, [] { return kResultOk; });
+  // Given to the instances made from now on (their run loop, if it offers
+  // one). Every context given is held until the factory goes, so an
+  // instance being made never sees one released under it.
+  tresult setHostContext(FUnknown* context) override {
+    return host_entry("IPluginFactory3::setHostContext", kAnyThread, tresult{kInternalError}, [&] {
+      if (context) context->addRef();
+      std::lock_guard lock(context_mutex_);
+      if (context) held_contexts_.push_back(context);
+      host_context_ = context;
+      return kResultOk;
+    });
   }
 
  private:
@@ -136,6 +154,9 @@ class Vst3Factory final : public IPluginFactory3 {
 
   const PluginDefinition& def_;
   Vst3RefCount refs_;
+  std::mutex context_mutex_;
+  FUnknown* host_context_ = nullptr;
+  std::vector<FUnknown*> held_contexts_;  // counted
 };
 
 }  // namespace

@@ -14,11 +14,15 @@ std::optional<std::uint32_t> WrapperHostStateHandle::index_of(std::string_view p
 
 void WrapperHostStateHandle::begin_parameter_gesture(std::string_view param_id) {
   MV_EXPECT_THREAD(MainThread, "HostStateHandle::begin_parameter_gesture");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
   if (auto index = index_of(param_id)) notifier_.begin_edit(*index, runner_.ids().host_id(*index));
 }
 
 void WrapperHostStateHandle::set_parameter_normalized(std::string_view param_id, float normalized) {
   MV_EXPECT_THREAD(MainThread, "HostStateHandle::set_parameter_normalized");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
   auto index = index_of(param_id);
   if (!index) return;
   runner_.set_param_now(*index, normalized);
@@ -27,16 +31,22 @@ void WrapperHostStateHandle::set_parameter_normalized(std::string_view param_id,
 
 void WrapperHostStateHandle::poll_ui_notifications() {
   MV_EXPECT_THREAD(MainThread, "HostStateHandle::poll_ui_notifications");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
   notifier_.deliver_pending();
 }
 
 void WrapperHostStateHandle::end_parameter_gesture(std::string_view param_id) {
   MV_EXPECT_THREAD(MainThread, "HostStateHandle::end_parameter_gesture");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
   if (auto index = index_of(param_id)) notifier_.end_edit(*index, runner_.ids().host_id(*index));
 }
 
 HostState WrapperHostStateHandle::get_state() {
   MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::get_state");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return {};
   const std::vector<std::uint8_t> bytes = runner_.save_state();
   auto reading = framework::host_state_from_json(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -45,6 +55,8 @@ HostState WrapperHostStateHandle::get_state() {
 
 void WrapperHostStateHandle::set_state(HostState state) {
   MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::set_state");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
   const std::string json = framework::host_state_to_json(state);
   std::string error;
   if (!runner_.load_state(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()),
@@ -58,6 +70,11 @@ void WrapperHostStateHandle::set_state(HostState state) {
 
 void WrapperHostStateHandle::state_modified() {
   MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::state_modified");
+  // Inside the gate: a CLAP host's callback request must not come after the
+  // host has destroyed the instance (it is a thread-safe call that returns
+  // at once, so the instance's destruction waits for nothing slow).
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
   notifier_.saved_state_changed();
   notifier_.request_delivery();
 }

@@ -12,6 +12,11 @@
 // notifier delivers there: CLAP through the host's main-thread callback, VST3
 // when the UI thread next calls `poll_ui_notifications` (the editor's timer).
 // A state the host itself loads goes around this handle and marks nothing.
+//
+// The editor's threads may hold the handle after the host has destroyed the
+// instance: every call passes the instance's gate (instance_gate.hpp) and,
+// once the instance is gone, touches nothing of it and reports it
+// unavailable.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -19,6 +24,7 @@
 #include <string_view>
 
 #include "framework/host_state.hpp"
+#include "framework/wrapper/instance_gate.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 
 namespace morvane::wrapper {
@@ -47,8 +53,9 @@ class HostEditNotifier {
 
 class WrapperHostStateHandle final : public HostStateHandle {
  public:
-  WrapperHostStateHandle(InstanceRunner& runner, HostEditNotifier& notifier)
-      : runner_(runner), notifier_(notifier) {}
+  // `gate` is the instance's: it closes before the runner and the notifier go.
+  WrapperHostStateHandle(InstanceRunner& runner, HostEditNotifier& notifier, std::shared_ptr<InstanceGate> gate)
+      : runner_(runner), notifier_(notifier), gate_(std::move(gate)) {}
 
   // Main thread (the editor's frames).
   void begin_parameter_gesture(std::string_view param_id) override;
@@ -60,12 +67,14 @@ class WrapperHostStateHandle final : public HostStateHandle {
   HostState get_state() override;
   void set_state(HostState state) override;
   void state_modified() override;
+  bool available() const override { return !gate_->closed(); }
 
  private:
   std::optional<std::uint32_t> index_of(std::string_view param_id) const;
 
   InstanceRunner& runner_;
   HostEditNotifier& notifier_;
+  std::shared_ptr<InstanceGate> gate_;
 };
 
 }  // namespace morvane::wrapper

@@ -15,7 +15,7 @@ Status load_preset_and_apply(HostStateSlot& slot, const CurrentPresetSlot& curre
   MV_TRY_ASSIGN(auto loaded, preset::load_preset_file(path));
   // The current preset is set inside the change, so the host hears of both.
   return change_host_state(slot, [&](HostStateHandle& handle) -> Status {
-    handle.set_state(std::move(loaded.state));
+    MV_TRY(write_host_state(handle, std::move(loaded.state)));
     set_current_preset(current, path);
     return success();
   });
@@ -26,7 +26,7 @@ Status save_preset(HostStateSlot& slot, const CurrentPresetSlot& current, const 
   {
     std::lock_guard lock(slot.mutex);
     if (!slot.handle) return failure(kHostNotAvailable);
-    state = slot.handle->get_state();
+    MV_TRY_ASSIGN(state, read_host_state(*slot.handle));
   }
   preset::PresetMetadata metadata;
   if (preset::something_at(path)) {

@@ -21,23 +21,36 @@ Result<HostState> copy_through_json(const HostState& state) {
 Status update_field(HostStateSlot& slot, std::string_view key, std::string json_text,
                     std::string_view missing_message) {
   return change_host_state(slot, [&](HostStateHandle& handle) -> Status {
-    MV_TRY_ASSIGN(HostState state, copy_through_json(handle.get_state()));
+    MV_TRY_ASSIGN(HostState read, read_host_state(handle));
+    MV_TRY_ASSIGN(HostState state, copy_through_json(read));
     auto field = state.fields.find(std::string(key));
     if (field == state.fields.end()) return failure(std::string(missing_message));
     field->second = std::move(json_text);
-    handle.set_state(std::move(state));
-    return success();
+    return write_host_state(handle, std::move(state));
   });
 }
 
 }  // namespace
+
+Result<HostState> read_host_state(HostStateHandle& handle) {
+  HostState state = handle.get_state();
+  // Checked after the call: still available, the state came from the live instance.
+  if (!handle.available()) return failure(kHostNotAvailable);
+  return state;
+}
+
+Status write_host_state(HostStateHandle& handle, HostState state) {
+  handle.set_state(std::move(state));
+  if (!handle.available()) return failure(kHostNotAvailable);
+  return success();
+}
 
 Status change_host_state(HostStateSlot& slot, const std::function<Status(HostStateHandle&)>& change) {
   HostStateHandlePtr handle;
   Status status = success();
   {
     std::lock_guard lock(slot.mutex);
-    if (!slot.handle) return failure(kHostNotAvailable);
+    if (!slot.handle || !slot.handle->available()) return failure(kHostNotAvailable);
     handle = slot.handle;
     status = change(*handle);
   }
@@ -86,9 +99,9 @@ Status store_morph_exclusions(HostStateSlot& slot, std::string_view exclusions_j
 
 Status reapply_host_state(HostStateSlot& slot) {
   return change_host_state(slot, [](HostStateHandle& handle) -> Status {
-    MV_TRY_ASSIGN(HostState state, copy_through_json(handle.get_state()));
-    handle.set_state(std::move(state));
-    return success();
+    MV_TRY_ASSIGN(HostState read, read_host_state(handle));
+    MV_TRY_ASSIGN(HostState state, copy_through_json(read));
+    return write_host_state(handle, std::move(state));
   });
 }
 
@@ -110,7 +123,8 @@ std::optional<std::string> quant_path_text(std::string_view field_text) {
 Result<std::optional<std::string>> read_quant_file_path(HostStateSlot& slot) {
   std::lock_guard lock(slot.mutex);
   if (!slot.handle) return failure(kHostNotAvailable);
-  auto state = copy_through_json(slot.handle->get_state());
+  MV_TRY_ASSIGN(HostState read, read_host_state(*slot.handle));
+  auto state = copy_through_json(read);
   if (!state) return std::optional<std::string>{};
   auto field = state.value().fields.find("qntcst");
   if (field == state.value().fields.end()) return std::optional<std::string>{};

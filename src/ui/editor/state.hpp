@@ -8,7 +8,9 @@
 // calls included), so two of them never overlap; only the notice that the
 // saved state changed goes to the host after the lock is released. Before the editor window has
 // opened the slot is empty and every operation fails with
-// kHostNotAvailable, calling nothing on the host.
+// kHostNotAvailable, calling nothing on the host; so does every operation
+// once the host has destroyed the instance (the editor's threads may
+// outlive it).
 #include "framework/host_state.hpp"
 #include "plugin/persisted_field.hpp"
 #include "base/result.hpp"
@@ -23,7 +25,8 @@
 
 namespace morvane::ui {
 
-inline constexpr const char* kHostNotAvailable = "The plug-in host is not available yet (the editor window has not opened)";
+inline constexpr const char* kHostNotAvailable =
+    "The plug-in host is not available (the editor window has not opened yet, or the plug-in has been removed)";
 
 struct HostStateSlot {
   std::mutex mutex;
@@ -36,6 +39,11 @@ using CurrentPresetSlot = PersistedFieldHandle;
 
 HostStateSlotHandle new_host_state_slot();
 Status set_host_state_handle(HostStateSlot& slot, HostStateHandlePtr handle);
+
+// The handle's state, or kHostNotAvailable once its instance is gone.
+Result<HostState> read_host_state(HostStateHandle& handle);
+// Hands `state` to the host; kHostNotAvailable once its instance is gone.
+Status write_host_state(HostStateHandle& handle, HostState state);
 
 // Runs `change` on the handle under the slot's lock, then, with the lock
 // released, tells the host that the state it saves has changed. Fails with
