@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kLog = "morvane::platform::file_dialogs";
 
+HWND owner_window(DialogOwner owner) {
+  const auto hwnd = reinterpret_cast<HWND>(owner.window);
+  return hwnd && IsWindow(hwnd) ? hwnd : nullptr;
+}
+
 template <class T>
 struct ComRef {
   T* p = nullptr;
@@ -111,8 +116,10 @@ FileDialogAnswer run_dialog(const FileDialogRequest& request) {
       MV_LOG_WARN(kLog, "Could not show a file dialog: {}", windows_error_text(static_cast<unsigned long>(made)));
     } else {
       prepare(dialog.p, request);
-      // Cancel (ERROR_CANCELLED) and failures both mean that nothing was chosen.
-      if (SUCCEEDED(dialog->Show(nullptr))) answer = chosen_paths(dialog.p, request);
+      // Owned by the host's window (it is disabled while the dialog is up),
+      // unless that window went meanwhile. Cancel (ERROR_CANCELLED) and
+      // failures both mean that nothing was chosen.
+      if (SUCCEEDED(dialog->Show(owner_window(request.owner)))) answer = chosen_paths(dialog.p, request);
     }
   }
   CoUninitialize();

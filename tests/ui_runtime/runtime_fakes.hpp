@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "imgui.h"
@@ -118,6 +119,9 @@ class FakeWindow final : public platform::PluginWindow {
   bool is_alive = true;
   bool is_viewable = true;
   int token = 0;  // its address is the fake GL context
+  std::vector<std::tuple<int, int, double>> resizes;  // width, height, scale
+  double system_scale_value = 0.0;                   // what the "system" says
+  std::uintptr_t owner = 0;                           // the host's top-level window
 
   platform::GlFlavor gl_flavor() const override { return platform::GlFlavor::Core33; }
   const void* gl_context() const override { return &token; }
@@ -140,6 +144,9 @@ class FakeWindow final : public platform::PluginWindow {
   void set_clipboard(const std::string& utf8) override { clipboard_text = utf8; }
   std::string clipboard() override { return clipboard_text; }
   void forward_key(const platform::WindowEvent& e) override { forwarded.push_back(e); }
+  void resize(int width, int height, double scale) override { resizes.emplace_back(width, height, scale); }
+  double system_scale() const override { return system_scale_value; }
+  std::uintptr_t dialog_owner() const override { return owner; }
 };
 
 }  // namespace morvane::ui::testing

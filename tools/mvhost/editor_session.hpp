@@ -27,6 +27,10 @@ class EditorHostWindow {
   virtual bool pump() = 0;
   // RGB of the editor's pixels, rows top to bottom.
   virtual bool capture(int x, int y, std::uint32_t w, std::uint32_t h, std::vector<unsigned char>& rgb) = 0;
+  // Windows: "owned N disabled D", the visible windows our top-level window
+  // owns (the plug-in's dialogs) and whether it is disabled by them;
+  // `close` asks them to close (as the user cancelling them).
+  virtual std::string owned(bool /*close*/) { return "owned unsupported"; }
 };
 
 // Command lines from standard input.
