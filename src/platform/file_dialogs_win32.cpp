@@ -51,7 +51,11 @@ DWORD options_for(const FileDialogRequest& request) {
 
 // The filter, the start folder and the proposed name the zenity dialogs get.
 void prepare(IFileDialog* dialog, const FileDialogRequest& request) {
-  dialog->SetOptions(options_for(request));
+  // Added to the dialog's own defaults, which keep a save from picking a
+  // read-only file (FOS_NOREADONLYRETURN) that could then not be written.
+  FILEOPENDIALOGOPTIONS defaults = 0;
+  if (FAILED(dialog->GetOptions(&defaults))) defaults = 0;
+  dialog->SetOptions(defaults | options_for(request));
   if (!request.filter_name.empty() && !request.extensions.empty() &&
       request.kind != FileDialogKind::ChooseFolder) {
     // Windows matches patterns without regard to case.
