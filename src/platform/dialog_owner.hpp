@@ -1,8 +1,9 @@
 #pragma once
-// The window our dialogs and message boxes belong to. While an editor is
-// open, what the user asks for in it (a Load, a Save As, an error box) is
-// owned by the host's top-level window: it opens above it and keeps the
-// host from being used until it closes, as the host's own dialogs do.
+// The window our dialogs and message boxes are asked for from: while an
+// editor is open, the host's top-level window, which is to own what the
+// user asks for in it (a Load, a Save As, an error box), so that it opens
+// above it and keeps the host from being used until it closes. The system
+// dialogs do not take it yet (file_dialogs_win32.cpp says why).
 //
 // The editor names the owner on the UI thread for the span of a frame; a
 // thread we start takes the owner of the thread that started it, so a

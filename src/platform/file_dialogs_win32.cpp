@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* kLog = "morvane::platform::file_dialogs";
 
-HWND owner_window(DialogOwner owner) {
-  const auto hwnd = reinterpret_cast<HWND>(owner.window);
-  return hwnd && IsWindow(hwnd) ? hwnd : nullptr;
-}
 
 template <class T>
 struct ComRef {
@@ -120,10 +116,11 @@ FileDialogAnswer run_dialog(const FileDialogRequest& request) {
       MV_LOG_WARN(kLog, "Could not show a file dialog: {}", windows_error_text(static_cast<unsigned long>(made)));
     } else {
       prepare(dialog.p, request);
-      // Owned by the host's window (it is disabled while the dialog is up),
-      // unless that window went meanwhile. Cancel (ERROR_CANCELLED) and
-      // failures both mean that nothing was chosen.
-      if (SUCCEEDED(dialog->Show(owner_window(request.owner)))) answer = chosen_paths(dialog.p, request);
+      // Not owned yet (request.owner is left unused): a dialog owned across
+      // threads by the host's window hung the host's UI thread under Wine
+      // (VST3, 2 runs in 14), which no dialog may risk. Cancel
+      // (ERROR_CANCELLED) and failures both mean that nothing was chosen.
+      if (SUCCEEDED(dialog->Show(nullptr))) answer = chosen_paths(dialog.p, request);
     }
   }
   CoUninitialize();

@@ -1,7 +1,7 @@
 #pragma once
-// The native message box: one OK button, an error icon. Linux: zenity's
-// error dialog, started without a shell, standing alone. Windows:
-// MessageBoxW, owned by the calling thread's dialog owner (dialog_owner.hpp).
+// The native message box: one OK button, an error icon, no owner window.
+// Linux: zenity's error dialog, started without a shell. Windows:
+// MessageBoxW, topmost.
 #include "base/result.hpp"
 
 #include <string>

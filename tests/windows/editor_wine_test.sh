@@ -11,8 +11,7 @@
 # allowing for anti-aliasing); a click on the power button reaches the host
 # as begin / 0 / end and turns it off; a drag on Density as begin, values,
 # end; a value typed into its field, a key the field does not take handed on
-# to the host's window; the quantization file's dialog owned by the host's
-# window (plain); the hints state survives closing and reopening; the
+# to the host's window; the hints state survives closing and reopening; the
 # library unloads with no thread and no window class of ours left, also when
 # the instance is destroyed with its window open. gl21: 3.3 core is refused
 # and the 2.1 fallback draws. scaled: opened at 1.25, then set to 1.5 while
@@ -22,7 +21,6 @@ set -euo pipefail
 # ---- What the editor shows where (window points), as on Linux ----
 POWER_X=272 POWER_Y=47 POWER_PARAM="On/Off" POWER_OFF_VALUE=0 POWER_OFF_RGB="28 28 31"
 HINTS_X=716 HINTS_Y=644
-QUANT_LOAD_X=598 QUANT_LOAD_Y=372           # the quantization row's load button
 TRACK_LEFT=58 TRACK_WIDTH=160 TRACK_Y=158   # the Density row's track
 READOUT_X=243                               # its value readout
 WIDTH=840 HEIGHT=700
@@ -141,23 +139,6 @@ x_input key Return
 wait_count "^edit end [0-9]+ Density\$" 2
 [ "$(ask "get Density" get Density)" != "$density_before" ] || fail "the typed value did not reach the host"
 grep -q "^host key 116\$" "$work/out" || fail "F5 did not reach the host's window"
-
-# 4b. plain: the quantization row's Load opens the system's file dialog on
-# a thread of ours, owned by the host's top-level window and modal to it
-# (the host's window disabled); cancelled, it gives the host back.
-if [ "$variant" = plain ]; then
-  owned_is() {
-    local end=$((SECONDS + wait_seconds)) now
-    until now=$(ask "owned " owned) && [ "$now" = "$1" ]; do
-      [ $SECONDS -lt $end ] || fail "$2 ($now)"
-      nap 0.1
-    done
-  }
-  click $QUANT_LOAD_X $QUANT_LOAD_Y
-  owned_is "owned 1 disabled 1" "no file dialog owned by the host's window"
-  ask "owned " owned close >/dev/null
-  owned_is "owned 0 disabled 0" "the cancelled dialog did not give the host's window back"
-fi
 
 # 5. The hints switch survives closing and reopening (the EditorState).
 reopen_keeps_state $HINTS_X $HINTS_Y $POWER_X $POWER_Y "$POWER_OFF_RGB"

@@ -117,8 +117,8 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
       follow_system_scale();
       if (!check_shown()) return;
       if (!window_->begin_drawing()) return;
-      // What the frame asks for (a file dialog, an error box) belongs to the
-      // host's window, also on the threads the frame starts.
+      // What the frame asks for (a file dialog, an error box) is asked for
+      // from the host's window, also on the threads the frame starts.
       const platform::DialogOwnerScope owned({window_->dialog_owner()});
       const FrameOutcome outcome = runner_->run_frame(queue_.take_frame(), *this);
       window_->end_drawing(outcome.drawn);
