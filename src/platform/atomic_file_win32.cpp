@@ -1,6 +1,7 @@
 #include "platform/atomic_file.hpp"
 
 #include "platform/random_source.hpp"
+#include "platform/file_calls_win32.hpp"
 #include "platform/windows_text.hpp"
 
 #include <windows.h>
@@ -49,7 +50,7 @@ Status write_file_atomically(const fs::path& target_path, std::string_view bytes
   try {
     for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
       temp = temporary_sibling(target);
-      file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      file = CreateFileW(system_path(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
   } catch (const std::exception& e) {
@@ -60,11 +61,11 @@ Status write_file_atomically(const fs::path& target_path, std::string_view bytes
   DWORD error = 0;
   if (!write_all(file, bytes) || !FlushFileBuffers(file)) error = GetLastError();
   if (!CloseHandle(file) && error == 0) error = GetLastError();
-  // Write-through: the rename is on the disk when the call returns.
-  if (error == 0 && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = GetLastError();
+  // Write-through: the rename is on the disk when the call returns. A
+  // target held for a moment by another program is waited for.
+  if (error == 0) error = move_file(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (error != 0) {
-    DeleteFileW(temp.c_str());
+    DeleteFileW(system_path(temp).c_str());
     return failure(windows_error_text(error));
   }
   return success();

@@ -1,6 +1,7 @@
 #include "platform/file_append.hpp"
 
 #include "platform/os_error.hpp"
+#include "platform/file_calls_win32.hpp"
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,7 +13,7 @@
 namespace morvane::platform {
 
 Status append_to_file(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+  const int fd = _wopen(system_path(path).c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
                         _S_IREAD | _S_IWRITE);
   if (fd < 0) return failure(os_error_text(errno));
   int error = 0;

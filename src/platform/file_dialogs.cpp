@@ -68,7 +68,9 @@ void set_file_dialog_hook(FileDialogHook hook) {
   installed_hook() = std::move(hook);
 }
 
-FileDialogAnswer show_file_dialog(const FileDialogRequest& request) {
+FileDialogAnswer show_file_dialog(const FileDialogRequest& asked) {
+  FileDialogRequest request = asked;
+  if (request.owner.window == 0) request.owner = current_dialog_owner();
   FileDialogHook hook;
   {
     std::lock_guard lock(hook_mutex());

@@ -4,6 +4,8 @@
 // system's IFileOpenDialog / IFileSaveDialog on a thread of their own. Each
 // call blocks its thread until the user closes the dialog; cancel gives
 // nothing.
+#include "platform/dialog_owner.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,12 +24,17 @@ struct FileDialogRequest {
   std::filesystem::path start_folder;   // empty: the system's choice
   // Save: a typed name without extension gets the filter's first extension.
   bool append_default_extension = false;
+  // The window the dialog is asked for from (none: the calling thread's,
+  // current_dialog_owner). The system dialogs do not use it yet: they
+  // stand alone (file_dialogs_win32.cpp says why).
+  DialogOwner owner;
 };
 
 using FileDialogAnswer = std::optional<std::vector<std::filesystem::path>>;
 
-// Shows the dialog; none on cancel (or when no dialog can be shown). Open and
-// save dialogs give one path, OpenFiles one or more, ChooseFolder one folder.
+// Shows the dialog (its request's owner filled in from the calling thread);
+// none on cancel (or when no dialog can be shown). Open and save dialogs
+// give one path, OpenFiles one or more, ChooseFolder one folder.
 FileDialogAnswer show_file_dialog(const FileDialogRequest& request);
 
 // The system's dialog alone: no hook, no default extension added; the

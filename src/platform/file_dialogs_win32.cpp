@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kLog = "morvane::platform::file_dialogs";
 
+
 template <class T>
 struct ComRef {
   T* p = nullptr;
@@ -46,7 +47,11 @@ DWORD options_for(const FileDialogRequest& request) {
 
 // The filter, the start folder and the proposed name the zenity dialogs get.
 void prepare(IFileDialog* dialog, const FileDialogRequest& request) {
-  dialog->SetOptions(options_for(request));
+  // Added to the dialog's own defaults, which keep a save from picking a
+  // read-only file (FOS_NOREADONLYRETURN) that could then not be written.
+  FILEOPENDIALOGOPTIONS defaults = 0;
+  if (FAILED(dialog->GetOptions(&defaults))) defaults = 0;
+  dialog->SetOptions(defaults | options_for(request));
   if (!request.filter_name.empty() && !request.extensions.empty() &&
       request.kind != FileDialogKind::ChooseFolder) {
     // Windows matches patterns without regard to case.
@@ -111,7 +116,10 @@ FileDialogAnswer run_dialog(const FileDialogRequest& request) {
       MV_LOG_WARN(kLog, "Could not show a file dialog: {}", windows_error_text(static_cast<unsigned long>(made)));
     } else {
       prepare(dialog.p, request);
-      // Cancel (ERROR_CANCELLED) and failures both mean that nothing was chosen.
+      // Not owned yet (request.owner is left unused): a dialog owned across
+      // threads by the host's window hung the host's UI thread under Wine
+      // (VST3, 2 runs in 14), which no dialog may risk. Cancel
+      // (ERROR_CANCELLED) and failures both mean that nothing was chosen.
       if (SUCCEEDED(dialog->Show(nullptr))) answer = chosen_paths(dialog.p, request);
     }
   }

@@ -1,5 +1,6 @@
 #include "platform/file_renames.hpp"
 
+#include "platform/file_calls_win32.hpp"
 #include "platform/windows_text.hpp"
 
 #include <windows.h>
@@ -8,8 +9,8 @@ namespace morvane::platform {
 namespace {
 
 RenameOutcome move(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags) {
-  if (MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return {};
-  const DWORD error = GetLastError();
+  const DWORD error = move_file(from, to, flags | MOVEFILE_WRITE_THROUGH);
+  if (error == 0) return {};
   const bool exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
   return {exists ? RenameOutcome::Kind::TargetExists : RenameOutcome::Kind::Failed, windows_error_text(error)};
 }

@@ -3,6 +3,7 @@
 #include "platform/known_folder.hpp"
 #include "platform/random_source.hpp"
 #include "platform/user_home.hpp"
+#include "platform/file_calls_win32.hpp"
 #include "platform/windows_text.hpp"
 
 #include <cstdio>
@@ -51,7 +52,7 @@ std::optional<fs::path> private_temp_folder() {
   // The user's temp folder is inside the profile, which only that user (and
   // the administrators) may enter.
   const fs::path folder = per_user_temp_folder_path();
-  if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+  if (CreateDirectoryW(system_path(folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(folder, ec))) return folder;
   }
@@ -66,7 +67,7 @@ Result<fs::path> create_unique_folder(const fs::path& parent, const std::string&
     } catch (const std::system_error& e) {
       return failure(e.what());
     }
-    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (CreateDirectoryW(system_path(folder).c_str(), nullptr)) return folder;
     if (GetLastError() != ERROR_ALREADY_EXISTS) return failure(windows_error_text(GetLastError()));
   }
   return failure(windows_error_text(ERROR_ALREADY_EXISTS));

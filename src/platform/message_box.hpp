@@ -1,6 +1,7 @@
 #pragma once
 // The native message box: one OK button, an error icon, no owner window.
-// Linux: zenity's error dialog, started without a shell. Windows: MessageBoxW.
+// Linux: zenity's error dialog, started without a shell. Windows:
+// MessageBoxW, topmost.
 #include "base/result.hpp"
 
 #include <string>

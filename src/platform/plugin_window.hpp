@@ -79,6 +79,16 @@ class PluginWindow {
   // window at once, in order, while the modifiers are still as they were.
   using KeyRouter = std::function<bool(const WindowEvent&)>;
   virtual void route_keys(KeyRouter router) = 0;
+  // A new size (pixels) and scale (pixels per point) while open: the host
+  // changed its scale, or the system did.
+  virtual void resize(int width, int height, double scale) = 0;
+  // The scale the system gives this window (Windows: its monitor's DPI /
+  // 96, as the host's DPI awareness lets us see it); 0 where the system
+  // says nothing and the host's scale alone counts (X11).
+  virtual double system_scale() const { return 0.0; }
+  // What our dialogs are owned by while this window is open (the host's
+  // top-level window; dialog_owner.hpp); 0 for none.
+  virtual std::uintptr_t dialog_owner() const { return 0; }
 };
 
 // The window as a child of the host's window `parent` (an X11 window or an

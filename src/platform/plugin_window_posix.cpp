@@ -419,6 +419,14 @@ class X11PluginWindow final : public PluginWindow {
     }
   }
 
+  void resize(int width, int height, double scale) override {
+    if (scale > 0.0) scale_ = scale;
+    if (!dpy_ || !window_ || !alive_ || width <= 0 || height <= 0) return;
+    X11ErrorTrap trap(dpy_);
+    XResizeWindow(dpy_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(dpy_, False);
+  }
+
   void answer_selection_request(const XSelectionRequestEvent& r) {
     XSelectionEvent reply{};
     reply.type = SelectionNotify;

@@ -25,6 +25,19 @@ constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kFramePeriodMs = 15;
 // A lone WM_CHAR's native code: its character above every virtual key code.
 constexpr std::uint32_t kCharacterCodes = 0x10000;
+// The DPI of a scale of 1.
+constexpr double kBaseDpi = 96.0;
+
+using DpiForWindow = UINT(WINAPI*)(HWND);
+
+// GetDpiForWindow exists from Windows 10 1607 on: looked up once. Without
+// it (or for a host that is not DPI aware, which it answers 96) the scale
+// is 1 and the system stretches our window as it does the host's.
+DpiForWindow window_dpi_function() {
+  static const DpiForWindow function = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  return function;
+}
 
 class Win32PluginWindow final : public PluginWindow {
  public:
@@ -116,6 +129,27 @@ class Win32PluginWindow final : public PluginWindow {
   std::string clipboard() override { return alive_ ? clipboard_win32(hwnd_) : std::string(); }
 
   void route_keys(KeyRouter router) override { router_ = std::move(router); }
+
+  void resize(int width, int height, double scale) override {
+    if (scale > 0.0) scale_ = scale;
+    if (!alive_ || width <= 0 || height <= 0) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // Asked every frame, so a move to a monitor with another scale is seen
+  // without WM_DPICHANGED (which only top-level windows get).
+  double system_scale() const override {
+    const auto dpi_for_window = window_dpi_function();
+    if (!alive_ || !dpi_for_window) return 0.0;
+    const UINT dpi = dpi_for_window(hwnd_);
+    return dpi > 0 ? static_cast<double>(dpi) / kBaseDpi : 0.0;
+  }
+
+  // The host's top-level window, asked now: a host may move our window
+  // into another one (docking) while it is open.
+  std::uintptr_t dialog_owner() const override {
+    return alive_ ? reinterpret_cast<std::uintptr_t>(GetAncestor(hwnd_, GA_ROOT)) : 0;
+  }
 
  private:
   static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

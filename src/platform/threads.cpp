@@ -4,6 +4,7 @@
 #include "base/logging.hpp"
 #include "base/panic.hpp"
 #include "platform/module_residence.hpp"
+#include "platform/dialog_owner.hpp"
 #include "platform/os_error.hpp"
 #include "platform/stack_frames.hpp"
 #include "platform/system_thread_name.hpp"
@@ -51,9 +52,11 @@ Status try_spawn_detached(std::string name, std::function<void()> work) {
   // no thread still unloads it).
   keep_module_resident();
   try {
-    std::thread([name = std::move(name), work = std::move(work)] {
+    // Dialogs the thread shows belong to the window its starter's belong to.
+    std::thread([name = std::move(name), work = std::move(work), owner = current_dialog_owner()] {
       mark_current_thread_as_worker();
       if (!name.empty()) set_current_thread_name(name);
+      DialogOwnerScope owned(owner);
       crash_log::run_guarded(work);
     }).detach();
     return success();

@@ -9,7 +9,8 @@
 
 namespace morvane::platform {
 
-// Starts a detached thread; `name` (the system may keep only 15 bytes of it) may be empty.
+// Starts a detached thread; it shows its dialogs with the caller's dialog
+// owner (dialog_owner.hpp). `name` (the system may keep only 15 bytes of it) may be empty.
 // A thread that cannot be started is logged (target morvane::platform::threads).
 // The library stays loaded from the first call on (module_residence.hpp).
 void spawn_detached(std::string name, std::function<void()> work);

@@ -1,6 +1,7 @@
 #include "platform/whole_file.hpp"
 
 #include "platform/bounded_read.hpp"
+#include "platform/file_calls_win32.hpp"
 #include "platform/windows_text.hpp"
 
 #include <windows.h>
@@ -34,14 +35,15 @@ Result<std::size_t> read_some(HANDLE file, char* buffer, std::size_t size) {
 Result<std::optional<std::string>> read_whole_file_if_present(const std::filesystem::path& path,
                                                               std::uint64_t limit) {
   // Checked before opening: a folder or a device is refused without touching it.
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const std::wstring name = system_path(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (names_nothing(error)) return std::optional<std::string>();
     return failure(windows_error_text(error));
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return failure(not_regular_file_text());
-  FileHandle file{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  FileHandle file{CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file.h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();

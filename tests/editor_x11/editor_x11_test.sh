@@ -3,13 +3,16 @@
 # Mesa's software OpenGL), driven through mvhost --editor and xdotool.
 #
 #   editor_x11_test.sh MVHOST PLUGIN FORMAT [VARIANT]
-#   FORMAT: clap | vst3     VARIANT: plain | no-timer | gl21 | destroy-open
+#   FORMAT: clap | vst3     VARIANT: plain | no-timer | gl21 | destroy-open | scaled
 #
 # Checks: the window opens at 840x700; a click on the power button reaches
 # the host as begin / value / end for On/Off and its pixels turn to the off
 # colour; the hints state survives closing and reopening; closing and
 # reopening works; the library unloads with none of our threads left, also
 # when the host destroys the instance with its window open (destroy-open).
+# scaled: the host sets the scale 1.5 while the window is open; the plug-in
+# asks the host to resize, its window becomes 1260x1050 and draws and takes
+# clicks at that scale.
 # Exits 77 (skipped) when Xvfb or xdotool is missing (x11_harness.sh).
 set -euo pipefail
 
@@ -30,7 +33,7 @@ case "$variant" in
   plain) ;;
   no-timer) extra+=(--no-timer-support) ;;
   gl21) export MESA_GL_VERSION_OVERRIDE=2.1 ;;  # 3.3 core is refused: the 2.1 fallback
-  destroy-open) ;;
+  destroy-open | scaled) ;;
   *) fail "unknown variant $variant" ;;
 esac
 start_host "$mvhost" "$plugin" "$format" "${extra[@]}"
@@ -53,6 +56,15 @@ $expected"
 frames
 after=$(pixel $POWER_X $POWER_Y)
 [ "$after" = "$POWER_OFF_RGB" ] || fail "the power button shows $after after the click, not $POWER_OFF_RGB"
+
+if [ "$variant" = scaled ]; then
+  scale_while_open $POWER_X $POWER_Y "$POWER_OFF_RGB" "$POWER_PARAM" 2
+  xdotool getwindowgeometry "$scaled_child" | grep -q "Geometry: 1260x1050" ||
+    fail "X reports another size for $scaled_child"
+  quit_host
+  echo "PASS: $format ($variant)"
+  exit 0
+fi
 
 # 3. The editor's own state (hints) survives closing and reopening.
 reopen_keeps_state $HINTS_X $HINTS_Y $POWER_X $POWER_Y "$POWER_OFF_RGB"

@@ -167,6 +167,23 @@ wait_opened() {
   host_window=$(xdotool search --name "mvhost editor" | head -1)
 }
 
+# The host sets the scale 1.5 while the window is open: the plug-in asks the
+# host to resize (request_resize / resizeView), its window becomes
+# 1260x1050 (`scaled_child` names it) and draws at 1.5, and the click on
+# the power button (at PX PY in points, drawn PRGB now) there is the
+# power parameter PARAM's Nth gesture and changes it.
+#   scale_while_open PX PY "PRGB" PARAM N
+scale_while_open() {
+  local px=$(($1 * 3 / 2)) py=$(($2 * 3 / 2)) prgb=$3 param=$4 n=$5 size
+  read -r _ scaled_child size < <(ask "scaled " scale 1.5)
+  [ "$size" = "1260x1050" ] || fail "the editor went to $size at scale 1.5"
+  grep -qE "^host resize 1260 1050$" "$work/out" || fail "the plug-in did not ask the host to resize"
+  wait_pixel $px $py is "$prgb" "the power button is not drawn where scale 1.5 puts it"
+  click $px $py
+  wait_count "^edit end [0-9]+ $param\$" "$n"
+  wait_pixel $px $py not "$prgb" "the power button did not change at scale 1.5"
+}
+
 # The editor's own state survives closing and reopening: flips the hints
 # switch at HX HY, closes the editor and opens it again, and checks that the
 # switch and the power button (at PX PY, showing PRGB) look as before.

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <future>
+
+#include "platform/dialog_owner.hpp"
+#include "platform/file_dialogs.hpp"
 #include "platform/thread_role.hpp"
+#include "platform/threads.hpp"
 #include "runtime_fakes.hpp"
 #include "ui/fake_host.hpp"
 
@@ -28,6 +35,7 @@ struct ViewFixture : ::testing::Test {
   framework::EditorWindowStateHandle state = std::make_shared<framework::EditorWindowState>();
   std::unique_ptr<wrapper::EditorView> view;
   std::vector<std::pair<int, int>> opened_sizes;
+  double system_scale = 0.0;  // what the windows it opens say of the system's scale
 
   void SetUp() override {
     auto c = std::make_unique<ScriptedContent>();
@@ -38,6 +46,7 @@ struct ViewFixture : ::testing::Test {
     parts.open_window = [this](std::uintptr_t, int w, int h, double, std::string&) {
       opened_sizes.emplace_back(w, h);
       auto win = std::make_unique<FakeWindow>();
+      win->system_scale_value = system_scale;
       window = win.get();
       return std::unique_ptr<platform::PluginWindow>(std::move(win));
     };
@@ -110,18 +119,101 @@ TEST_F(ViewFixtureDeathTest, AnEntryOnAThreadItsRuleDoesNotAllowEndsTheTestNamin
   EXPECT_EQ(gpu.frames, 1);
 }
 
-TEST_F(ViewFixture, ScaleIsTakenOnlyWhileClosedAndSizesTheWindow) {
+// The host's scale sizes the window before it opens and while it is open
+// (VST3 allows a new scale at any time): resized, the wrapper told, the
+// next frame drawn at it.
+TEST_F(ViewFixture, TheHostsScaleSizesTheWindowBeforeAndWhileOpen) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> told;
+  view->set_size_listener([&](std::uint32_t w, std::uint32_t h) { told.emplace_back(w, h); });
+  std::vector<float> frame_scales;
+  content->on_update = [&](DrawingContext&, WindowControls&) {
+    frame_scales.push_back(ImGui::GetIO().DisplayFramebufferScale.x);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 840.0f);  // points do not change
+  };
   EXPECT_EQ(view->width(), 840u);
   EXPECT_EQ(view->height(), 700u);
-  EXPECT_FALSE(view->set_scale(0.0));
+  for (double refused : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(view->set_scale(refused)) << refused;
   EXPECT_TRUE(view->set_scale(1.5));
+  EXPECT_EQ(view->scale(), 1.5);
   ASSERT_TRUE(view->open(7));
-  EXPECT_FALSE(view->set_scale(2.0));
   EXPECT_EQ(opened_sizes.back(), std::make_pair(1260, 1050));
+  EXPECT_TRUE(told.empty());
+  tick();
+  EXPECT_TRUE(view->set_scale(2.0));
+  EXPECT_EQ(view->scale(), 2.0);
+  ASSERT_EQ(window->resizes.size(), 1u);
+  EXPECT_EQ(window->resizes.back(), std::make_tuple(1680, 1400, 2.0));
+  EXPECT_EQ(told, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1680, 1400}}));
+  EXPECT_TRUE(view->set_scale(2.0));  // the same scale again: nothing to do
+  EXPECT_EQ(window->resizes.size(), 1u);
+  tick();
+  EXPECT_EQ(frame_scales, (std::vector<float>{1.5f, 2.0f}));
+  EXPECT_EQ(content->count("build"), 1);  // the drawing context is kept
   EXPECT_TRUE(state->open.load());
   view->close();
   EXPECT_FALSE(state->open.load());
   EXPECT_TRUE(view->set_scale(1.0));
+  EXPECT_EQ(told.size(), 1u);  // closed: nothing to resize
+}
+
+// Until the host gives a scale, the system's for the window counts, at
+// opening and after (the window moved to another monitor); once the host
+// gives one, the system's no longer does.
+TEST_F(ViewFixture, WithoutAHostScaleTheSystemsScaleCountsUntilTheHostGivesOne) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> told;
+  view->set_size_listener([&](std::uint32_t w, std::uint32_t h) { told.emplace_back(w, h); });
+  system_scale = 1.5;
+  ASSERT_TRUE(view->open(7));
+  EXPECT_EQ(view->scale(), 1.5);
+  ASSERT_EQ(window->resizes.size(), 1u);
+  EXPECT_EQ(window->resizes.back(), std::make_tuple(1260, 1050, 1.5));
+  tick(2);
+  EXPECT_EQ(window->resizes.size(), 1u);  // unchanged: nothing more
+  window->system_scale_value = 2.0;
+  tick();
+  EXPECT_EQ(window->resizes.back(), std::make_tuple(1680, 1400, 2.0));
+  EXPECT_TRUE(view->set_scale(1.25));
+  EXPECT_EQ(window->resizes.back(), std::make_tuple(1050, 875, 1.25));
+  window->system_scale_value = 1.0;
+  tick(2);
+  EXPECT_EQ(view->scale(), 1.25);
+  EXPECT_EQ(told, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1260, 1050}, {1680, 1400}, {1050, 875}}));
+  view->close();
+}
+
+// A window that says nothing of the system's scale (X11) keeps the host's
+// or 1.
+TEST_F(ViewFixture, AWindowWithoutASystemScaleKeepsOne) {
+  ASSERT_TRUE(view->open(7));
+  tick(2);
+  EXPECT_EQ(view->scale(), 1.0);
+  EXPECT_TRUE(window->resizes.empty());
+  view->close();
+}
+
+// What a frame asks for belongs to the host's top-level window, also when
+// a thread the frame started shows it; outside frames nothing is owned.
+TEST_F(ViewFixture, DialogsAskedForInAFrameBelongToTheHostsWindow) {
+  auto seen = std::make_shared<std::promise<std::uintptr_t>>();
+  auto asked = seen->get_future();
+  platform::set_file_dialog_hook([seen](const platform::FileDialogRequest& request) -> platform::FileDialogAnswer {
+    seen->set_value(request.owner.window);
+    return std::nullopt;
+  });
+  bool started = false;
+  content->on_update = [&](DrawingContext&, WindowControls&) {
+    if (started) return;
+    started = true;
+    ASSERT_TRUE(platform::try_spawn_detached("", [] { (void)platform::show_file_dialog({}); }));
+  };
+  ASSERT_TRUE(view->open(7));
+  window->owner = 0x5150;
+  tick();
+  ASSERT_EQ(asked.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(asked.get(), 0x5150u);
+  EXPECT_EQ(platform::current_dialog_owner().window, 0u);
+  platform::set_file_dialog_hook({});
+  view->close();
 }
 
 // Repaint requests need no handling: every timer tick draws, idle or not.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "imgui.h"
@@ -123,6 +124,9 @@ class FakeWindow final : public platform::PluginWindow {
   // As X tells it: the change comes with the next events read.
   std::optional<bool> viewable_with_events;
   int token = 0;  // its address is the fake GL context
+  std::vector<std::tuple<int, int, double>> resizes;  // width, height, scale
+  double system_scale_value = 0.0;                   // what the "system" says
+  std::uintptr_t owner = 0;                           // the host's top-level window
 
   platform::GlFlavor gl_flavor() const override { return platform::GlFlavor::Core33; }
   const void* gl_context() const override { return &token; }
@@ -157,6 +161,9 @@ class FakeWindow final : public platform::PluginWindow {
   std::string clipboard() override { return clipboard_text; }
   bool has_keyboard_focus() const override { return focused; }
   void route_keys(KeyRouter r) override { router = std::move(r); }
+  void resize(int width, int height, double scale) override { resizes.emplace_back(width, height, scale); }
+  double system_scale() const override { return system_scale_value; }
+  std::uintptr_t dialog_owner() const override { return owner; }
 };
 
 }  // namespace morvane::ui::testing

@@ -18,7 +18,9 @@
 # onKeyDown needed); the hints state survives closing and reopening; the
 # library unloads with no window class of ours left (unless it stayed
 # resident), also when the instance is destroyed with its window open. gl21: 3.3 core is refused
-# and the 2.1 fallback draws. Exits 77 (skipped) without a display, Xvfb or xdotool.
+# and the 2.1 fallback draws. scaled: opened at 1.25, then set to 1.5 while
+# open (1260x1050, the host asked to resize). Exits 77 (skipped) without a
+# display, Xvfb or xdotool.
 set -euo pipefail
 
 # ---- What the editor shows where (window points), as on Linux ----
@@ -73,7 +75,8 @@ case "$variant" in
 esac
 
 # scaled: the host's scale (CLAP set_scale, VST3's content scale) sizes the
-# window and its drawing: the power button answers where the scale puts it.
+# window and its drawing, given before opening and again while open: the
+# power button answers where the scale puts it.
 if [ "$variant" = scaled ]; then
   start_host wine_mvhost "$plugin" "$format" --scale 1.25
   wait_count "^opened " 1
@@ -83,6 +86,8 @@ if [ "$variant" = scaled ]; then
   find_host_window
   click $((POWER_X * 5 / 4)) $((POWER_Y * 5 / 4))
   wait_count "^edit end [0-9]+ $POWER_PARAM\$" 1
+  # While open, the host sets another scale (VST3 allows it at any time).
+  scale_while_open $POWER_X $POWER_Y "$POWER_OFF_RGB" "$POWER_PARAM" 2
   quit_host
   unloaded_cleanly
   echo "PASS: $format (scaled) under Wine"

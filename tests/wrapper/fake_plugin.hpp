@@ -28,7 +28,12 @@ class FakeView final : public EditorView {
  public:
   std::uint32_t width() const override { return maybe_throw(), 840; }
   std::uint32_t height() const override { return maybe_throw(), 700; }
-  bool set_scale(double) override { return maybe_throw(), true; }
+  bool set_scale(double scale) override {
+    maybe_throw();
+    scale_ = scale;
+    return true;
+  }
+  double scale() const override { return maybe_throw(), scale_; }
   bool open(std::uintptr_t) override {
     maybe_throw();
     open_ = true;
@@ -51,6 +56,7 @@ class FakeView final : public EditorView {
 
  private:
   bool open_ = false;
+  double scale_ = 1.0;
 };
 
 class FakeCore final : public PluginCore {

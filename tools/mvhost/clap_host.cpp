@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -95,7 +96,10 @@ class ClapPlugin final : public HostedPlugin {
       return static_cast<ClapPlugin*>(h->host_data)->loop_.remove_fd(fd);
     };
     host_gui_.resize_hints_changed = [](const clap_host_t*) {};
-    host_gui_.request_resize = [](const clap_host_t*, std::uint32_t, std::uint32_t) { return false; };
+    host_gui_.request_resize = [](const clap_host_t*, std::uint32_t w, std::uint32_t h) {
+      std::printf("host resize %u %u\n", w, h);
+      return true;
+    };
     host_gui_.request_show = [](const clap_host_t*) { return false; };
     host_gui_.request_hide = [](const clap_host_t*) { return false; };
     host_gui_.closed = [](const clap_host_t*, bool) {};
@@ -404,6 +408,22 @@ class ClapPlugin final : public HostedPlugin {
   }
 
   void keep_editor_open_until_destroyed() override { gui_created_ = false; }
+
+  bool scale_editor(double scale, std::uint32_t& width, std::uint32_t& height, std::string& error) override {
+    if (!gui_created_) {
+      error = "no editor";
+      return false;
+    }
+    if (!gui_->set_scale(plugin_, scale)) {
+      error = "set_scale refused while open";
+      return false;
+    }
+    if (!gui_->get_size(plugin_, &width, &height)) {
+      error = "get_size failed";
+      return false;
+    }
+    return true;
+  }
 
   void close_editor() override {
     if (!gui_created_) return;

@@ -14,7 +14,11 @@
 //   control key <virtual key>   (Windows: a key typed into our control below
 //       the plug-in's window, a strip that takes the keyboard when clicked)
 // Commands on standard input (with --commands), one per line, each answered
-// on standard output: close, open, pixel X Y (-> "pixel X Y R G B"),
+// on standard output: close, open, scale S (the host's scale while open; ->
+// "scaled <child window id> <width>x<height>", after the plug-in's
+// "host resize W H" requests), owned [close] (Windows: -> "owned N disabled
+// D", the visible windows ours owns and whether they disable it; close:
+// each is asked to close), pixel X Y (-> "pixel X Y R G B"),
 // screenshot FILE, areas R G B MIN_W MAX_W MIN_H MAX_H (-> "areas: X0 Y0 X1
 // Y1, ...": the areas of that exact colour whose size is within the limits,
 // left to right), set VALUE NAME (normalized; -> "set NAME ok"), get NAME

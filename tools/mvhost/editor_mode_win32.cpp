@@ -175,6 +175,27 @@ class Win32HostWindow final : public EditorHostWindow {
     return ReleaseCapture() != 0;
   }
 
+  std::string owned(bool close) override {
+    struct Search {
+      HWND owner;
+      bool close;
+      int count = 0;
+    } search{hwnd_, close};
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD process = 0;
+          GetWindowThreadProcessId(w, &process);
+          if (process != GetCurrentProcessId() || GetWindow(w, GW_OWNER) != s->owner || !IsWindowVisible(w))
+            return TRUE;
+          ++s->count;
+          if (s->close) PostMessageW(w, WM_CLOSE, 0, 0);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return "owned " + std::to_string(search.count) + " disabled " + (IsWindowEnabled(hwnd_) ? "0" : "1");
+  }
+
   // Whether the class of the plug-in's window is still registered.
   bool child_class_registered() const {
     WNDCLASSEXW wc{};

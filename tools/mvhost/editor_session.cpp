@@ -86,6 +86,20 @@ class EditorSession {
       if (open_) close();
     } else if (word == "open") {
       if (!open_) open();
+    } else if (word == "scale") {
+      // The host's scale while open: "scaled <child id> <width>x<height>".
+      double scale = 1.0;
+      in >> scale;
+      std::string error;
+      if (open_ && plugin_.scale_editor(scale, width_, height_, error)) {
+        std::printf("scaled %s\n", window_.fit_to(width_, height_).c_str());
+      } else {
+        std::printf("scaled failed: %s\n", open_ ? error.c_str() : "no editor");
+      }
+    } else if (word == "owned") {
+      std::string what;
+      in >> what;
+      std::printf("%s\n", window_.owned(what == "close").c_str());
     } else if (word == "hide" || word == "show") {
       // "hide frame" / "show frame": the frame around our window instead.
       std::string what;

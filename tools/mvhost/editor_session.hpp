@@ -41,6 +41,10 @@ class EditorHostWindow {
   // window does that captures it during a drag; false where that cannot be
   // done.
   virtual bool take_pointer() { return false; }
+  // Windows: "owned N disabled D", the visible windows our top-level window
+  // owns (the plug-in's dialogs) and whether it is disabled by them;
+  // `close` asks them to close (as the user cancelling them).
+  virtual std::string owned(bool /*close*/) { return "owned unsupported"; }
 };
 
 // Command lines from standard input.

@@ -135,6 +135,12 @@ class HostedPlugin {
   virtual bool open_editor(std::uintptr_t parent, const EditorOptions& options, std::uint32_t& width,
                            std::uint32_t& height, std::string& error) = 0;
   virtual void close_editor() = 0;
+  // The host's scale changed while the editor is open (CLAP set_scale, VST3
+  // setContentScaleFactor); `width` x `height`: the editor's size in pixels
+  // afterwards. False with `error` when refused. The plug-in's requests to
+  // resize our window (CLAP request_resize, VST3 resizeView) are granted
+  // and printed: "host resize W H".
+  virtual bool scale_editor(double scale, std::uint32_t& width, std::uint32_t& height, std::string& error) = 0;
   // As hosts that destroy an instance with its window open: the editor is
   // not closed first (CLAP: no gui destroy; VST3: the component goes first,
   // the view is released last without removed()).

@@ -229,7 +229,12 @@ class PlugFrame final : public IPlugFrame, public IRunLoop {
   }
   std::uint32_t addRef() override { return 1; }
   std::uint32_t release() override { return 1; }
-  tresult resizeView(IPlugView*, ViewRect*) override { return kResultFalse; }
+  // Granted: our window follows (the session fits it) and the view is told.
+  tresult resizeView(IPlugView* view, ViewRect* size) override {
+    if (!view || !size) return kInvalidArgument;
+    std::printf("host resize %d %d\n", size->right - size->left, size->bottom - size->top);
+    return view->onSize(size);
+  }
 
   tresult registerEventHandler(IEventHandler* handler, int fd) override {
     if (!handler) return kInvalidArgument;
@@ -508,17 +513,10 @@ class Vst3Plugin final : public HostedPlugin {
       return false;
     }
     view_->setFrame(&frame_);
-    if (options.scale != 1.0) {
-      void* scaling = nullptr;
-      if (view_->queryInterface(iid::IPlugViewContentScaleSupport.bytes, &scaling) != kResultOk || !scaling ||
-          static_cast<IPlugViewContentScaleSupport*>(scaling)->setContentScaleFactor(
-              static_cast<float>(options.scale)) != kResultOk) {
-        if (scaling) static_cast<IPlugViewContentScaleSupport*>(scaling)->release();
-        error = "setContentScaleFactor refused before the window opened";
-        close_editor();
-        return false;
-      }
-      static_cast<IPlugViewContentScaleSupport*>(scaling)->release();
+    if (options.scale != 1.0 && !set_content_scale(options.scale)) {
+      error = "setContentScaleFactor refused before the window opened";
+      close_editor();
+      return false;
     }
     ViewRect r{};
     if (view_->getSize(&r) != kResultOk) {
@@ -539,6 +537,25 @@ class Vst3Plugin final : public HostedPlugin {
 
   void keep_editor_open_until_destroyed() override { keep_view_ = true; }
 
+  bool scale_editor(double scale, std::uint32_t& width, std::uint32_t& height, std::string& error) override {
+    if (!view_ || !attached_) {
+      error = "no editor";
+      return false;
+    }
+    if (!set_content_scale(scale)) {
+      error = "setContentScaleFactor refused while open";
+      return false;
+    }
+    ViewRect r{};
+    if (view_->getSize(&r) != kResultOk) {
+      error = "getSize failed";
+      return false;
+    }
+    width = static_cast<std::uint32_t>(r.right - r.left);
+    height = static_cast<std::uint32_t>(r.bottom - r.top);
+    return true;
+  }
+
   void close_editor() override {
     if (!view_) return;
     if (attached_) view_->removed();
@@ -549,6 +566,16 @@ class Vst3Plugin final : public HostedPlugin {
   }
 
   void run_ui_loop(int max_wait_ms, int extra_fd) override { frame_.loop.run_once(max_wait_ms, extra_fd); }
+
+  bool set_content_scale(double scale) {
+    void* scaling = nullptr;
+    if (view_->queryInterface(iid::IPlugViewContentScaleSupport.bytes, &scaling) != kResultOk || !scaling)
+      return false;
+    auto* support = static_cast<IPlugViewContentScaleSupport*>(scaling);
+    const bool taken = support->setContentScaleFactor(static_cast<float>(scale)) == kResultOk;
+    support->release();
+    return taken;
+  }
   std::uint64_t ui_timer_calls() const override { return frame_.loop.timer_runs(); }
   std::uint64_t ui_ticks() const override { return frame_.loop.timer_runs() + plugin_window_ticks(); }
 

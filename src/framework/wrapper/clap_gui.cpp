@@ -40,30 +40,41 @@ bool ClapGui::create(const char* api, bool floating) {
   if (host_ && host_->get_extension) {
     host_timer_ = static_cast<const clap_host_timer_support_t*>(host_->get_extension(host_, kClapExtTimerSupport));
     host_fd_ = static_cast<const clap_host_posix_fd_support_t*>(host_->get_extension(host_, kClapExtPosixFdSupport));
+    host_gui_ = static_cast<const clap_host_gui_t*>(host_->get_extension(host_, kClapExtGui));
   }
   created_ = true;
-  if (view_) view_->set_hidden(false);
+  if (view_) {
+    view_->set_hidden(false);
+    view_->set_size_listener([this](std::uint32_t w, std::uint32_t h) { request_host_resize(w, h); });
+  }
   return true;
 }
 
 void ClapGui::destroy() {
   if (!created_) return;
   stop_timer();
-  if (view_) view_->close();
+  if (view_) {
+    view_->close();
+    view_->set_size_listener({});
+  }
   created_ = false;
 }
 
-bool ClapGui::set_scale(double scale) {
-  if (!view_ || !view_->set_scale(scale)) return false;
-  scale_ = scale;
-  return true;
+// Taken also while the window is open: it is resized at once and the host
+// asked to follow (request_resize); get_size answers the new size.
+bool ClapGui::set_scale(double scale) { return view_ && view_->set_scale(scale); }
+
+void ClapGui::request_host_resize(std::uint32_t width, std::uint32_t height) {
+  if (!host_gui_ || !host_gui_->request_resize) return;
+  if (!host_gui_->request_resize(host_, width, height))
+    MV_LOG_WARN("morvane", "The host refused to resize the editor's window to {}x{}", width, height);
 }
 
 bool ClapGui::get_size(std::uint32_t* width, std::uint32_t* height) const {
   if (!view_ || !width || !height) return false;
   // Window sizes are pixels.
-  *width = static_cast<std::uint32_t>(std::lround(view_->width() * scale_));
-  *height = static_cast<std::uint32_t>(std::lround(view_->height() * scale_));
+  *width = static_cast<std::uint32_t>(std::lround(view_->width() * view_->scale()));
+  *height = static_cast<std::uint32_t>(std::lround(view_->height() * view_->scale()));
   return true;
 }
 

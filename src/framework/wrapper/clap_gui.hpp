@@ -43,14 +43,15 @@ class ClapGui {
   void start_timer();
   void stop_timer();
   void ticker_loop();
+  void request_host_resize(std::uint32_t width, std::uint32_t height);
 
   const clap_host_t* host_;
   PluginCore& core_;
   EditorView* view_;
   const clap_host_timer_support_t* host_timer_ = nullptr;
   const clap_host_posix_fd_support_t* host_fd_ = nullptr;
+  const clap_host_gui_t* host_gui_ = nullptr;
   bool created_ = false;
-  double scale_ = 1.0;
   clap_id timer_id_ = kClapInvalidId;
   int registered_fd_ = -1;
 

@@ -14,8 +14,17 @@ class EditorView {
   // Logical size in points; fixed (the window is not resizable).
   virtual std::uint32_t width() const = 0;
   virtual std::uint32_t height() const = 0;
-  // Accepted (true) only while the window is closed.
+  // The host's scale (pixels per point), taken whenever it is positive and
+  // finite; from then on it wins over the system's. While open the window
+  // is resized and redrawn at once and the size listener told.
   virtual bool set_scale(double scale) = 0;
+  // Pixels per point now: the host's, else the system's once the window is
+  // open (where the system has one), else 1.
+  virtual double scale() const = 0;
+  // Told (on the UI thread, inside the call that changed it) the new size in
+  // pixels whenever the open window's size changes: the wrapper asks the
+  // host to resize its window to match.
+  virtual void set_size_listener(std::function<void(std::uint32_t width, std::uint32_t height)> /*listener*/) {}
 
   // What a window that paces its own frames runs from its 15 ms timer (the
   // wrapper's tick, which ends in on_timer); set before open.

@@ -66,10 +66,17 @@ class Vst3View final : public IPlugView,
   tresult attached(void* parent, FIDString type) override {
     return host_entry("IPlugView::attached", kUiThread, tresult{kInternalError}, [&]() -> tresult {
       if (!supports(type) || !parent || editor_.is_open()) return kResultFalse;
+      attached_ = true;
+      // Set before opening: the window may take the system's scale as it opens.
+      editor_.set_size_listener([this](std::uint32_t, std::uint32_t) { ask_frame_to_resize(); });
       editor_.set_window_tick([this] { onTimer(); });
-      if (!editor_.open(reinterpret_cast<std::uintptr_t>(parent))) return kResultFalse;
-      if (!editor_.paces_own_frames()) attach_run_loop();
-      return kResultOk;
+      if (editor_.open(reinterpret_cast<std::uintptr_t>(parent))) {
+        if (!editor_.paces_own_frames()) attach_run_loop();
+        return kResultOk;
+      }
+      editor_.set_size_listener({});
+      attached_ = false;
+      return kResultFalse;
     });
   }
 
@@ -141,14 +148,11 @@ class Vst3View final : public IPlugView,
     });
   }
 
-  // IPlugViewContentScaleSupport: taken only while the window is closed.
+  // IPlugViewContentScaleSupport: taken also while attached, which resizes
+  // the window and asks the frame to follow (resizeView).
   tresult setContentScaleFactor(float factor) override {
     return host_entry("IPlugViewContentScaleSupport::setContentScaleFactor", kUiThread, tresult{kInternalError},
-                      [&] {
-                        if (!editor_.set_scale(factor)) return kResultFalse;
-                        scale_ = factor;
-                        return kResultOk;
-                      });
+                      [&] { return editor_.set_scale(factor) ? kResultOk : kResultFalse; });
   }
 
   // ITimerHandler
@@ -172,8 +176,16 @@ class Vst3View final : public IPlugView,
   static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformTypeNative) == 0; }
 
   ViewRect fixed_rect() const {
-    return {0, 0, static_cast<std::int32_t>(std::lround(editor_.width() * scale_)),
-            static_cast<std::int32_t>(std::lround(editor_.height() * scale_))};
+    return {0, 0, static_cast<std::int32_t>(std::lround(editor_.width() * editor_.scale())),
+            static_cast<std::int32_t>(std::lround(editor_.height() * editor_.scale()))};
+  }
+
+  // The host resizes its container (and calls onSize) inside resizeView.
+  void ask_frame_to_resize() {
+    if (!frame_) return;
+    ViewRect size = fixed_rect();
+    if (frame_->resizeView(this, &size) != kResultOk)
+      MV_LOG_WARN("morvane", "The host refused to resize the editor's window to {}x{}", size.right, size.bottom);
   }
 
   void attach_run_loop() {
@@ -197,6 +209,10 @@ class Vst3View final : public IPlugView,
       run_loop_ = nullptr;
     }
     editor_.close();
+    // Only the view that set the listener drops it: a second view the host
+    // made and let go never attached.
+    if (attached_) editor_.set_size_listener({});
+    attached_ = false;
   }
 
   FUnknown* owner_;
@@ -207,7 +223,7 @@ class Vst3View final : public IPlugView,
   IRunLoop* run_loop_ = nullptr;
   bool timer_registered_ = false;
   bool fd_registered_ = false;
-  double scale_ = 1.0;
+  bool attached_ = false;  // this view's listener is the editor's
 };
 
 }  // namespace

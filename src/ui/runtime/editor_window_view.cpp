@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/dialog_owner.hpp"
 #include "platform/thread_checks.hpp"
 #include "ui/runtime/input_queue.hpp"
 #include "ui/runtime/key_decision.hpp"
@@ -35,9 +36,16 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   std::uint32_t height() const override { return parts_.window_state->height.load(); }
 
   bool set_scale(double scale) override {
-    if (window_ || !std::isfinite(scale) || scale <= 0.0) return false;
-    scale_ = scale;
+    if (!std::isfinite(scale) || scale <= 0.0) return false;
+    host_scale_ = true;
+    apply_scale(scale);
     return true;
+  }
+
+  double scale() const override { return scale_; }
+
+  void set_size_listener(std::function<void(std::uint32_t, std::uint32_t)> listener) override {
+    size_listener_ = std::move(listener);
   }
 
   // The wrapper opens and closes the window on the host's main thread, and
@@ -69,6 +77,7 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
         MV_LOG_WARN(kLog, "The editor window's timer could not be started: it draws no frames");
       }
       parts_.window_state->open.store(true);
+      follow_system_scale();
       return true;
     } catch (const std::exception& e) {
       MV_LOG_ERROR(kLog, "Opening the editor window failed: {}", e.what());
@@ -104,8 +113,12 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     try {
       pump_events();
       if (!window_->alive() || runner_->gave_up()) return;
+      follow_system_scale();
       if (!check_shown()) return;
       if (!window_->begin_drawing()) return;
+      // What the frame asks for (a file dialog, an error box) is asked for
+      // from the host's window, also on the threads the frame starts.
+      const platform::DialogOwnerScope owned({window_->dialog_owner()});
       const FrameOutcome outcome = runner_->run_frame(queue_.take_frame(), *this);
       window_->end_drawing(outcome.drawn);
       if (outcome.drawn) {
@@ -198,6 +211,27 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     parts_.window_state->open.store(false);
   }
 
+  // The window at `scale`: resized and drawn at it from the next frame, the
+  // pointer mapped with it, and the wrapper told the new size.
+  void apply_scale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (!window_) return;
+    const auto w = static_cast<std::uint32_t>(std::lround(width() * scale_));
+    const auto h = static_cast<std::uint32_t>(std::lround(height() * scale_));
+    window_->resize(static_cast<int>(w), static_cast<int>(h), scale_);
+    runner_->set_scale(static_cast<float>(scale_));
+    if (size_listener_) size_listener_(w, h);
+  }
+
+  // Until the host gives a scale, the system's for the window counts (a
+  // monitor's DPI, also after the window moved to another monitor).
+  void follow_system_scale() {
+    if (host_scale_) return;
+    const double system = window_->system_scale();
+    if (std::isfinite(system) && system > 0.0) apply_scale(system);
+  }
+
   static std::uint32_t host_key_code(char16_t character, std::int16_t virtual_key) {
     return virtual_key != 0 ? 0x10000u + static_cast<std::uint16_t>(virtual_key) : character;
   }
@@ -248,6 +282,8 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
 
   EditorViewParts parts_;
   double scale_ = 1.0;
+  bool host_scale_ = false;  // the host gave one: the system's no longer counts
+  std::function<void(std::uint32_t, std::uint32_t)> size_listener_;
   std::unique_ptr<platform::PluginWindow> window_;
   std::unique_ptr<FrameRunner> runner_;
   InputQueue queue_;

@@ -81,6 +81,10 @@ FrameRunner::FrameRunner(EditorContent& content, BackendFactory make_backend, Fr
 
 FrameRunner::~FrameRunner() { drop_context(); }
 
+void FrameRunner::set_scale(float scale) {
+  if (scale > 0.0f) scale_ = scale;
+}
+
 void FrameRunner::release_pointer() {
   if (!context_) return;
   ContextScope scope(context_->imgui());

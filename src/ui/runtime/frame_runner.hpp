@@ -60,6 +60,9 @@ class FrameRunner {
   // Drops the drawing context; frees its GPU objects only while its GL
   // context is current.
   void drop_context();
+  // Pixels per point from the next frame on. The font atlas is the same at
+  // every scale (the toolkit draws it scaled), so the context is kept.
+  void set_scale(float scale);
 
   RuntimeDrawingContext* context() { return context_.get(); }
   bool gave_up() const { return gave_up_; }
