@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 
 namespace morvane::ui {
 namespace {
@@ -130,6 +131,31 @@ TEST_F(QueuedStateChanges, InitPatchQueuedFirstReachesTheHostBeforeThePool) {
   EXPECT_EQ(calls[calls.size() - 3], "end " + parameter_table(*params).back().id);
   EXPECT_EQ(calls[calls.size() - 1], "set_state");
   EXPECT_EQ(host->state().fields.at("flpool"), json_string_text(R"([{"path":"/b.wav","on":true}])"));
+}
+
+TEST(EditorInbox, RunsInOrderAndTellsWhatNeverRan) {
+  EditorInbox inbox;
+  std::vector<std::string> changes;
+  const ParameterChange change = [&](std::string_view id, float) { changes.emplace_back(id); };
+  auto first = inbox.post([](const ParameterChange& c) { c("a", 0.f); });
+  auto second = inbox.post([](const ParameterChange& c) { c("b", 0.f); });
+  EXPECT_EQ(first.wait_for(0ms), std::future_status::timeout);
+  inbox.run_pending(change);
+  EXPECT_EQ(changes, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(first.get());
+  EXPECT_TRUE(second.get());
+  // Work that throws is reported to its poster; what follows it waits for
+  // the next frame.
+  auto throwing = inbox.post([](const ParameterChange&) { throw std::runtime_error("frame"); });
+  auto after = inbox.post([](const ParameterChange& c) { c("c", 0.f); });
+  EXPECT_THROW(inbox.run_pending(change), std::runtime_error);
+  EXPECT_FALSE(throwing.get());
+  EXPECT_EQ(after.wait_for(0ms), std::future_status::timeout);
+  inbox.close();
+  EXPECT_FALSE(after.get());
+  EXPECT_FALSE(inbox.post([](const ParameterChange& c) { c("d", 0.f); }).get());
+  inbox.run_pending(change);
+  EXPECT_EQ(changes, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(QueuedStateChangesWithoutHost, ThePoolAndTheExclusionsReportTheirFailures) {
