@@ -48,9 +48,9 @@ HOTSPOTS = [(86, 500), (598, 372), (641, 372), (685, 372), (665, 70), (272, 47),
             (390, 644), (506, 644), (586, 644), (666, 644), (716, 644), (193, 470), (268, 503), (231, 537),
             (568, 470), (646, 537), (320, 503), (420, 550), (749, 497)]
 # The preset bar: the arrows, the name field that opens the preset list
-# above it ("Init Patch", "Load From File...", then the three PRESETS), and
-# "..." with the more menu ("Load From File...", "Save", "Save As...",
-# "Revert Save").
+# above it ("Init Patch", "Load From File...", then the three presets that
+# prepare() writes), and "..." with the more menu ("Load From File...",
+# "Save", "Save As...", "Revert Save").
 PRESET_ARROWS = [(187, 644), (227, 644)]
 PRESET_LIST = ((390, 644), [(390, 499), (390, 524), (390, 558), (390, 583), (390, 608)])
 MORE_MENU = ((666, 644), [(598, 532), (598, 557), (598, 582), (598, 607)])
