@@ -200,6 +200,46 @@ TEST(EditorFrame, ClosingEndsOpenGestures) {
   EXPECT_EQ(d.host->calls(), (Calls{"begin amp", "end amp"}));
 }
 
+// Init Patch: the queue empties the pool, then the editor's next frames make
+// every gesture (the host aborts on a gesture from another thread).
+TEST(EditorFrame, InitPatchGesturesComeFromTheEditorsFrames) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  d.params->gain.set_normalized_value(0.9f);
+  d.params->curpre->replace("/p/Pad.mvp");
+  auto done = ui::spawn_init_patch(ui::preset_context(d.editor.state()), d.params);
+  while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    d.editor.state().inbox->wait_for_work(std::chrono::milliseconds(10));
+    d.frame();
+  }
+  const auto calls = d.host->calls();
+  ASSERT_EQ(calls.size(), 2 + 3 * parameter_count);
+  EXPECT_EQ(calls[0], "get_state");
+  EXPECT_EQ(calls[1], "set_state");
+  EXPECT_EQ(calls[2], "begin on");
+  EXPECT_EQ(d.params->gain.normalized_value(), d.params->gain.default_normalized_value());
+  EXPECT_EQ(d.params->curpre->read(), "");
+}
+
+// An editor destroyed while the queue waits for its frame frees the queue.
+TEST(EditorFrame, InitPatchWaitingForAnEditorThatGoesEnds) {
+  Counters c;
+  auto d = std::make_unique<EditorDriver>(services(c));
+  d->open();
+  d->frame();
+  d->params->curpre->replace("/p/Pad.mvp");
+  const ui::PresetContext context = ui::preset_context(d->editor.state());
+  auto done = ui::spawn_init_patch(context, d->params);
+  ASSERT_TRUE(context.editor->wait_for_work(std::chrono::seconds(60)));
+  const auto host = d->host;
+  d.reset();
+  done.wait();
+  EXPECT_EQ(host->calls(), (Calls{"get_state", "set_state"}));
+  EXPECT_EQ(context.current->read(), "/p/Pad.mvp");
+}
+
 TEST(MorphExclusions, ReadFromTheMorphexText) {
   struct Case {
     const char* text;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_role.hpp"
 #include "plugin/grain_params.hpp"
 #include "ui/applying_host.hpp"
 #include "ui/fake_host.hpp"
@@ -185,6 +186,8 @@ class EditorDriver {
     context->build_atlas();
   }
   void frame() {
+    // As the wrappers run a frame: the host's gestures check for this role.
+    const platform::ThreadRoleScope editor_role(platform::ThreadRole::Editor);
     ui::ContextScope scope(context->imgui());
     input.apply(ImGui::GetIO());
     ImGui::NewFrame();

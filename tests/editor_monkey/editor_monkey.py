@@ -9,6 +9,11 @@ in the middle of a drag). Everything the plug-in writes stays in a folder of
 its own: HOME points there, and stand-ins for zenity and xdg-open answer the
 file and error dialogs from files in that folder.
 
+The home it starts with holds presets in the preset folder (one with a
+backup beside it), audio files and a quantization file that they name, so
+the preset list, the arrows, Revert Save, Init Patch and the file pool's
+Apply act on real content from the first action on.
+
 It fails on a crash, a sanitizer report, a gesture still open when the
 editor closed, a window that stays blank after opening, or an instance that
 does not go cleanly at the end.
@@ -19,6 +24,7 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 import argparse
 import collections
+import json
 import os
 import random
 import re
@@ -41,6 +47,13 @@ WAIT_SECONDS = float(os.environ.get("WAIT_SECONDS", 90))
 HOTSPOTS = [(86, 500), (598, 372), (641, 372), (685, 372), (665, 70), (272, 47), (187, 644), (227, 644),
             (390, 644), (506, 644), (586, 644), (666, 644), (716, 644), (193, 470), (268, 503), (231, 537),
             (568, 470), (646, 537), (320, 503), (420, 550), (749, 497)]
+# The preset bar: the arrows, the name field that opens the preset list
+# above it ("Init Patch", "Load From File...", then the three presets that
+# prepare() writes), and "..." with the more menu ("Load From File...",
+# "Save", "Save As...", "Revert Save").
+PRESET_ARROWS = [(187, 644), (227, 644)]
+PRESET_LIST = ((390, 644), [(390, 499), (390, 524), (390, 558), (390, 583), (390, 608)])
+MORE_MENU = ((666, 644), [(598, 532), (598, 557), (598, 582), (598, 607)])
 # The parameter rows: check boxes and sliders in three columns.
 COLUMNS = [(42, 60, 250), (310, 328, 527), (568, 586, 785)]
 ROWS = [158, 216, 274, 332, 390]
@@ -48,6 +61,7 @@ KEYS = ['Escape', 'Return', 'Tab', 'shift+Tab', 'Delete', 'BackSpace', 'Left', '
         'End', 'ctrl+z', 'ctrl+y', 'ctrl+a', 'ctrl+c', 'ctrl+v', 'ctrl+x', 'ctrl+shift+z', 'space']
 TYPED = ['custom1 = [0, 3, 7]\n', 'custom2 = [0, 2, 4, 5, 7, 9, 11]\n', '[[[', ']', '= "x"\n', '# note\n',
          '-1.5e3', '0.25', '12', 'abc', '\n\n', '\t', '{}', 'ü €', '"unterminated']
+PARAMETER_COUNT = 438
 SANITIZER = re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:|'
                        r'terminate called|Assertion .* failed|panic', re.I)
 
@@ -87,6 +101,14 @@ def wav(path, frames):
         f.write(head + b'data' + struct.pack('<I', len(data)) + data)
 
 
+def preset(path, name, params, pool, grid):
+    """A preset file as the plug-in writes it: each field holds its value's JSON text."""
+    fields = {'flpool': json.dumps(json.dumps([{'path': p, 'on': on} for p, on in pool])),
+              'qntcst': json.dumps(grid), 'morphex': json.dumps('[]'), 'bufdir': json.dumps('')}
+    with open(path, 'w') as f:
+        json.dump({'name': name, 'version': '1.3.1', 'params': params, 'fields': fields}, f, indent=2)
+
+
 def prepare(work):
     for d in ('home', 'bin', 'files'):
         os.makedirs(os.path.join(work, d), exist_ok=True)
@@ -103,6 +125,24 @@ def prepare(work):
     for name, text in contents.items():
         with open(os.path.join(files, name), 'w') as f:
             f.write(text)
+    # The user's own: sounds, a quantization file and presets that name them.
+    home = os.path.join(work, 'home')
+    sounds = os.path.join(home, 'Sounds')
+    presets = os.path.join(home, 'Documents', 'Brenvolt', 'Morvane', 'Presets')
+    for d in (sounds, presets):
+        os.makedirs(d, exist_ok=True)
+    wav(os.path.join(sounds, 'pad.wav'), 8820)
+    wav(os.path.join(sounds, 'keys.wav'), 3000)
+    grid = os.path.join(home, 'scales.toml')
+    with open(grid, 'w') as f:
+        f.write('custom1 = [0, 2, 4, 7, 9]\ncustom2 = [0, 3, 5, 7, 10]\n')
+    pad, keys = os.path.join(sounds, 'pad.wav'), os.path.join(sounds, 'keys.wav')
+    preset(os.path.join(presets, 'Pad.mvp'), 'Pad', {'gain': {'f32': 0.3}, 'densty': {'f32': 20.0}},
+           [(pad, True), (keys, False)], grid)
+    preset(os.path.join(presets, 'Warm.mvp'), 'Warm', {'gain': {'f32': 0.8}, 'quant': {'i32': 3}},
+           [(keys, True)], '')
+    preset(os.path.join(presets, 'Keys.mvp'), 'Keys', {'pan': {'f32': 0.4}}, [(pad, True), (keys, True)], grid)
+    preset(os.path.join(presets, 'Keys.mvp.bak'), 'Keys', {'pan': {'f32': -0.4}}, [(keys, True)], '')
 
 
 class Failure(Exception):
@@ -117,6 +157,7 @@ class Host:
         self.errors = collections.deque(maxlen=300)
         self.counts = collections.Counter()
         self.answers = collections.deque()
+        self.begins_in_a_row = 0  # Init Patch: all 438 gestures in one frame
         self.sanitizer = None
         self.lock = threading.Condition()
         self.err_log = open(os.path.join(work, 'err'), 'w')
@@ -136,6 +177,12 @@ class Host:
                 word = line.split(' ', 2)
                 key = ' '.join(word[:2]) if word[0] == 'edit' else word[0]
                 self.counts[key] += 1
+                if key == 'edit begin':
+                    self.begins_in_a_row += 1
+                    if self.begins_in_a_row == PARAMETER_COUNT:
+                        self.counts['init patch'] += 1
+                elif word[0] != 'edit':
+                    self.begins_in_a_row = 0
                 if word[0] == 'pixel':
                     self.answers.append(line)
                 self.lock.notify_all()
@@ -225,7 +272,7 @@ class Monkey:
 
     def act(self):
         kinds = [('click', 30), ('double', 4), ('right', 4), ('drag', 14), ('wheel', 8), ('key', 18),
-                 ('type', 12), ('reopen', 2), ('close_in_drag', 1), ('look', 2)]
+                 ('type', 12), ('reopen', 2), ('close_in_drag', 1), ('look', 2), ('preset', 8)]
         kind = self.rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
         x, y = self.point()
         detail = ''
@@ -256,11 +303,35 @@ class Monkey:
             xdo('mouseup', 1)
         elif kind == 'look':
             self.not_blank()
+        elif kind == 'preset':
+            x, y, detail = self.preset_command()
         self.actions += 1
         self.recent.append('%s %d %d %s' % (kind, x, y, detail.replace('\n', '\\n')))
         if self.verbose:
             print(self.recent[-1], flush=True)
         self.host.check()
+
+    def preset_command(self):
+        """An arrow, or a row of the preset list or the more menu once it shows."""
+        if self.rng.random() < 0.3:
+            x, y = self.rng.choice(PRESET_ARROWS)
+            xdo(*self.at(x, y), 'click', 1)
+            return x, y, 'arrow'
+        (bx, by), rows = self.rng.choice([PRESET_LIST, MORE_MENU])
+        xdo(*self.at(bx, by), 'click', 1)
+        self.frames(3)
+        # The first row (Init Patch, or Load From File...) twice as often.
+        row = self.rng.choice([0] + list(range(len(rows))))
+        x, y = rows[row]
+        xdo(*self.at(x, y), 'click', 1)
+        return x, y, '%s row %d' % ('list' if rows is PRESET_LIST[1] else 'menu', row)
+
+    def frames(self, n):
+        """Until the editor has drawn n more frames."""
+        with self.host.lock:
+            done = self.host.counts['frames']
+        self.host.send('frames %d' % n)
+        self.host.wait_count('frames', done + 1, 'frames')
 
     def drag(self, x, y):
         """The xdotool words of a press at x, y and a few moves (no release)."""
@@ -367,8 +438,9 @@ def run(args, work):
         if begun != ended:
             raise Failure('a gesture was begun and never ended: %d begun, %d ended' % (begun, ended))
         minutes = (time.monotonic() - start) / 60.0
-        print('editor monkey %s seed %d: %d actions, %d reopenings, %d gestures, %.1f minutes, no findings' %
-              (args.format, args.seed, monkey.actions, monkey.reopenings, begun, minutes))
+        print('editor monkey %s seed %d: %d actions, %d reopenings, %d gestures, %d Init Patches, %.1f minutes, '
+              'no findings' % (args.format, args.seed, monkey.actions, monkey.reopenings, begun,
+                               host.counts['init patch'], minutes))
         return 0
     except Failure as e:
         print('FAIL (%s, seed %d): %s' % (args.format, args.seed, e))

@@ -35,16 +35,6 @@ wait_opened 1 840 700
 frames
 
 # ---- Where things are, from the window's colours ----
-# locate R G B MIN_W MAX_W MIN_H MAX_H -> "X0 Y0 X1 Y1" lines, left to right:
-# the areas of that exact colour whose size is within the limits.
-locate() {
-  local answer box
-  answer=$(ask "areas" areas "$@")
-  [ "$answer" != "areas failed" ] || fail "mvhost could not read the window"
-  answer=${answer#areas:}
-  local IFS=,
-  for box in $answer; do echo "${box# }"; done
-}
 mapfile -t stores < <(locate 175 90 85 18 30 18 30)
 [ "${#stores[@]}" -eq 2 ] || fail "expected two store buttons, found: ${stores[*]:-none}"
 read -r lx0 ly0 lx1 ly1 <<<"${stores[0]}"

@@ -115,7 +115,12 @@ wait_count() { wait_match "$work/out" 0 "$1" "$2" "$host_pid" || fail_waiting "$
 # Waits until FILE exists and has at least N lines matching PATTERN; false
 # after the time-out.
 wait_lines() { wait_match "$1" 0 "$2" "$3"; }
-send() { echo "$*" >&7; }
+# A command to an mvhost that has ended fails naming it, with its errors,
+# rather than ending the test silently by SIGPIPE.
+send() {
+  kill -0 "$host_pid" 2>/dev/null || fail "mvhost ended early; it could not take: $*"
+  echo "$*" >&7
+}
 # Sends a command and prints its answer: the first line after it that
 # starts with PREFIX.
 ask() {
@@ -228,6 +233,17 @@ typing_ends_when_focus_leaves() {
   [ "$(ask "focus " focus)" = "focus $owner" ] || fail "the keyboard was taken back: $(ask "focus " focus)"
   [ "$(ask "get $param" get "$param")" = "$before" ] || fail "the text left in the $param field was applied"
   [ "$(grep -cE "^edit end [0-9]+ $param\$" "$work/out")" = "$ends" ] || fail "the host saw an edit of $param"
+}
+
+# locate R G B MIN_W MAX_W MIN_H MAX_H -> "X0 Y0 X1 Y1" lines, left to right:
+# the areas of that exact colour whose size is within the limits.
+locate() {
+  local answer box
+  answer=$(ask "areas" areas "$@")
+  [ "$answer" != "areas failed" ] || fail "mvhost could not read the window"
+  answer=${answer#areas:}
+  local IFS=,
+  for box in $answer; do echo "${box# }"; done
 }
 
 # The host's state as one JSON line.

@@ -1,8 +1,10 @@
 #pragma once
 // A HostStateHandle that records every call and keeps the state it was
-// given, as the framework would restore it.
+// given, as the framework would restore it. Every call checks its thread as
+// the wrappers' handle does.
 #include "framework/host_state.hpp"
 #include "platform/utf8_path.hpp"
+#include "support/host_thread_rules.hpp"
 #include "support/temp_folder.hpp"
 
 #include <fmt/format.h>
@@ -27,17 +29,27 @@ class FakeHost : public HostStateHandle {
  public:
   explicit FakeHost(HostState state = framework_like_state()) : state_(std::move(state)) {}
 
-  void begin_parameter_gesture(std::string_view id) override { record(fmt::format("begin {}", id)); }
+  void begin_parameter_gesture(std::string_view id) override {
+    expect_gesture_thread("HostStateHandle::begin_parameter_gesture");
+    record(fmt::format("begin {}", id));
+  }
   void set_parameter_normalized(std::string_view id, float value) override {
+    expect_gesture_thread("HostStateHandle::set_parameter_normalized");
     record(fmt::format("set {} {}", id, value));
   }
-  void end_parameter_gesture(std::string_view id) override { record(fmt::format("end {}", id)); }
+  void end_parameter_gesture(std::string_view id) override {
+    expect_gesture_thread("HostStateHandle::end_parameter_gesture");
+    record(fmt::format("end {}", id));
+  }
+  void poll_ui_notifications() override { expect_gesture_thread("HostStateHandle::poll_ui_notifications"); }
   HostState get_state() override {
+    expect_state_thread("HostStateHandle::get_state");
     std::lock_guard lock(mutex_);
     calls_.push_back("get_state");
     return state_;
   }
   void set_state(HostState state) override {
+    expect_state_thread("HostStateHandle::set_state");
     std::lock_guard lock(mutex_);
     calls_.push_back("set_state");
     state_ = state;
@@ -45,6 +57,7 @@ class FakeHost : public HostStateHandle {
   }
   // Counted apart from calls(): it follows a change, outside the editor's lock.
   void state_modified() override {
+    expect_state_thread("HostStateHandle::state_modified");
     if (on_modified) on_modified();
     std::lock_guard lock(mutex_);
     ++modified_;

@@ -5,6 +5,7 @@
 #include "support/folder_modes.hpp"
 #include "support/log_capture.hpp"
 #include "support/os_errors.hpp"
+#include "ui/editor_thread.hpp"
 #include "ui/fake_host.hpp"
 #include "ui/scripted_dialogs.hpp"
 
@@ -340,7 +341,7 @@ TEST_F(PresetCommands, InitPatchResetsEveryParameterThroughGestures) {
   auto params = new_grain_params();
   set_current_preset(context.current, dir / "Pad.mvp");
   HostState before = host->state();
-  init_patch(context, *params);
+  testing::serve_editor_until(context, host, spawn_init_patch(context, params));
   auto calls = host->calls();
   auto table = parameter_table(*params);
   ASSERT_EQ(table.size(), 438u);
@@ -363,7 +364,8 @@ TEST(InitPatch, BeforeTheWindowOpensTwoDialogsAndNothingChanges) {
   DialogCapture dialogs;
   PresetContext context{new_host_state_slot(), std::make_shared<PersistedField>("/p/Pad.mvp")};
   auto params = new_grain_params();
-  init_patch(context, *params);
+  spawn_init_patch(context, params).wait();
+  EXPECT_FALSE(context.editor->wait_for_work(std::chrono::milliseconds(0)));  // nothing for the editor
   ASSERT_EQ(dialogs.shown().size(), 2u);
   EXPECT_EQ(dialogs.shown()[0].title, "Apply File Pool Failed");
   EXPECT_EQ(dialogs.shown()[1].title, "Init Patch Failed");

@@ -5,11 +5,14 @@
 #include "ui/settings/settings_window.hpp"
 
 #include "support/dialog_capture.hpp"
+#include "support/log_capture.hpp"
+#include "ui/editor_thread.hpp"
 #include "ui/fake_host.hpp"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 
 namespace morvane::ui {
 namespace {
@@ -42,20 +45,49 @@ class QueuedStateChanges : public ::testing::Test {
   testing::DialogCapture dialogs;
 };
 
-TEST_F(QueuedStateChanges, InitPatchReturnsAtOnceWhileTheHostIsStillRestoring) {
+// The pool is emptied on the queue; the gestures wait for the editor's
+// thread (the fake host aborts on a gesture from any other thread).
+TEST_F(QueuedStateChanges, InitPatchEmptiesThePoolOnTheQueueAndResetsOnTheEditorsThread) {
   auto params = new_grain_params();
   auto done = spawn_init_patch(context, params);
   host->wait_until_entered();  // the pool's set_state is under way on the queue
   EXPECT_EQ(done.wait_for(0ms), std::future_status::timeout);
+  EXPECT_FALSE(context.editor->wait_for_work(0ms));
   EXPECT_EQ(context.current->read(), "/p/Pad.mvp");
   host->release();
-  done.wait();
+  ASSERT_TRUE(context.editor->wait_for_work(60s));
+  EXPECT_EQ(host->calls(), (std::vector<std::string>{"get_state", "set_state"}));
+  EXPECT_EQ(done.wait_for(0ms), std::future_status::timeout);  // the queue waits for the editor
+  EXPECT_EQ(context.current->read(), "/p/Pad.mvp");
+  testing::serve_editor_until(context, host, done);
   auto calls = host->calls();
   ASSERT_EQ(calls.size(), 2 + 3 * parameter_count);
   EXPECT_EQ(calls[1], "set_state");
   EXPECT_EQ(calls[2], "begin on");
+  EXPECT_EQ(calls.back(), "end " + parameter_table(*params).back().id);
   EXPECT_EQ(context.current->read(), "");
   EXPECT_EQ(host->state().fields.at("flpool"), "\"[]\"");
+  EXPECT_EQ(host->modified(), 2);  // the pool, then the parameters and the current preset
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// An editor that goes while the queue waits for it: no gesture, the preset
+// stays current, and the queue goes on with what was given after.
+TEST_F(QueuedStateChanges, InitPatchWhoseEditorWentMakesNoGestureAndFreesTheQueue) {
+  testing::LogCapture log;
+  auto params = new_grain_params();
+  host->release();
+  auto init = spawn_init_patch(context, params);
+  ASSERT_TRUE(context.editor->wait_for_work(60s));
+  context.editor->close();
+  auto pool = spawn_apply_file_pool(context, R"([{"path":"/b.wav","on":true}])");
+  pool.done.wait();
+  EXPECT_EQ(init.wait_for(0ms), std::future_status::ready);
+  EXPECT_EQ(host->calls(), (std::vector<std::string>{"get_state", "set_state", "get_state", "set_state"}));
+  EXPECT_EQ(context.current->read(), "/p/Pad.mvp");
+  EXPECT_EQ(log.for_target("morvane::ui::editor::preset_handlers").size(), 1u);
+  // Posted after the close: refused at once.
+  EXPECT_FALSE(context.editor->post([](const ParameterChange&) {}).get());
 }
 
 TEST_F(QueuedStateChanges, PoolAndExclusionChangesRunInTheOrderGivenOffTheCallersThread) {
@@ -90,10 +122,40 @@ TEST_F(QueuedStateChanges, InitPatchQueuedFirstReachesTheHostBeforeThePool) {
   auto pool = spawn_apply_file_pool(context, R"([{"path":"/b.wav","on":true}])");
   host->wait_until_entered();
   host->release();
+  testing::serve_editor_until(context, host, init);
   pool.done.wait();
-  EXPECT_EQ(init.wait_for(0ms), std::future_status::ready);
-  // Init Patch empties the pool first; the Apply given after it wins.
+  // Init Patch empties the pool and resets the parameters first; the Apply
+  // given after it comes after every gesture and wins.
+  auto calls = host->calls();
+  ASSERT_EQ(calls.size(), 4 + 3 * parameter_count);
+  EXPECT_EQ(calls[calls.size() - 3], "end " + parameter_table(*params).back().id);
+  EXPECT_EQ(calls[calls.size() - 1], "set_state");
   EXPECT_EQ(host->state().fields.at("flpool"), json_string_text(R"([{"path":"/b.wav","on":true}])"));
+}
+
+TEST(EditorInbox, RunsInOrderAndTellsWhatNeverRan) {
+  EditorInbox inbox;
+  std::vector<std::string> changes;
+  const ParameterChange change = [&](std::string_view id, float) { changes.emplace_back(id); };
+  auto first = inbox.post([](const ParameterChange& c) { c("a", 0.f); });
+  auto second = inbox.post([](const ParameterChange& c) { c("b", 0.f); });
+  EXPECT_EQ(first.wait_for(0ms), std::future_status::timeout);
+  inbox.run_pending(change);
+  EXPECT_EQ(changes, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(first.get());
+  EXPECT_TRUE(second.get());
+  // Work that throws is reported to its poster; what follows it waits for
+  // the next frame.
+  auto throwing = inbox.post([](const ParameterChange&) { throw std::runtime_error("frame"); });
+  auto after = inbox.post([](const ParameterChange& c) { c("c", 0.f); });
+  EXPECT_THROW(inbox.run_pending(change), std::runtime_error);
+  EXPECT_FALSE(throwing.get());
+  EXPECT_EQ(after.wait_for(0ms), std::future_status::timeout);
+  inbox.close();
+  EXPECT_FALSE(after.get());
+  EXPECT_FALSE(inbox.post([](const ParameterChange& c) { c("d", 0.f); }).get());
+  inbox.run_pending(change);
+  EXPECT_EQ(changes, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(QueuedStateChangesWithoutHost, ThePoolAndTheExclusionsReportTheirFailures) {

@@ -10,6 +10,7 @@
 
 #include "framework/host_state.hpp"
 #include "plugin/grain_params.hpp"
+#include "support/host_thread_rules.hpp"
 #include "ui/toolkit/gestures.hpp"
 #include "ui/widgets/pointer_input.hpp"
 
@@ -38,24 +39,36 @@ inline std::vector<std::string> call_texts(const HostCalls& calls) {
 }
 
 // A host that keeps the gesture calls it is given, and (with `params`)
-// takes every value as the framework would.
+// takes every value as the framework would; it checks every call's thread
+// as the wrappers' handle does.
 class RecordingHost final : public HostStateHandle {
  public:
   explicit RecordingHost(GrainParams* params = nullptr) : params_(params) {}
   HostCalls calls;
   std::vector<std::string> log;  // the same calls as texts
 
-  void begin_parameter_gesture(std::string_view id) override { record({HostCall::Kind::Begin, std::string(id)}); }
+  void begin_parameter_gesture(std::string_view id) override {
+    expect_gesture_thread("HostStateHandle::begin_parameter_gesture");
+    record({HostCall::Kind::Begin, std::string(id)});
+  }
   void set_parameter_normalized(std::string_view id, float value) override {
+    expect_gesture_thread("HostStateHandle::set_parameter_normalized");
     record({HostCall::Kind::Set, std::string(id), value});
     if (!params_) return;
     for (auto& entry : params_->parameter_table())
       if (entry.id == id) entry.param->set_normalized_value(value);
   }
-  void end_parameter_gesture(std::string_view id) override { record({HostCall::Kind::End, std::string(id)}); }
-  HostState get_state() override { return {}; }
-  void set_state(HostState) override {}
-  void state_modified() override {}
+  void end_parameter_gesture(std::string_view id) override {
+    expect_gesture_thread("HostStateHandle::end_parameter_gesture");
+    record({HostCall::Kind::End, std::string(id)});
+  }
+  void poll_ui_notifications() override { expect_gesture_thread("HostStateHandle::poll_ui_notifications"); }
+  HostState get_state() override {
+    expect_state_thread("HostStateHandle::get_state");
+    return {};
+  }
+  void set_state(HostState) override { expect_state_thread("HostStateHandle::set_state"); }
+  void state_modified() override { expect_state_thread("HostStateHandle::state_modified"); }
 
  private:
   void record(HostCall call) {

@@ -59,7 +59,11 @@ EditorWindow::EditorWindow(EditorHandles handles, EditorServices services)
   state_.current_preset = handles_.params->curpre;
 }
 
-EditorWindow::~EditorWindow() { setter_.end_all(); }
+EditorWindow::~EditorWindow() {
+  // A queue job waiting for this editor's thread goes on without it.
+  state_.inbox->close();
+  setter_.end_all();
+}
 
 void EditorWindow::window_opening(HostStateHandlePtr handle) {
   (void)set_host_state_handle(*state_.host_state_slot, handle);
@@ -117,6 +121,10 @@ void EditorWindow::apply_max_voices_override() {
 }
 
 void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
+  // 0. What the state-change queue handed to this thread (Init Patch's
+  // gestures), before anything draws the values.
+  state_.inbox->run_pending([this](std::string_view id, float normalized) { setter_.change(id, normalized); });
+
   // 1. Keys the editor takes from the host.
   // Escape also while a text field is being edited (it cancels the edit) and
   // while the slot menu, which floats outside the toolkit's popups, is open.

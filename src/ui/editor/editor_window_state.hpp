@@ -50,6 +50,9 @@ struct EditorState {
   // Preset loads and every other state change that re-runs activation, in
   // the order given, off the UI thread.
   std::shared_ptr<PresetLoadQueue> state_changes = std::make_shared<PresetLoadQueue>();
+  // What the queue hands to the UI thread (Init Patch's gestures); each frame
+  // runs it.
+  EditorInboxHandle inbox = std::make_shared<EditorInbox>();
   SnapshotClipboard snapshot_clipboard;
   float last_morph_position = 0.0f;
   bool override_applied = false;
@@ -64,7 +67,7 @@ struct EditorState {
 
 // The preset commands' and state changes' context of this editor.
 inline PresetContext preset_context(const EditorState& state) {
-  return {state.host_state_slot, state.current_preset, state.state_changes};
+  return {state.host_state_slot, state.current_preset, state.state_changes, state.inbox};
 }
 
 }  // namespace morvane::ui

@@ -18,6 +18,7 @@ constexpr const char* kLog = "morvane::ui::editor::preset_handlers";
 constexpr const char* kLoadTitle = "Load Preset Failed";
 constexpr const char* kSaveTitle = "Save Preset Failed";
 constexpr const char* kRevertTitle = "Revert Failed";
+constexpr const char* kInitPatchTitle = "Init Patch Failed";
 
 // True when `status` is a success; a failure is logged and shown.
 bool report(const Status& status, const char* log_format, const char* title) {
@@ -149,31 +150,33 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
   });
 }
 
-void init_patch(const PresetContext& context, GrainParams& params) {
-  apply_file_pool(*context.slot, "[]");
-  {
-    std::lock_guard lock(context.slot->mutex);
-    if (context.slot->handle) {
-      for (const auto& entry : parameter_table(params)) {
-        context.slot->handle->begin_parameter_gesture(entry.id);
-        context.slot->handle->set_parameter_normalized(entry.id, entry.param->default_normalized_value());
-        context.slot->handle->end_parameter_gesture(entry.id);
-      }
-    } else {
-      MV_LOG_WARN(kLog, "Init patch failed: {}", kHostNotAvailable);
-      show_error_dialog("Init Patch Failed", kHostNotAvailable);
-      return;
-    }
-  }
-  clear_current_preset(context.current);
-  host_state_modified(*context.slot);
+void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change) {
+  for (const auto& entry : parameter_table(params)) change(entry.id, entry.param->default_normalized_value());
+  clear_current_preset(current);
 }
 
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params) {
-  return context.loads->submit(context.current, [context, params](std::optional<fs::path>& latest) {
-    latest.reset();
-    init_patch(context, *params);
-  });
+  return context.loads->submit(
+      context.current,
+      [context, params](std::optional<fs::path>& latest) {
+        latest.reset();
+        apply_file_pool(*context.slot, "[]");
+        if (!host_available(*context.slot)) {
+          MV_LOG_WARN(kLog, "Init patch failed: {}", kHostNotAvailable);
+          show_error_dialog(kInitPatchTitle, kHostNotAvailable);
+          return;
+        }
+        // Waiting here keeps every later state change behind the gestures.
+        auto reset = context.editor->post([context, params](const ParameterChange& change) {
+          reset_to_init_patch(context.current, *params, change);
+        });
+        if (!reset.get()) {
+          MV_LOG_WARN(kLog, "Init patch failed: {}", "the editor closed before it could reset the parameters");
+          return;
+        }
+        host_state_modified(*context.slot);
+      },
+      kInitPatchTitle);
 }
 
 }  // namespace morvane::ui

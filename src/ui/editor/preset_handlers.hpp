@@ -1,8 +1,9 @@
 #pragma once
-// The preset bar's commands. Every command except Init Patch runs on a
-// short-lived thread of its own; failures reach the user as a warning in the
-// log and an error dialog. Each starter returns a future that is ready when
-// its work has ended (the editor ignores it; tests wait on it).
+// The preset bar's commands. Every command runs on a short-lived thread of
+// its own, but Init Patch's gestures, which the editor's thread makes;
+// failures reach the user as a warning in the log and an error dialog. Each
+// starter returns a future that is ready when its work has ended (the editor
+// ignores it; tests wait on it).
 //
 // Preset loads (list entries, the arrows, Load From File, Revert) run one at
 // a time, in the order given, on the context's load queue; an arrow step is
@@ -10,6 +11,7 @@
 // so two quick clicks move two presets on.
 #include "plugin/grain_params.hpp"
 #include "ui/editor/background_task.hpp"
+#include "ui/editor/editor_inbox.hpp"
 #include "ui/editor/state.hpp"
 
 #include <deque>
@@ -54,6 +56,8 @@ struct PresetContext {
   HostStateSlotHandle slot;
   CurrentPresetSlot current;
   std::shared_ptr<PresetLoadQueue> loads = std::make_shared<PresetLoadQueue>();
+  // Where the queue hands the editor's thread what only it may do.
+  EditorInboxHandle editor = std::make_shared<EditorInbox>();
 };
 
 std::shared_future<void> spawn_load_preset(const PresetContext& context, std::filesystem::path path);
@@ -67,17 +71,22 @@ std::shared_future<void> spawn_save_preset_as(const PresetContext& context);
 // Nothing happens without a current preset.
 std::shared_future<void> spawn_revert_preset(const PresetContext& context);
 
-// Empties the file pool, resets all 438 parameters to their defaults through
-// gestures and clears the current preset; runs on the caller's thread.
-void init_patch(const PresetContext& context, GrainParams& params);
-
 // State changes that make the plug-in initialize again (decoding the pool)
 // and may wait for the audio thread go on the context's load queue, behind
 // the preset loads, so the editor's thread never waits for them and they
 // keep the order given: Init Patch here, Apply of the file-pool editor
 // (file_pool/pool_apply.hpp) and Save of the Settings window
 // (settings/settings_window.hpp).
+//
+// Init Patch: the queue empties the file pool, then hands the rest to the
+// editor's thread through the context's inbox and waits for it there (the
+// host takes gestures on that thread only): all 438 parameters back to
+// their defaults through gestures, in table order, then no preset is
+// current. Without a host nothing but the two failure dialogs happens.
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params);
+
+// Init Patch's part on the editor's thread.
+void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change);
 
 // Runs `work` on the context's load queue; its result (or `fallback` when it
 // never ran or threw) comes back through the task.

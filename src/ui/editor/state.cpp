@@ -59,6 +59,11 @@ Status change_host_state(HostStateSlot& slot, const std::function<Status(HostSta
   return status;
 }
 
+bool host_available(HostStateSlot& slot) {
+  std::lock_guard lock(slot.mutex);
+  return slot.handle != nullptr;
+}
+
 void host_state_modified(HostStateSlot& slot) {
   HostStateHandlePtr handle;
   {

@@ -49,6 +49,8 @@ Status write_host_state(HostStateHandle& handle, HostState state);
 // released, tells the host that the state it saves has changed. Fails with
 // kHostNotAvailable, running nothing, while the slot is empty.
 Status change_host_state(HostStateSlot& slot, const std::function<Status(HostStateHandle&)>& change);
+// Whether the slot holds a handle (waits for the slot's lock).
+bool host_available(HostStateSlot& slot);
 // Tells the host (when there is one) that a persisted field the editor
 // wrote itself changed the state it saves.
 void host_state_modified(HostStateSlot& slot);

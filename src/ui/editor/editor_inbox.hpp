@@ -1,0 +1,50 @@
+#pragma once
+// Work that a thread of ours hands to the editor's thread, the only thread
+// on which the host takes parameter gestures. The editor runs what waits
+// at the start of each frame; the thread that handed it over can wait for
+// it, so the state changes of the queue keep the order they were given in.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace morvane::ui {
+
+// One parameter change as the editor makes it: begin, set, end.
+using ParameterChange = std::function<void(std::string_view param_id, float normalized)>;
+
+class EditorInbox {
+ public:
+  using Work = std::function<void(const ParameterChange& change)>;
+
+  // Any thread. The future gives true once the editor ran `work`, false
+  // when it never will (the editor has gone, or the work threw).
+  std::shared_future<bool> post(Work work);
+
+  // The editor's thread: runs what waits, in the order it was posted.
+  void run_pending(const ParameterChange& change);
+
+  // The editor goes for good: what waits, and what comes later, never runs.
+  void close();
+
+  // Tests only (the editor never waits): until work waits or `timeout` ends.
+  bool wait_for_work(std::chrono::milliseconds timeout);
+
+ private:
+  struct Item {
+    Work work;
+    std::shared_ptr<std::promise<bool>> ran;
+  };
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<Item> items_;
+  bool closed_ = false;
+};
+
+using EditorInboxHandle = std::shared_ptr<EditorInbox>;
+
+}  // namespace morvane::ui
