@@ -247,6 +247,19 @@ TEST(EditorModifiedProject, ClapIsToldOnItsMainThreadOfAChangeThatEndsAfterTheWi
 
 // VST3 offers no timer without a view: the host's next call on its UI thread
 // brings restartComponent and setDirty, once.
+// The VST3 view opened, then closed while the editor's change is still on
+// its way.
+void change_finishes_after_the_view_closed(Vst3Plugin& v) {
+  IPlugView* view = v.controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  int parent = 0;
+  ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
+  change_finishes_after_the_window_closed(*v.core, [&] {
+    view->removed();
+    view->release();
+  });
+}
+
 TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfterTheViewClosed) {
   const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
   const auto main = std::this_thread::get_id();
@@ -269,14 +282,8 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
     Vst3Plugin v;
     RecordingHandler handler(true);
     ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
-    IPlugView* view = v.controller->createView("editor");
-    ASSERT_NE(view, nullptr);
-    int parent = 0;
-    ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
-    change_finishes_after_the_window_closed(*v.core, [&] {
-      view->removed();
-      view->release();
-    });
+    change_finishes_after_the_view_closed(v);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
     k.make(v);
     EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}})) << k.call;
@@ -319,14 +326,8 @@ TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOff
   ASSERT_NE(loop.timer, nullptr);
   RecordingHandler handler(true);
   ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
-  IPlugView* view = v.controller->createView("editor");
-  ASSERT_NE(view, nullptr);
-  int parent = 0;
-  ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
-  change_finishes_after_the_window_closed(*v.core, [&] {
-    view->removed();
-    view->release();
-  });
+  change_finishes_after_the_view_closed(v);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
   loop.timer->onTimer();
   loop.timer->onTimer();
