@@ -39,6 +39,10 @@ class HostStateHandle {
   // UI thread, on every tick of the editor's timer: tells the host now
   // what `set_state` calls on other threads could only mark.
   virtual void poll_ui_notifications() {}
+  // Any thread but the audio thread, with no lock held: work waits for the
+  // host's UI thread (run from the plug-in's next UI-thread call). Asks the
+  // host for such a call soon; a host whose timer polls needs no asking.
+  virtual void request_ui_call() {}
   // False once the instance this handle reaches is gone (the host destroyed
   // it while a thread of the editor still holds the handle); it never turns
   // true again. From then on every call does nothing: get_state gives an

@@ -110,9 +110,10 @@ class GrainPluginCore final : public wrapper::PluginCore {
 
   wrapper::EditorView* editor_view() override { return editor_->view(); }
 
-  // The window timer: state changes the editor's worker threads made are
-  // announced to the host from here, the UI thread.
+  // The UI thread's tick: what the editor's threads left for this thread
+  // runs (open window or not), then their state changes are announced.
   void on_ui_tick() override {
+    editor_->run_posted_work();
     if (const auto& handle = editor_->host_state()) handle->poll_ui_notifications();
   }
 

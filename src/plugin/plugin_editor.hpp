@@ -41,6 +41,10 @@ class PluginEditor {
   void set_view_factory(EditorViewFactory factory) { view_factory_ = factory; }
   // The window, built at the first request (after the host handle came).
   wrapper::EditorView* view();
+  // UI thread: the window's posted work, when a window was ever made.
+  void run_posted_work() {
+    if (view_) view_->run_posted_work();
+  }
 
  private:
   GrainParamsHandle params_;

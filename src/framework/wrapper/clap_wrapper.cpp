@@ -44,6 +44,7 @@ class ClapEditNotifier final : public HostEditNotifier {
   void values_changed() override;
   void saved_state_changed() override;
   void request_delivery() override;
+  void request_ui_call() override;
   void deliver_pending() override;
 
  private:
@@ -125,7 +126,13 @@ void ClapEditNotifier::saved_state_changed() { instance_.dirty_wanted.store(true
 void ClapEditNotifier::request_delivery() {
   const ClapInstance& s = instance_;
   const bool marked = s.rescan_wanted.load(std::memory_order_acquire) || s.dirty_wanted.load(std::memory_order_acquire);
-  if (marked && s.host && s.host->request_callback) s.host->request_callback(s.host);
+  if (marked) request_ui_call();
+}
+
+// on_main_thread runs the plug-in's UI-thread work, also without a window.
+void ClapEditNotifier::request_ui_call() {
+  const ClapInstance& s = instance_;
+  if (s.host && s.host->request_callback) s.host->request_callback(s.host);
 }
 
 void ClapEditNotifier::deliver_pending() {

@@ -50,6 +50,9 @@ class EditorView {
   virtual void on_timer() = 0;
   // CLAP show / hide: a hidden window draws nothing, as one that cannot be seen.
   virtual void set_hidden(bool) {}
+  // UI thread, whether the window is open, hidden or closed: runs the work
+  // the editor's other threads handed to this thread (the plug-in's UI tick).
+  virtual void run_posted_work() {}
 
   // VST3 onKeyDown / onKeyUp: whether the editor takes this key. `character`
   // is the UTF-16 unit the host reports (0 for none), `virtual_key` the

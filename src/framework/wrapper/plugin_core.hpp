@@ -99,9 +99,10 @@ class PluginCore {
 
   // The plug-in's window, or null when it offers none. Main thread.
   virtual EditorView* editor_view() { return nullptr; }
-  // Every tick of the editor's window timer (and of the CLAP main-thread
-  // callback while the window is open), on the UI thread: work the host
-  // wants done there.
+  // On the UI thread, with or without a window: every tick of the editor's
+  // window timer, every CLAP main-thread callback, and, for VST3, the
+  // component's run-loop timer and the host's UI-thread calls. Work the
+  // plug-in's other threads left for that thread, and news for the host.
   virtual void on_ui_tick() {}
 
   // Under the plug-in lock.

@@ -26,16 +26,17 @@ namespace {
 // its thread as VST3 states it and kInternalError (or the type's zero) for
 // failure.
 //
-// What the editor's threads change is only marked (Vst3EditNotifier); the
-// view's timer tells the host. With no view open, a Linux host's run loop is
+// What the editor's threads change is only marked (Vst3EditNotifier), and
+// what they hand to the UI thread (Init Patch's gestures) waits for it; the
+// view's timer runs both. With no view open, a Linux host's run loop is
 // there only when its context offers one (IPluginFactory3::setHostContext,
-// or the context initialize gets): a timer of ours on it then tells the
-// host. Without one nothing ticks, so the UI thread's calls that a host
-// keeps making without a window (the controller's parameter calls, getState
-// as it saves, activation, a new component handler, createView) first tell
-// the host what was marked: restartComponent and setDirty reach it at its
-// next such call at the latest. A state the host loads itself covers what
-// was marked.
+// or the context initialize gets): a timer of ours on it then runs them.
+// Without one nothing ticks, so the UI thread's calls that a host keeps
+// making without a window (the controller's parameter calls, getState as it
+// saves, activation, a new component handler, createView) first catch up:
+// the waiting work runs, and restartComponent and setDirty reach the host,
+// at its next such call at the latest. A state the host loads itself covers
+// what was marked.
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;
 constexpr EntryThread kAnyThread = EntryThread::Any;
@@ -168,7 +169,12 @@ tresult Vst3NoticeTimer::queryInterface(const TUID iid, void** obj) {
 }
 
 void Vst3NoticeTimer::onTimer() {
-  host_entry("ITimerHandler::onTimer", kUiThread, [&] { notifier_.deliver_pending(); });
+  host_entry("ITimerHandler::onTimer", kUiThread, [&] { tick_(); });
+}
+
+void Vst3Component::catch_up_on_ui_thread() {
+  runner_.core().on_ui_tick();
+  notifier_.deliver_pending();
 }
 
 Vst3Component::Vst3Component(const PluginDefinition& def, FUnknown* host_context)
@@ -306,7 +312,7 @@ tresult Vst3Component::activateBus(std::int32_t type, std::int32_t dir, std::int
 
 tresult Vst3Component::setActive(TBool state) {
   return host_entry("IComponent::setActive", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     if (state) {
       runner_.activate(channel_count(), sample_rate_);
     } else {
@@ -335,7 +341,7 @@ tresult Vst3Component::setState_impl(IBStream* state) {
 
 tresult Vst3Component::getState_impl(IBStream* state) {
   return host_entry("IComponent::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     std::vector<std::uint8_t> bytes = runner_.save_state();
     return write_all(state, bytes) ? kResultOk : kResultFalse;
   });
@@ -454,21 +460,21 @@ tresult Vst3Component::IEditController_setState(IBStream*) {
 }
 tresult Vst3Component::IEditController_getState(IBStream*) {
   return host_entry("IEditController::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     return kResultOk;
   });
 }
 
 std::int32_t Vst3Component::getParameterCount() {
   return host_entry("IEditController::getParameterCount", kUiThread, std::int32_t{0}, [&]() -> std::int32_t {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     return static_cast<std::int32_t>(runner_.param_count());
   });
 }
 
 tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info) {
   return host_entry("IEditController::getParameterInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     if (index < 0 || static_cast<std::uint32_t>(index) >= runner_.param_count()) return kInvalidArgument;
     const ParamInfo& p = runner_.core().parameters()[index];
     std::memset(&info, 0, sizeof(info));
@@ -490,7 +496,7 @@ tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info)
 
 tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
   return host_entry("IEditController::getParamStringByValue", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
     auto text = runner_.core().value_text(*index, value);
@@ -502,7 +508,7 @@ tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, Strin
 
 tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamValue& value) {
   return host_entry("IEditController::getParamValueByString", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
     char utf8[512];
@@ -518,7 +524,7 @@ tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamVa
 // that the normalized values stand for.
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
   return host_entry("IEditController::normalizedParamToPlain", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index) return value;
     return to_host_units(runner_.core().parameters()[*index].step_count, value);
@@ -527,7 +533,7 @@ ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
 
 ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
   return host_entry("IEditController::plainParamToNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index) return plain;
     const std::uint32_t steps = runner_.core().parameters()[*index].step_count;
@@ -538,7 +544,7 @@ ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
 
 ParamValue Vst3Component::getParamNormalized(ParamID id) {
   return host_entry("IEditController::getParamNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     return index ? runner_.core().normalized(*index) : 0.0;
   });
@@ -546,7 +552,7 @@ ParamValue Vst3Component::getParamNormalized(ParamID id) {
 
 tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
   return host_entry("IEditController::setParamNormalized", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index || !std::isfinite(value)) return kInvalidArgument;
     runner_.set_param_now(*index, std::clamp(value, 0.0, 1.0));
@@ -560,14 +566,14 @@ tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
     if (handler) handler->addRef();
     if (handler_) handler_->release();
     handler_ = handler;
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     return kResultOk;
   });
 }
 
 IPlugView* Vst3Component::createView(FIDString name) {
   return host_entry("IEditController::createView", kUiThread, static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
-    notifier_.deliver_pending();
+    catch_up_on_ui_thread();
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
     EditorView* editor = runner_.core().editor_view();
     if (!editor) return nullptr;

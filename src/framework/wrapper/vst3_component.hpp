@@ -2,6 +2,7 @@
 // One VST3 class: the audio component, which is also its own edit controller.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,19 +83,20 @@ class Vst3EditNotifier final : public HostEditNotifier {
   std::atomic<bool> dirty_pending_{false};
 };
 
-// A timer on the host's run loop that tells the host what the editor's
-// threads marked, also while no view is open. Owned by the component, which
+// A timer on the host's run loop that runs the component's UI-thread work
+// (what the editor's threads left for that thread, and telling the host what
+// they marked), also while no view is open. Owned by the component, which
 // unregisters it before it goes; so it counts no references.
 class Vst3NoticeTimer final : public vst3::ITimerHandler {
  public:
-  explicit Vst3NoticeTimer(Vst3EditNotifier& notifier) : notifier_(notifier) {}
+  explicit Vst3NoticeTimer(std::function<void()> tick) : tick_(std::move(tick)) {}
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
   std::uint32_t addRef() override { return 1; }
   std::uint32_t release() override { return 1; }
   void onTimer() override;
 
  private:
-  Vst3EditNotifier& notifier_;
+  std::function<void()> tick_;
 };
 
 class Vst3Component final : public ComponentStateShim,
@@ -167,6 +169,8 @@ class Vst3Component final : public ComponentStateShim,
   // The host's run loop, when its context offers one (Linux hosts may).
   void start_notice_timer(vst3::FUnknown* context);
   void stop_notice_timer();
+  // Every UI-thread call of the host's (and the timer): see the .cpp's top.
+  void catch_up_on_ui_thread();
 
   const PluginDefinition& def_;
   InstanceRunner runner_;
@@ -177,7 +181,7 @@ class Vst3Component final : public ComponentStateShim,
   Vst3EditNotifier notifier_{handler_};
   vst3::FUnknown* host_context_ = nullptr;  // counted
   vst3::IRunLoop* run_loop_ = nullptr;      // counted, while the timer is registered
-  Vst3NoticeTimer notice_timer_{notifier_};
+  Vst3NoticeTimer notice_timer_{[this] { catch_up_on_ui_thread(); }};
   // Shared with the editor's host-state handle; closed as the component goes.
   std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
   std::vector<std::uint8_t> last_restored_;

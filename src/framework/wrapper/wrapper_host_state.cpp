@@ -79,4 +79,12 @@ void WrapperHostStateHandle::state_modified() {
   notifier_.request_delivery();
 }
 
+void WrapperHostStateHandle::request_ui_call() {
+  MV_EXPECT_THREAD(NotAudioThread, "HostStateHandle::request_ui_call");
+  // Inside the gate, as state_modified: no request after the instance went.
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
+  notifier_.request_ui_call();
+}
+
 }  // namespace morvane::wrapper

@@ -47,6 +47,9 @@ class HostEditNotifier {
   // Any thread but the audio thread, no lock held: asks for the thread where
   // what was marked is delivered (nothing when the host's UI timer polls).
   virtual void request_delivery() {}
+  // Any thread but the audio thread, no lock held: asks for a call on the
+  // host's UI thread (nothing when the host's UI timer polls).
+  virtual void request_ui_call() {}
   // UI / main thread: delivers what was marked.
   virtual void deliver_pending() = 0;
 };
@@ -67,6 +70,7 @@ class WrapperHostStateHandle final : public HostStateHandle {
   HostState get_state() override;
   void set_state(HostState state) override;
   void state_modified() override;
+  void request_ui_call() override;
   bool available() const override { return !gate_->closed(); }
 
  private:

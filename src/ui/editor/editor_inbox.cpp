@@ -5,16 +5,24 @@ namespace morvane::ui {
 std::shared_future<bool> EditorInbox::post(Work work) {
   auto ran = std::make_shared<std::promise<bool>>();
   std::shared_future<bool> result = ran->get_future().share();
+  std::function<void()> wake;
   {
     std::lock_guard lock(mutex_);
-    if (!closed_) {
-      items_.push_back({std::move(work), ran});
-      posted_.notify_all();
+    if (closed_) {
+      ran->set_value(false);
       return result;
     }
+    items_.push_back({std::move(work), ran});
+    posted_.notify_all();
+    wake = waker_;
   }
-  ran->set_value(false);
+  if (wake) wake();
   return result;
+}
+
+void EditorInbox::set_waker(std::function<void()> waker) {
+  std::lock_guard lock(mutex_);
+  waker_ = std::move(waker);
 }
 
 void EditorInbox::run_pending(const ParameterChange& change) {

@@ -1,8 +1,9 @@
 #pragma once
 // Work that a thread of ours hands to the editor's thread, the only thread
-// on which the host takes parameter gestures. The editor runs what waits
-// at the start of each frame; the thread that handed it over can wait for
-// it, so the state changes of the queue keep the order they were given in.
+// on which the host takes parameter gestures. That thread runs what waits on
+// every tick of the plug-in's, with the window open, hidden or closed, and at
+// the start of each frame; the thread that handed it over can wait for it, so
+// the state changes of the queue keep the order they were given in.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -25,6 +26,10 @@ class EditorInbox {
   // when it never will (the editor has gone, or the work threw).
   std::shared_future<bool> post(Work work);
 
+  // Called after each post, outside the lock, on the posting thread: asks
+  // the host for a call on the editor's thread.
+  void set_waker(std::function<void()> waker);
+
   // The editor's thread: runs what waits, in the order it was posted.
   void run_pending(const ParameterChange& change);
 
@@ -42,6 +47,7 @@ class EditorInbox {
   std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<Item> items_;
+  std::function<void()> waker_;
   bool closed_ = false;
 };
 

@@ -66,7 +66,15 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::window_opening(HostStateHandlePtr handle) {
+  // Reopened with the same handle: the slot has it already, and its lock may
+  // be held for seconds by a load that decodes.
+  if (handle == setter_.host()) return;
   (void)set_host_state_handle(*state_.host_state_slot, handle);
+  // Work posted for this thread asks the host for a UI-thread call, so it
+  // runs also while no window is there to tick.
+  state_.inbox->set_waker([handle] {
+    if (handle) handle->request_ui_call();
+  });
   setter_.set_host(std::move(handle));
 }
 
@@ -111,6 +119,10 @@ void EditorWindow::window_closed() {
   toolkit_.reset();
 }
 
+void EditorWindow::run_posted_work() {
+  state_.inbox->run_pending([this](std::string_view id, float normalized) { setter_.change(id, normalized); });
+}
+
 void EditorWindow::apply_max_voices_override() {
   if (state_.override_applied) return;
   state_.override_applied = true;
@@ -122,8 +134,9 @@ void EditorWindow::apply_max_voices_override() {
 
 void EditorWindow::update_editor(DrawingContext& context, Frame& frame, WindowControls& window) {
   // 0. What the state-change queue handed to this thread (Init Patch's
-  // gestures), before anything draws the values.
-  state_.inbox->run_pending([this](std::string_view id, float normalized) { setter_.change(id, normalized); });
+  // gestures), before anything draws the values. The plug-in's UI tick runs
+  // it too, so it never waits for a window that is hidden or closed.
+  run_posted_work();
 
   // 1. Keys the editor takes from the host.
   // Escape also while a text field is being edited (it cancels the edit) and

@@ -43,6 +43,7 @@ class EditorWindow final : public EditorContent {
   void frame_failed(std::string_view what) override;
   void window_hidden() override;
   void window_closed() override;
+  void run_posted_work() override;
 
   EditorState& state() { return state_; }
   const EditorHandles& handles() const { return handles_; }

@@ -141,6 +141,19 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
 
   void set_hidden(bool hidden) override { host_hidden_ = hidden; }
 
+  // Also with no window: the content outlives it.
+  void run_posted_work() override {
+    MV_EXPECT_THREAD(MainThread, "EditorView::run_posted_work");
+    MV_THREAD_ROLE(Editor);
+    try {
+      parts_.content->run_posted_work();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "Work handed to the editor's thread failed: {}", e.what());
+    } catch (...) {
+      MV_LOG_ERROR(kLog, "Work handed to the editor's thread failed");
+    }
+  }
+
   // Nothing is typed into a window that cannot be seen. While the window
   // itself gets the keys, a host's key call is the same key a second time.
   bool takes_key(char16_t character, std::int16_t virtual_key, std::int16_t modifiers) const override {

@@ -52,6 +52,9 @@ class EditorContent {
   // The window is closing: end every open gesture. The content (the
   // editor's state) lives on until the plug-in instance goes.
   virtual void window_closed() = 0;
+  // UI thread, on every tick of the plug-in's, with the window open, hidden
+  // or closed: runs what the editor's other threads handed to this thread.
+  virtual void run_posted_work() {}
 };
 
 }  // namespace morvane::ui
