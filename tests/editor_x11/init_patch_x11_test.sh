@@ -2,18 +2,26 @@
 # Init Patch after a preset load, through the built plug-in's window under a
 # virtual X server, driven through mvhost --editor and xdotool.
 #
-#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT
+#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide]
 #
-# Two presets in the user's preset folder (a private HOME), each with its own
-# Gain and a one-file pool. The preset list loads the second; then its
-# "Init Patch" row empties the pool and brings all 438 parameters back to
-# their defaults through the host's gestures (every one begun and ended, on
-# the host's UI thread: the copy with the thread checks aborts on any other),
-# and no preset is current. The host lives on and quits cleanly.
+# Presets in the user's preset folder (a private HOME), each with its own
+# Gain and pool. The preset list loads one; then its "Init Patch" row
+# empties the pool and brings all 438 parameters back to their defaults
+# through the host's gestures (every one begun and ended, on the host's UI
+# thread: the copy with the thread checks aborts on any other), and no
+# preset is current. The host lives on and quits cleanly.
+#
+# open (the default): Init Patch with the editor open.
+# close / hide: an active instance, as in a DAW, so a preset's pool decodes
+# inside its load. A quick preset is loaded, then a slow one (a pool of four
+# long files), Init Patch is picked while that load decodes, and the editor
+# is closed (or its host window unmapped) at once. Init Patch must finish
+# while the editor is away, and a value the host sets afterwards must
+# survive the editor coming back.
 # Exits 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -euo pipefail
 
-mvhost=$1 mvtool=$2 plugin=$3 format=$4
+mvhost=$1 mvtool=$2 plugin=$3 format=$4 mode=${5:-open}
 . "$(dirname "$0")/x11_harness.sh"
 require_tools Xvfb xdotool python3
 
@@ -22,25 +30,43 @@ unset XDG_DOCUMENTS_DIR XDG_DATA_HOME
 presets="$HOME/Documents/Brenvolt/Morvane/Presets"
 mkdir -p "$presets" "$work/sounds"
 
-# A short mono WAV file for the presets' pools.
-python3 - "$work/sounds/tone.wav" <<'PY'
+# wav FILE SECONDS: a mono 16-bit sawtooth at 44.1 kHz (the plug-in
+# resamples it to the host's rate as it decodes).
+wav() {
+  python3 - "$1" "$2" <<'PY'
 import struct, sys
-data = b"".join(struct.pack("<h", int(8000 * ((i % 100) / 50 - 1))) for i in range(4410))
+period = b"".join(struct.pack("<h", int(8000 * ((i % 100) / 50 - 1))) for i in range(100))
+data = period * int(float(sys.argv[2]) * 441)
 head = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16)
 open(sys.argv[1], "wb").write(head + b"data" + struct.pack("<I", len(data)) + data)
 PY
-# A state whose pool is that file (a field holds its value's JSON text).
-python3 - "$work/sounds/tone.wav" "$work/pool_state.json" <<'PY'
+}
+# pool_state OUT FILE...: a state whose pool is those files (a field holds
+# its value's JSON text).
+pool_state() {
+  python3 - "$@" <<'PY'
 import json, sys
-pool = json.dumps([{"path": sys.argv[1], "on": True}])
+pool = json.dumps([{"path": p, "on": True} for p in sys.argv[2:]])
 state = {"version": "1.3.1", "params": {}, "fields": {"flpool": json.dumps(pool)}}
-open(sys.argv[2], "w").write(json.dumps(state))
+open(sys.argv[1], "w").write(json.dumps(state))
 PY
-"$mvtool" preset write "$presets/Pad.mvp" --state "$work/pool_state.json" --set gain=0.3 >/dev/null
-"$mvtool" preset write "$presets/Warm.mvp" --state "$work/pool_state.json" --set gain=0.7 >/dev/null
+}
+wav "$work/sounds/tone.wav" 0.1
+pool_state "$work/quick_state.json" "$work/sounds/tone.wav"
+"$mvtool" preset write "$presets/Pad.mvp" --state "$work/quick_state.json" --set gain=0.3 >/dev/null
+"$mvtool" preset write "$presets/Warm.mvp" --state "$work/quick_state.json" --set gain=0.7 >/dev/null
+host_args=()
+if [ "$mode" != open ]; then
+  # Four names of one long file: each is decoded and resampled on its own.
+  wav "$work/sounds/long1.wav" 240
+  for n in 2 3 4; do ln "$work/sounds/long1.wav" "$work/sounds/long$n.wav"; done
+  pool_state "$work/slow_state.json" "$work/sounds"/long{1,2,3,4}.wav
+  "$mvtool" preset write "$presets/Wide.mvp" --state "$work/slow_state.json" --set gain=0.5 >/dev/null
+  host_args=(--active)
+fi
 
 start_display
-start_host "$mvhost" "$plugin" "$format"
+start_host "$mvhost" "$plugin" "$format" "${host_args[@]}"
 wait_opened 1 840 700
 frames
 
@@ -54,7 +80,8 @@ mapfile -t fields < <(locate 28 28 31 250 270 28 36)
 read -r nx0 ny0 nx1 ny1 <<<"${fields[-1]}"
 # Opens the preset list (above the name field: no room below) and sets
 # list_x and list_top. Its rows, 22 points tall every 25 inside a 6-point
-# margin: "Init Patch", "Load From File...", a separator, then the presets.
+# margin: "Init Patch", "Load From File...", a separator, then the presets
+# by name.
 open_list() {
   local popups
   click $(((nx0 + nx1) / 2)) $(((ny0 + ny1) / 2))
@@ -66,6 +93,7 @@ open_list() {
 }
 init_patch_y() { echo $((list_top + 6 + 11)); }
 preset_y() { echo $((list_top + 6 + 2 * 25 + 6 + 3 + 11 + 25 * $1)); }
+gestures() { grep -cE "^edit $1 " "$work/out" || true; }
 
 # 1. Load Warm (the second preset) from the list.
 open_list
@@ -76,20 +104,62 @@ warm_gain=$(state_value 's["params"]["gain"]["f32"]')
 [ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$work/sounds/tone.wav" ] ||
   fail "Warm's pool was not loaded"
 frames
-[ "$(grep -cE '^edit begin ' "$work/out" || true)" = 0 ] || fail "the load made gestures"
+[ "$(gestures begin)" = 0 ] || fail "the load made gestures"
 
-# 2. Init Patch from the list.
+# 2. Init Patch from the list: at once, or queued behind Wide's slow load
+# with the editor sent away right after.
+if [ "$mode" != open ]; then
+  open_list
+  click "$list_x" "$(preset_y 2)"
+  frames
+fi
 open_list
 click "$list_x" "$(init_patch_y)"
+if [ "$mode" != open ]; then
+  frames 2  # the click is taken: Init Patch waits on the queue
+  if [ "$mode" = close ]; then
+    send close
+    wait_count "^closed$" 1
+  else
+    send hide
+    wait_count "^hidden$" 1
+  fi
+  # Nothing of Init Patch reached the host before the editor went: the load
+  # still decoded, so what follows happens with the editor away.
+  away_line=$(grep -nE "^(closed|hidden)$" "$work/out" | head -1 | cut -d: -f1)
+  [ "$(head -n "$away_line" "$work/out" | grep -cE '^edit begin ' || true)" = 0 ] ||
+    fail "Init Patch ran before the editor went (the slow load was not slow enough)"
+  editor_away=1
+fi
 wait_state 'json.loads(s["fields"]["curpre"]) == ""' True "whether no preset is current after Init Patch"
 # Within a float's rounding: the default goes to the host in normalized form.
 wait_state "abs(s['params']['gain']['f32'] - $default_gain) <= 1e-6 * $default_gain" True \
   "whether Gain is back at its default, $default_gain,"
 wait_state 'json.loads(s["fields"]["flpool"])' "[]" "the pool after Init Patch"
 wait_count "^edit end " 438
-[ "$(grep -cE '^edit begin ' "$work/out")" = 438 ] || fail "Init Patch made $(grep -cE '^edit begin ' "$work/out") gestures"
+[ "$(gestures begin)" = 438 ] || fail "Init Patch made $(gestures begin) gestures"
 grep -m1 -E "^edit begin " "$work/out" | grep -qE " On/Off$" || fail "the first gesture is not On/Off's"
+
+# 3. The host changes Gain while the editor is away; the editor comes back
+# and changes nothing.
+if [ "$mode" != open ]; then
+  [ "$(ask "set Gain" set 0.9 Gain)" = "set Gain ok" ] || fail "the host could not set Gain"
+  host_gain=$(state_value 's["params"]["gain"]["f32"]')
+  [ "$host_gain" != "$default_gain" ] || fail "the host's Gain did not change"
+  if [ "$mode" = close ]; then
+    send open
+    wait_opened 2 840 700
+  else
+    send show
+    wait_count "^shown$" 1
+  fi
+  editor_away=0
+  frames 10
+  [ "$(state_value 's["params"]["gain"]["f32"]')" = "$host_gain" ] || fail "the editor undid the host's Gain"
+  [ "$(state_value 'json.loads(s["fields"]["curpre"])')" = "" ] || fail "a preset became current again"
+  [ "$(gestures begin)" = 438 ] || fail "the editor made gestures after it came back"
+fi
 
 quit_host
 if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
-echo "PASS: $format"
+echo "PASS: $format $mode"

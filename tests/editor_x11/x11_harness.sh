@@ -249,13 +249,15 @@ locate() {
 # The host's state as one JSON line.
 state() { ask "state " state | cut -d' ' -f2-; }
 # Waits until PYTHON_EXPRESSION over the state (`s`) prints WANT: fails
-# naming WHAT after the time-out.
+# naming WHAT after the time-out. Set editor_away=1 while the editor is
+# closed or hidden.
 wait_state() {
   local expression=$1 want=$2 what=$3 got="" end=$((SECONDS + wait_seconds))
   while [ $SECONDS -lt $end ]; do
     got=$(state | python3 -c "import json,sys; s=json.load(sys.stdin); print($expression)" 2>/dev/null || true)
     [ "$got" = "$want" ] && return 0
-    frames 2
+    # A closed editor draws no frames to wait for.
+    if [ "${editor_away:-0}" = 1 ]; then nap 0.1; else frames 2; fi
   done
   fail "$what is
 $got

@@ -49,6 +49,7 @@ struct EditorRun {
   int after_ms = -1;           // -1: run until quit (or the window closes)
   int close_reopen_ms = -1;    // close and reopen the editor once, at this time
   bool commands = false;       // read commands from standard input
+  bool active = false;         // activated (stereo, 48 kHz) before the editor opens, as in a DAW
 };
 
 // 0 on success; prints its own errors.

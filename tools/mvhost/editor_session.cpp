@@ -295,6 +295,11 @@ int run_editor_session(std::shared_ptr<Module> module, const std::string& plugin
       std::fprintf(stderr, "mvhost: %s\n", error.c_str());
       return 1;
     }
+    // Active, a state the editor sets decodes its pool inside the call.
+    if (run.active && !(plugin->choose_layout(2) && plugin->activate(48000.0, 512))) {
+      std::fprintf(stderr, "mvhost: activation failed\n");
+      return 1;
+    }
     bool destroyed = false;
     {
       EditorSession session(*plugin, window, run, input);
@@ -308,6 +313,7 @@ int run_editor_session(std::shared_ptr<Module> module, const std::string& plugin
         session.close();
       }
     }
+    if (run.active && !destroyed) plugin->deactivate();
     plugin.reset();
     std::printf("destroyed\n");
     if (destroyed && input) wait_for_quit(*input);

@@ -5,7 +5,7 @@
 //          [--channels 2] [--seconds 4] [--notes "0:on:60 3.5s:off:60"]
 //          [--out out.wav] [--list]
 //   mvhost --format clap|vst3 --plugin PATH --editor [--screenshot FILE --after MS]
-//          [--close-reopen MS] [--commands] [--scale S] [--no-timer-support]
+//          [--close-reopen MS] [--commands] [--active] [--scale S] [--no-timer-support]
 //   (editor mode: see mvhost/editor_mode.hpp for what it prints and reads)
 #include <cmath>
 #include <cstdio>
@@ -23,7 +23,7 @@ int usage() {
                "              [--channels N] [--seconds S] [--notes SCRIPT] [--out FILE.wav] [--list]\n"
                "  SCRIPT: items TIME:on|off:NOTE, TIME in samples or seconds ending in 's'\n"
                "       mvhost --format clap|vst3 --plugin PATH --editor [--screenshot FILE --after MS]\n"
-               "              [--close-reopen MS] [--commands] [--scale S] [--no-timer-support]\n");
+               "              [--close-reopen MS] [--commands] [--active] [--scale S] [--no-timer-support]\n");
   return 2;
 }
 
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
       else if (a == "--after") editor_run.after_ms = std::stoi(next());
       else if (a == "--close-reopen") editor_run.close_reopen_ms = std::stoi(next());
       else if (a == "--commands") editor_run.commands = true;
+      else if (a == "--active") editor_run.active = true;
       else if (a == "--scale") editor_run.options.scale = std::stod(next());
       else if (a == "--no-timer-support") editor_run.options.timer_support = false;
       else return usage();
