@@ -256,8 +256,10 @@ TEST(HostEntryGuard, EveryVst3ViewEntryAnswersFailureWhenTheEditorThrows) {
   ASSERT_NE(view, nullptr);
   void* timer = nullptr;
   ASSERT_EQ(view->queryInterface(iid::ITimerHandler.bytes, &timer), kResultOk);
-  core_throws = true;
+  // Attached first: a view closes only a window it opened.
   int parent = 0;
+  ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
+  core_throws = true;
   EXPECT_EQ(view->attached(&parent, kPlatformTypeNative), kInternalError);
   ViewRect rect{};
   EXPECT_EQ(view->getSize(&rect), kInternalError);
