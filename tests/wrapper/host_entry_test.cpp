@@ -266,9 +266,10 @@ TEST(HostEntryGuard, EveryVst3ViewEntryAnswersFailureWhenTheEditorThrows) {
   EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kInternalError);
   EXPECT_EQ(view->removed(), kInternalError);
   static_cast<ITimerHandler*>(timer)->onTimer();  // answers nothing, and returns
-  core_throws = false;
   static_cast<ITimerHandler*>(timer)->release();
+  // Released still attached (removed failed): the close fails again.
   view->release();
+  core_throws = false;
 }
 
 TEST(HostEntryGuard, Vst3CreationAnswersAnInternalErrorWhenTheCoreCannotBeMade) {

@@ -30,7 +30,9 @@ class Vst3View final : public IPlugView,
     if (owner_) owner_->addRef();
   }
   virtual ~Vst3View() {
-    detach();
+    // Hosts may release a view still attached (no removed()): a close that
+    // fails must not leave the destructor.
+    host_entry("IPlugView::release", kAnyThread, [&] { detach(); });
     if (owner_) owner_->release();
   }
 
