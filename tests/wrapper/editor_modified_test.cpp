@@ -293,36 +293,14 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
   }
 }
 
-// A host context that offers its run loop, as Linux hosts may without a view.
-class RecordingRunLoop final : public IRunLoop {
- public:
-  tresult queryInterface(const TUID iid, void** obj) override {
-    *obj = iid::IRunLoop.equals(iid) || iid::FUnknown.equals(iid) ? static_cast<IRunLoop*>(this) : nullptr;
-    return *obj ? kResultOk : kNoInterface;
-  }
-  std::uint32_t addRef() override { return 1; }
-  std::uint32_t release() override { return 1; }
-  tresult registerEventHandler(IEventHandler*, int) override { return kResultFalse; }
-  tresult unregisterEventHandler(IEventHandler*) override { return kResultFalse; }
-  tresult registerTimer(ITimerHandler* handler, std::uint64_t) override {
-    timer = handler;
-    return kResultOk;
-  }
-  tresult unregisterTimer(ITimerHandler* handler) override {
-    if (handler == timer) timer = nullptr;
-    return kResultOk;
-  }
-  ITimerHandler* timer = nullptr;
-};
-
 // With the host's run loop, our timer tells the host without waiting for a
 // call of its own; terminate takes the timer off again.
 TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOffersOne) {
   const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
   const auto main = std::this_thread::get_id();
-  RecordingRunLoop loop;
+  RecordingFrame loop;  // a host context that offers its run loop, as Linux hosts may without a view
   Vst3Plugin v;
-  ASSERT_EQ(v.component->initialize(&loop), kResultOk);
+  ASSERT_EQ(v.component->initialize(static_cast<IRunLoop*>(&loop)), kResultOk);
   ASSERT_NE(loop.timer, nullptr);
   RecordingHandler handler(true);
   ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);

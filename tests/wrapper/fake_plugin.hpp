@@ -36,12 +36,22 @@ class FakeView final : public EditorView {
   double scale() const override { return maybe_throw(), scale_; }
   bool open(std::uintptr_t) override {
     maybe_throw();
+    calls.push_back("open");
     open_ = true;
     return true;
   }
   void close() override {
     maybe_throw();
+    calls.push_back("close");
     open_ = false;
+  }
+  void set_size_listener(std::function<void(std::uint32_t, std::uint32_t)> listener) override {
+    calls.push_back(listener ? "listener" : "no listener");
+    size_listener = std::move(listener);
+  }
+  void set_window_tick(std::function<void()> tick) override {
+    calls.push_back(tick ? "tick" : "no tick");
+    window_tick = std::move(tick);
   }
   bool is_open() const override { return maybe_throw(), open_; }
   int event_fd() const override { return maybe_throw(), -1; }
@@ -53,6 +63,10 @@ class FakeView final : public EditorView {
   bool takes_key(char16_t, std::int16_t, std::int16_t) const override { return maybe_throw(), true; }
 
   int frames = 0;
+  // What the wrapper asked of the window, in order, and what it handed over.
+  std::vector<std::string> calls;
+  std::function<void(std::uint32_t, std::uint32_t)> size_listener;
+  std::function<void()> window_tick;
 
  private:
   bool open_ = false;
@@ -212,6 +226,39 @@ struct Vst3Plugin {
   vst3::IAudioProcessor* processor = nullptr;
   vst3::IEditController* controller = nullptr;
   FakeCore* core = nullptr;
+};
+
+// A host's frame around a view with the run loop it offers (also offered as
+// a host context): the views that asked to be resized, the timer on it. It
+// watches no descriptors.
+class RecordingFrame final : public vst3::IPlugFrame, public vst3::IRunLoop {
+ public:
+  vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override {
+    *obj = nullptr;
+    if (vst3::iid::IRunLoop.equals(iid)) *obj = static_cast<vst3::IRunLoop*>(this);
+    if (vst3::iid::IPlugFrame.equals(iid) || vst3::iid::FUnknown.equals(iid))
+      *obj = static_cast<vst3::IPlugFrame*>(this);
+    return *obj ? vst3::kResultOk : vst3::kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect*) override {
+    resized.push_back(view);
+    return vst3::kResultOk;
+  }
+  vst3::tresult registerEventHandler(vst3::IEventHandler*, int) override { return vst3::kResultFalse; }
+  vst3::tresult unregisterEventHandler(vst3::IEventHandler*) override { return vst3::kResultFalse; }
+  vst3::tresult registerTimer(vst3::ITimerHandler* handler, std::uint64_t) override {
+    timer = handler;
+    return vst3::kResultOk;
+  }
+  vst3::tresult unregisterTimer(vst3::ITimerHandler* handler) override {
+    if (handler == timer) timer = nullptr;
+    return vst3::kResultOk;
+  }
+
+  std::vector<vst3::IPlugView*> resized;
+  vst3::ITimerHandler* timer = nullptr;
 };
 
 // A stream that hands out one byte.

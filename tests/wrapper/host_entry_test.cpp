@@ -256,17 +256,20 @@ TEST(HostEntryGuard, EveryVst3ViewEntryAnswersFailureWhenTheEditorThrows) {
   ASSERT_NE(view, nullptr);
   void* timer = nullptr;
   ASSERT_EQ(view->queryInterface(iid::ITimerHandler.bytes, &timer), kResultOk);
-  core_throws = true;
+  // Attached first: a view closes only a window it opened.
   int parent = 0;
+  ASSERT_EQ(view->attached(&parent, kPlatformTypeNative), kResultOk);
+  core_throws = true;
   EXPECT_EQ(view->attached(&parent, kPlatformTypeNative), kInternalError);
   ViewRect rect{};
   EXPECT_EQ(view->getSize(&rect), kInternalError);
   EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kInternalError);
   EXPECT_EQ(view->removed(), kInternalError);
   static_cast<ITimerHandler*>(timer)->onTimer();  // answers nothing, and returns
-  core_throws = false;
   static_cast<ITimerHandler*>(timer)->release();
+  // Released still attached (removed failed): the close fails again.
   view->release();
+  core_throws = false;
 }
 
 TEST(HostEntryGuard, Vst3CreationAnswersAnInternalErrorWhenTheCoreCannotBeMade) {

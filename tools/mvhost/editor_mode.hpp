@@ -33,9 +33,15 @@
 // plugin|host|control|other|none": who has the keyboard), take-pointer
 // (Windows: our window captures the pointer and lets it go, as another
 // window does during a drag; -> "pointer taken", elsewhere "pointer not
-// taken"), quit, destroy (the instance goes with its window still open, as
-// some hosts do; the process then lives on with the module loaded until
-// "quit" or the end of the input).
+// taken"), view2 release|refused|takeover (VST3: a second view of the
+// instance, as hosts make one while the editor is open: released
+// unattached; attached to another window of ours, then removed and
+// released; or attached in place of ours, which is removed and then
+// released; -> "view2 HOW released|refused|attached|failed|unsupported",
+// takeover's "attached" followed by "<child window id> <width>x<height>"), quit,
+// destroy (the instance goes with its window still open, as some hosts do;
+// the process then lives on with the module loaded until "quit" or the end
+// of the input).
 #include <memory>
 #include <string>
 

@@ -21,6 +21,7 @@ class X11HostWindow final : public EditorHostWindow {
   Display* dpy = nullptr;
   Window window = 0;
   Window frame_window = 0;  // around `window` once framed
+  Window other_window = 0;  // offered to a second view, once asked for
   Atom delete_atom = 0;
 
   bool open(unsigned width, unsigned height) {
@@ -46,6 +47,7 @@ class X11HostWindow final : public EditorHostWindow {
     if (dpy) {
       XDestroyWindow(dpy, window);
       if (frame_window) XDestroyWindow(dpy, frame_window);
+      if (other_window) XDestroyWindow(dpy, other_window);
       XCloseDisplay(dpy);
       gl_call_count().host_display.store(nullptr);
     }
@@ -98,6 +100,16 @@ class X11HostWindow final : public EditorHostWindow {
   }
 
   std::uintptr_t handle() const override { return window; }
+
+  std::uintptr_t other_parent() override {
+    if (!other_window) {
+      const int screen = DefaultScreen(dpy);
+      other_window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, 840, 700, 0, BlackPixel(dpy, screen),
+                                         BlackPixel(dpy, screen));
+      XSync(dpy, False);
+    }
+    return other_window;
+  }
 
   // Maps or unmaps `w` (selecting StructureNotifyMask) and waits until the
   // server has.

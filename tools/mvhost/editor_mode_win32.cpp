@@ -92,11 +92,20 @@ class Win32HostWindow final : public EditorHostWindow {
       wglDeleteContext(reader_);
     }
     if (hwnd_) DestroyWindow(hwnd_);
+    if (other_) DestroyWindow(other_);
     UnregisterClassW(kHostClass, GetModuleHandleW(nullptr));
     UnregisterClassW(kControlClass, GetModuleHandleW(nullptr));
   }
 
   std::uintptr_t handle() const override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
+
+  std::uintptr_t other_parent() override {
+    if (!other_) {
+      other_ = CreateWindowExW(0, kHostClass, L"mvhost other", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 840, 700, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    return reinterpret_cast<std::uintptr_t>(other_);
+  }
 
   std::string fit_to(std::uint32_t width, std::uint32_t height) override {
     SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height) + kControlHeight,
@@ -213,6 +222,7 @@ class Win32HostWindow final : public EditorHostWindow {
 
   HWND hwnd_ = nullptr;
   HWND control_ = nullptr;
+  HWND other_ = nullptr;  // offered to a second view, once asked for
   HGLRC reader_ = nullptr;
   std::wstring child_class_;
   HINSTANCE child_module_ = nullptr;

@@ -96,6 +96,17 @@ class EditorSession {
       } else {
         std::printf("scaled failed: %s\n", open_ ? error.c_str() : "no editor");
       }
+    } else if (word == "view2") {
+      // A second view of the instance (HostedPlugin::second_view); one that
+      // took over names its window as "opened" does.
+      std::string how;
+      in >> how;
+      const SecondView outcome =
+          open_ ? plugin_.second_view(how, window_.handle(), window_.other_parent()) : SecondView::Failed;
+      static constexpr const char* kOutcomes[] = {"released", "refused", "attached", "failed", "unsupported"};
+      std::string line = "view2 " + how + " " + kOutcomes[static_cast<int>(outcome)];
+      if (outcome == SecondView::Attached && how == "takeover") line += " " + window_.fit_to(width_, height_);
+      std::printf("%s\n", line.c_str());
     } else if (word == "owned") {
       std::string what;
       in >> what;

@@ -18,6 +18,9 @@ class EditorHostWindow {
   virtual ~EditorHostWindow() = default;
   // What the plug-in takes as its parent (an X11 window or an HWND).
   virtual std::uintptr_t handle() const = 0;
+  // Another window of ours, never shown: the parent offered to a second
+  // view while the editor is open in ours.
+  virtual std::uintptr_t other_parent() = 0;
   // Sized to the editor once it opened; "<child id> <width>x<height>" of the
   // plug-in's window as the system reports it.
   virtual std::string fit_to(std::uint32_t width, std::uint32_t height) = 0;

@@ -70,6 +70,9 @@ struct EditReport {
   double value = 0.0;
 };
 
+// What became of a second view of the instance (HostedPlugin::second_view).
+enum class SecondView { Released, Refused, Attached, Failed, Unsupported };
+
 struct EditorOptions {
   bool timer_support = true;  // CLAP: offer timer-support
   double scale = 1.0;         // asked for before the window opens
@@ -145,6 +148,18 @@ class HostedPlugin {
   // not closed first (CLAP: no gui destroy; VST3: the component goes first,
   // the view is released last without removed()).
   virtual void keep_editor_open_until_destroyed() = 0;
+  // VST3, with the editor open: a second view of the instance, as hosts make
+  // one to ask its size or for a window they then refuse. `how`:
+  //   release   asked its size, released unattached (-> Released);
+  //   refused   attached to `other_parent` while ours is open (-> Refused,
+  //             or Attached when taken), then removed and released;
+  //   takeover  ours removed, the second attached to `parent` (-> Attached;
+  //             the editor from then on), then ours released.
+  // CLAP has one editor per instance: Unsupported.
+  virtual SecondView second_view(const std::string& /*how*/, std::uintptr_t /*parent*/,
+                                 std::uintptr_t /*other_parent*/) {
+    return SecondView::Unsupported;
+  }
   // One turn of the host's UI loop (timers, descriptors, callbacks, flushes).
   virtual void run_ui_loop(int max_wait_ms, int extra_fd = -1) = 0;
   // The plug-in's timer callbacks the UI loop has run.

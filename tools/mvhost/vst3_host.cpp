@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "framework/vst3/vst3_abi.hpp"
@@ -558,11 +559,46 @@ class Vst3Plugin final : public HostedPlugin {
 
   void close_editor() override {
     if (!view_) return;
-    if (attached_) view_->removed();
+    drop_view(view_, attached_);
     attached_ = false;
-    view_->setFrame(nullptr);
-    view_->release();
-    view_ = nullptr;
+  }
+
+  SecondView second_view(const std::string& how, std::uintptr_t parent, std::uintptr_t other_parent) override {
+    if (!view_ || !attached_ || (how != "release" && how != "refused" && how != "takeover")) return SecondView::Failed;
+    IPlugView* second = controller_->createView("editor");
+    if (!second) return SecondView::Failed;
+    second->setFrame(&frame_);
+    if (how == "release") {
+      ViewRect r{};
+      second->getSize(&r);
+      drop_view(second, false);
+      return SecondView::Released;
+    }
+    if (how == "refused") {
+      const bool taken = second->attached(reinterpret_cast<void*>(other_parent), kPlatformTypeNative) == kResultOk;
+      drop_view(second, true);  // removed either way, as hosts do
+      return taken ? SecondView::Attached : SecondView::Refused;
+    }
+    // The old view goes only after the new one attached, as hosts drop it
+    // when they get to it.
+    view_->removed();
+    attached_ = false;
+    if (second->attached(reinterpret_cast<void*>(parent), kPlatformTypeNative) != kResultOk) {
+      drop_view(second, false);
+      return SecondView::Failed;
+    }
+    IPlugView* first = std::exchange(view_, second);
+    attached_ = true;
+    drop_view(first, false);
+    return SecondView::Attached;
+  }
+
+  // Removed (when attached), off its frame and released.
+  static void drop_view(IPlugView*& view, bool attached) {
+    if (attached) view->removed();
+    view->setFrame(nullptr);
+    view->release();
+    view = nullptr;
   }
 
   void run_ui_loop(int max_wait_ms, int extra_fd) override { frame_.loop.run_once(max_wait_ms, extra_fd); }

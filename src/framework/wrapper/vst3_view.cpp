@@ -30,7 +30,9 @@ class Vst3View final : public IPlugView,
     if (owner_) owner_->addRef();
   }
   virtual ~Vst3View() {
-    detach();
+    // Hosts may release a view still attached (no removed()): a close that
+    // fails must not leave the destructor.
+    host_entry("IPlugView::release", kAnyThread, [&] { detach(); });
     if (owner_) owner_->release();
   }
 
@@ -74,8 +76,7 @@ class Vst3View final : public IPlugView,
         if (!editor_.paces_own_frames()) attach_run_loop();
         return kResultOk;
       }
-      editor_.set_size_listener({});
-      attached_ = false;
+      let_go_of_editor();
       return kResultFalse;
     });
   }
@@ -200,7 +201,11 @@ class Vst3View final : public IPlugView,
     fd_registered_ = fd >= 0 && run_loop_->registerEventHandler(static_cast<IEventHandler*>(this), fd) == kResultOk;
   }
 
+  // Every view of the instance shares its one editor window: only the view
+  // that opened it closes it. A second view the host made while one is open
+  // (to ask its size, or refused) and let go never attached.
   void detach() {
+    if (!attached_) return;
     if (run_loop_) {
       if (timer_registered_) run_loop_->unregisterTimer(static_cast<ITimerHandler*>(this));
       if (fd_registered_) run_loop_->unregisterEventHandler(static_cast<IEventHandler*>(this));
@@ -209,9 +214,13 @@ class Vst3View final : public IPlugView,
       run_loop_ = nullptr;
     }
     editor_.close();
-    // Only the view that set the listener drops it: a second view the host
-    // made and let go never attached.
-    if (attached_) editor_.set_size_listener({});
+    let_go_of_editor();
+  }
+
+  // The listener and tick this view handed the editor go with it.
+  void let_go_of_editor() {
+    editor_.set_size_listener({});
+    editor_.set_window_tick({});
     attached_ = false;
   }
 
@@ -223,7 +232,7 @@ class Vst3View final : public IPlugView,
   IRunLoop* run_loop_ = nullptr;
   bool timer_registered_ = false;
   bool fd_registered_ = false;
-  bool attached_ = false;  // this view's listener is the editor's
+  bool attached_ = false;  // the editor's window is this view's
 };
 
 }  // namespace
