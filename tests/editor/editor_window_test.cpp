@@ -1,5 +1,6 @@
 // The editor shell: override table, frame order, key capture, reopening.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "editor/headless.hpp"
@@ -202,18 +203,29 @@ TEST(EditorFrame, ClosingEndsOpenGestures) {
 
 // Init Patch: the queue empties the pool, then the editor's next frames make
 // every gesture (the host aborts on a gesture from another thread).
-TEST(EditorFrame, InitPatchGesturesComeFromTheEditorsFrames) {
-  Counters c;
-  EditorDriver d(services(c));
+// An open editor with Gain off its default and a preset current.
+void set_up_a_patch(EditorDriver& d) {
   d.open();
   d.frame();
   d.params->gain.set_normalized_value(0.9f);
   d.params->curpre->replace("/p/Pad.mvp");
+}
+
+// Init Patch on the state-change queue; `turn` is the UI thread's, taken
+// whenever work waits, until Init Patch has ended.
+void init_patch(EditorDriver& d, const std::function<void()>& turn) {
   auto done = ui::spawn_init_patch(ui::preset_context(d.editor.state()), d.params);
   while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     d.editor.state().inbox->wait_for_work(std::chrono::milliseconds(10));
-    d.frame();
+    turn();
   }
+}
+
+TEST(EditorFrame, InitPatchGesturesComeFromTheEditorsFrames) {
+  Counters c;
+  EditorDriver d(services(c));
+  set_up_a_patch(d);
+  init_patch(d, [&] { d.frame(); });
   const auto calls = d.host->calls();
   ASSERT_EQ(calls.size(), 2 + 3 * parameter_count);
   EXPECT_EQ(calls[0], "get_state");
@@ -238,6 +250,49 @@ TEST(EditorFrame, InitPatchWaitingForAnEditorThatGoesEnds) {
   done.wait();
   EXPECT_EQ(host->calls(), (Calls{"get_state", "set_state"}));
   EXPECT_EQ(context.current->read(), "/p/Pad.mvp");
+}
+
+// Init Patch's turn comes while the editor is closed (or hidden: no frame
+// either): the post asks the host for its UI thread, and the plug-in's tick
+// there runs the gestures. The editor back later makes none of its own, so a
+// value the host set meanwhile stays.
+TEST(EditorFrame, InitPatchFinishesOnTheUiTickWhileTheEditorIsClosed) {
+  Counters c;
+  EditorDriver d(services(c));
+  set_up_a_patch(d);
+  d.close();
+  init_patch(d, [&] { d.editor.run_posted_work(); });  // the tick, on the host's main thread
+  EXPECT_GE(d.host->ui_call_requests(), 1);
+  ASSERT_EQ(d.host->calls().size(), 2 + 3 * parameter_count);
+  EXPECT_EQ(d.host->modified(), 2) << "the pool's change, then Init Patch's";
+  EXPECT_EQ(d.params->gain.normalized_value(), d.params->gain.default_normalized_value());
+  EXPECT_EQ(d.params->curpre->read(), "");
+
+  d.params->gain.set_normalized_value(0.9f);  // the host's own change
+  const auto first_host = d.host;
+  d.open();
+  d.frame();
+  d.frame();
+  EXPECT_EQ(first_host->calls().size(), 2 + 3 * parameter_count);
+  EXPECT_TRUE(d.host->calls().empty());
+  EXPECT_EQ(d.params->gain.normalized_value(), 0.9f);
+}
+
+// Reopened with the handle it had, the editor leaves the host-state slot
+// alone: a preset load holds the slot's lock while it decodes, for seconds,
+// and the host's UI thread must not wait for it.
+TEST(EditorFrame, ReopeningTakesNoLockALoadHolds) {
+  Counters c;
+  EditorDriver d(services(c));
+  d.open();
+  d.frame();
+  d.close();
+  std::unique_lock decoding(d.editor.state().host_state_slot->mutex);
+  auto reopened = std::async(std::launch::async, [&] { d.editor.window_opening(d.host); });
+  const bool waited = reopened.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+  decoding.unlock();
+  reopened.wait();
+  EXPECT_FALSE(waited);
 }
 
 TEST(MorphExclusions, ReadFromTheMorphexText) {

@@ -5,7 +5,10 @@ Drives mvhost --editor with random but reproducible input: clicks, double
 and right clicks, drags, wheel steps, keys (Escape, Enter, Tab, Ctrl+Z/Y/A/
 C/V/X, Delete, Backspace, letters, digits), typed text, the places that open
 every window and popup, and closing and reopening the editor (now and then
-in the middle of a drag). Everything the plug-in writes stays in a folder of
+in the middle of a drag), or hiding and showing it, also for a while right
+after a preset command, so that queued work (a load, Init Patch) comes to
+its turn while the editor is away. The instance is active, as in a DAW, so
+a preset's pool decodes inside its load. Everything the plug-in writes stays in a folder of
 its own: HOME points there, and stand-ins for zenity and xdg-open answer the
 file and error dialogs from files in that folder.
 
@@ -162,7 +165,7 @@ class Host:
         self.lock = threading.Condition()
         self.err_log = open(os.path.join(work, 'err'), 'w')
         self.proc = subprocess.Popen([args.mvhost, '--format', args.format, '--plugin', args.plugin, '--editor',
-                                      '--commands'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      '--commands', '--active'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, env=env, text=True, errors='replace')
         self.threads = [threading.Thread(target=self._read_out, daemon=True),
                         threading.Thread(target=self._read_err, daemon=True)]
@@ -272,7 +275,7 @@ class Monkey:
 
     def act(self):
         kinds = [('click', 30), ('double', 4), ('right', 4), ('drag', 14), ('wheel', 8), ('key', 18),
-                 ('type', 12), ('reopen', 2), ('close_in_drag', 1), ('look', 2), ('preset', 8)]
+                 ('type', 12), ('reopen', 2), ('close_in_drag', 1), ('look', 2), ('preset', 8), ('away', 2)]
         kind = self.rng.choices([k for k, _ in kinds], [w for _, w in kinds])[0]
         x, y = self.point()
         detail = ''
@@ -305,6 +308,10 @@ class Monkey:
             self.not_blank()
         elif kind == 'preset':
             x, y, detail = self.preset_command()
+            if self.rng.random() < 0.3:
+                detail += ', then ' + self.away()
+        elif kind == 'away':
+            detail = self.away()
         self.actions += 1
         self.recent.append('%s %d %d %s' % (kind, x, y, detail.replace('\n', '\\n')))
         if self.verbose:
@@ -342,7 +349,24 @@ class Monkey:
             words += self.at(x, y) + ['sleep', 0.02]
         return words
 
-    def reopen(self):
+    def away(self):
+        """The editor closed, or its host window unmapped, for a while (work
+        queued before may come to its turn meanwhile), then back."""
+        dwell = self.rng.uniform(0.0, 1.5)
+        if self.rng.random() < 0.5:
+            self.reopen(dwell)
+            return 'closed %.2f s' % dwell
+        with self.host.lock:
+            hidden, shown = self.host.counts['hidden'], self.host.counts['shown']
+        self.host.send('hide')
+        self.host.wait_count('hidden', hidden + 1, 'the editor to hide')
+        time.sleep(dwell)
+        self.host.send('show')
+        self.host.wait_count('shown', shown + 1, 'the editor to show again')
+        self.not_blank()
+        return 'hidden %.2f s' % dwell
+
+    def reopen(self, dwell=0.0):
         with self.host.lock:
             closed, opened = self.host.counts['closed'], self.host.counts['opened']
         self.host.send('close')
@@ -350,6 +374,7 @@ class Monkey:
         begun, ended = self.host.gestures()
         if begun != ended:
             raise Failure('a gesture was left open at close: %d begun, %d ended' % (begun, ended))
+        time.sleep(dwell)
         self.host.send('open')
         self.host.wait_count('opened', opened + 1, 'the editor to open again')
         self.reopenings += 1

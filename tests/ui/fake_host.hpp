@@ -66,6 +66,16 @@ class FakeHost : public HostStateHandle {
     std::lock_guard lock(mutex_);
     return modified_;
   }
+  // Counted apart from calls(): a request for the UI thread, from any thread.
+  void request_ui_call() override {
+    expect_state_thread("HostStateHandle::request_ui_call");
+    std::lock_guard lock(mutex_);
+    ++ui_call_requests_;
+  }
+  int ui_call_requests() const {
+    std::lock_guard lock(mutex_);
+    return ui_call_requests_;
+  }
   std::function<void()> on_modified;  // runs inside state_modified
 
   std::vector<std::string> calls() const {
@@ -95,6 +105,7 @@ class FakeHost : public HostStateHandle {
   std::vector<std::string> calls_;
   std::vector<HostState> restored_;
   int modified_ = 0;
+  int ui_call_requests_ = 0;
 };
 
 // Points the user's folders (documents, configuration) into a temp folder:

@@ -245,6 +245,29 @@ TEST(EditorModifiedProject, ClapIsToldOnItsMainThreadOfAChangeThatEndsAfterTheWi
   p->destroy(p);
 }
 
+// Work a worker leaves for the UI thread (Init Patch's gestures) with no
+// window open: the handle asks for the main-thread callback from the
+// worker, and the callback gives the core its UI-thread turn.
+TEST(EditorModifiedProject, ClapRunsTheEditorsUiWorkInTheMainThreadCallbackItAskedFor) {
+  const clap_plugin_t* p = clap_factory()->create_plugin(clap_factory(), recording_clap_host(), "com.example.fake");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->init(p));
+  FakeCore& core = *FakeCore::last();
+  clap_log().take();
+  std::thread::id worker;
+  std::thread([&] {
+    worker = std::this_thread::get_id();
+    platform::mark_current_thread_as_worker();
+    core.handle->request_ui_call();
+  }).join();
+  EXPECT_EQ(clap_log().take(), (Calls{{"request_callback", worker}}));
+  const int ticks = core.ui_ticks;
+  p->on_main_thread(p);
+  EXPECT_EQ(core.ui_ticks, ticks + 1);
+  EXPECT_TRUE(clap_log().take().empty()) << "nothing was marked for the host";
+  p->destroy(p);
+}
+
 // VST3 offers no timer without a view: the host's next call on its UI thread
 // brings restartComponent and setDirty, once.
 // The VST3 view opened, then closed while the editor's change is still on
@@ -285,8 +308,11 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
     change_finishes_after_the_view_closed(v);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
+    const int ticks = v.core->ui_ticks;
     k.make(v);
     EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}})) << k.call;
+    // The editor's work for this thread (Init Patch's gestures) runs there too.
+    EXPECT_EQ(v.core->ui_ticks, ticks + 1) << k.call;
     k.make(v);
     EXPECT_TRUE(handler.log.take().empty()) << k.call << ": told once";
     v.controller->setComponentHandler(nullptr);
@@ -307,9 +333,11 @@ TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOff
   change_finishes_after_the_view_closed(v);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
+  const int ticks = v.core->ui_ticks;
   loop.timer->onTimer();
   loop.timer->onTimer();
   EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}}));
+  EXPECT_EQ(v.core->ui_ticks, ticks + 2) << "the core's UI-thread work runs on every tick";
   ASSERT_EQ(v.component->terminate(), kResultOk);
   EXPECT_EQ(loop.timer, nullptr);
   v.controller->setComponentHandler(nullptr);

@@ -121,7 +121,10 @@ class FakeCore final : public PluginCore {
   void apply_restore(PreparedRestore&, bool) override { maybe_throw(); }
   void attach_host_state(HostStateHandlePtr h) override { handle = std::move(h); }
   EditorView* editor_view() override { return maybe_throw(), &view; }
-  void on_ui_tick() override { maybe_throw(); }
+  void on_ui_tick() override {
+    maybe_throw();
+    ++ui_ticks;
+  }
   void initialize(std::uint32_t, float) override { maybe_throw(); }
   void reset() override { maybe_throw(); }
   void process(const ProcessBlock& block) override {
@@ -134,6 +137,7 @@ class FakeCore final : public PluginCore {
   std::vector<NoteEvent> notes;
   std::vector<std::vector<double>> params_seen;  // the values at each piece's start
   HostStateHandlePtr handle;
+  int ui_ticks = 0;  // the UI thread's turns the wrapper gave the core
   FakeView view;
 
  private:
