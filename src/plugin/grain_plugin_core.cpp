@@ -113,9 +113,11 @@ class GrainPluginCore final : public wrapper::PluginCore {
   // The UI thread's tick: what the editor's threads left for this thread
   // runs (open window or not), then their state changes are announced.
   void on_ui_tick() override {
-    editor_->run_posted_work();
+    run_ui_work();
     if (const auto& handle = editor_->host_state()) handle->poll_ui_notifications();
   }
+
+  void run_ui_work() override { editor_->run_posted_work(); }
 
   void initialize(std::uint32_t channel_count, float sample_rate) override {
     activation_channels_ = channel_count;

@@ -321,6 +321,29 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
 
 // With the host's run loop, our timer tells the host without waiting for a
 // call of its own; terminate takes the timer off again.
+// Work whose turn came before a state the host loads itself (Init Patch
+// still waiting for the UI thread) runs before that state is restored, so
+// the host's state is the one that stays.
+TEST(EditorModifiedProject, TheHostsOwnLoadComesAfterTheUiWorkThatWaitedForIt) {
+  {
+    const clap_plugin_t* p = clap_factory()->create_plugin(clap_factory(), recording_clap_host(), "com.example.fake");
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->init(p));
+    FakeCore& core = *FakeCore::last();
+    const auto* state = static_cast<const clap_plugin_state_t*>(p->get_extension(p, kClapExtState));
+    std::string bytes = "{}";
+    clap_istream_t in{&bytes, read_braces};
+    ASSERT_TRUE(state->load(p, &in));
+    EXPECT_EQ(core.ui_work_at_restore, std::vector<int>{1}) << "CLAP state.load";
+    p->destroy(p);
+    clap_log().take();
+  }
+  Vst3Plugin v;
+  OneByteStream component_state;
+  ASSERT_EQ(v.component->setState(&component_state), kResultOk);
+  EXPECT_EQ(v.core->ui_work_at_restore, std::vector<int>{1}) << "VST3 IComponent::setState";
+}
+
 TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOffersOne) {
   const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
   const auto main = std::this_thread::get_id();

@@ -114,6 +114,7 @@ class FakeCore final : public PluginCore {
   std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t>, bool, std::string&) override {
     maybe_throw();
     if (during_restore) during_restore();
+    ui_work_at_restore.push_back(ui_work_runs);
     return std::make_unique<PreparedRestore>();
   }
   // Run inside save_state and prepare_restore: a test holds a call there.
@@ -124,6 +125,10 @@ class FakeCore final : public PluginCore {
   void on_ui_tick() override {
     maybe_throw();
     ++ui_ticks;
+  }
+  void run_ui_work() override {
+    maybe_throw();
+    ++ui_work_runs;
   }
   void initialize(std::uint32_t, float) override { maybe_throw(); }
   void reset() override { maybe_throw(); }
@@ -138,6 +143,8 @@ class FakeCore final : public PluginCore {
   std::vector<std::vector<double>> params_seen;  // the values at each piece's start
   HostStateHandlePtr handle;
   int ui_ticks = 0;  // the UI thread's turns the wrapper gave the core
+  int ui_work_runs = 0;  // run_ui_work calls
+  std::vector<int> ui_work_at_restore;  // ui_work_runs as each restore began
   FakeView view;
 
  private:

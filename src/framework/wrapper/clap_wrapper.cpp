@@ -387,6 +387,9 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
       if (n == 0) break;
       bytes.insert(bytes.end(), chunk, chunk + n);
     }
+    // Work whose turn came before the host's load (Init Patch waiting for
+    // its main-thread callback) lands first: the host's state stays.
+    s.runner->core().run_ui_work();
     std::string error;
     if (!s.runner->load_state(bytes, error)) {
       MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);

@@ -104,6 +104,9 @@ class PluginCore {
   // component's run-loop timer and the host's UI-thread calls. Work the
   // plug-in's other threads left for that thread, and news for the host.
   virtual void on_ui_tick() {}
+  // UI thread: only that work (Init Patch's gestures), before a state the
+  // host loads itself, so that the host's state is the one that stays.
+  virtual void run_ui_work() {}
 
   // Under the plug-in lock.
   virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;

@@ -326,6 +326,9 @@ tresult Vst3Component::setState_impl(IBStream* state) {
   return host_entry("IComponent::setState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
     std::vector<std::uint8_t> bytes;
     if (!read_all(state, bytes)) return kResultFalse;
+    // Work whose turn came before the host's load (Init Patch waiting for
+    // this thread) lands first: the host's state stays.
+    runner_.core().run_ui_work();
     std::string error;
     if (!runner_.load_state(bytes, error)) {
       MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
@@ -445,6 +448,7 @@ tresult Vst3Component::setComponentState(IBStream* state) {
     std::vector<std::uint8_t> bytes;
     if (!read_all(state, bytes)) return kResultFalse;
     if (bytes == last_restored_) return kResultOk;
+    runner_.core().run_ui_work();  // as setState
     std::string error;
     if (!runner_.load_state(bytes, error)) return kResultFalse;
     last_restored_ = std::move(bytes);
