@@ -14,10 +14,11 @@
 # open (the default): Init Patch with the editor open.
 # close / hide: an active instance, as in a DAW, so a preset's pool decodes
 # inside its load. A quick preset is loaded, then a slow one (a pool of four
-# long files), Init Patch is picked while that load decodes, and the editor
-# is closed (or its host window unmapped) at once. Init Patch must finish
-# while the editor is away, and a value the host sets afterwards must
-# survive the editor coming back.
+# long files, 4 minutes each unless SLOW_POOL_SECONDS says otherwise), Init
+# Patch is picked while that load decodes, and the editor is closed (or its
+# host window unmapped) at once. Init Patch must finish while the editor is
+# away, and a value the host sets afterwards must survive the editor coming
+# back.
 # Exits 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -euo pipefail
 
@@ -57,8 +58,9 @@ pool_state "$work/quick_state.json" "$work/sounds/tone.wav"
 "$mvtool" preset write "$presets/Warm.mvp" --state "$work/quick_state.json" --set gain=0.7 >/dev/null
 host_args=()
 if [ "$mode" != open ]; then
-  # Four names of one long file: each is decoded and resampled on its own.
-  wav "$work/sounds/long1.wav" 240
+  # Four names of one long file (SLOW_POOL_SECONDS long): each is decoded
+  # and resampled on its own.
+  wav "$work/sounds/long1.wav" "${SLOW_POOL_SECONDS:-240}"
   for n in 2 3 4; do ln "$work/sounds/long1.wav" "$work/sounds/long$n.wav"; done
   pool_state "$work/slow_state.json" "$work/sounds"/long{1,2,3,4}.wav
   "$mvtool" preset write "$presets/Wide.mvp" --state "$work/slow_state.json" --set gain=0.5 >/dev/null
