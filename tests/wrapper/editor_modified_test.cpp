@@ -308,11 +308,11 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
     change_finishes_after_the_view_closed(v);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
-    const int ticks = v.core->ui_ticks;
+    const int runs = v.core->ui_work_runs;
     k.make(v);
     EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}})) << k.call;
     // The editor's work for this thread (Init Patch's gestures) runs there too.
-    EXPECT_EQ(v.core->ui_ticks, ticks + 1) << k.call;
+    EXPECT_EQ(v.core->ui_work_runs, runs + 1) << k.call;
     k.make(v);
     EXPECT_TRUE(handler.log.take().empty()) << k.call << ": told once";
     v.controller->setComponentHandler(nullptr);
@@ -356,11 +356,11 @@ TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOff
   change_finishes_after_the_view_closed(v);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_TRUE(handler.log.take().empty()) << "nothing from the worker";
-  const int ticks = v.core->ui_ticks;
+  const int runs = v.core->ui_work_runs;
   loop.timer->onTimer();
   loop.timer->onTimer();
   EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}}));
-  EXPECT_EQ(v.core->ui_ticks, ticks + 2) << "the core's UI-thread work runs on every tick";
+  EXPECT_EQ(v.core->ui_work_runs, runs + 2) << "the core's UI-thread work runs on every tick";
   ASSERT_EQ(v.component->terminate(), kResultOk);
   EXPECT_EQ(loop.timer, nullptr);
   v.controller->setComponentHandler(nullptr);

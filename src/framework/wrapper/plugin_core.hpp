@@ -99,13 +99,15 @@ class PluginCore {
 
   // The plug-in's window, or null when it offers none. Main thread.
   virtual EditorView* editor_view() { return nullptr; }
-  // On the UI thread, with or without a window: every tick of the editor's
-  // window timer, every CLAP main-thread callback, and, for VST3, the
-  // component's run-loop timer and the host's UI-thread calls. Work the
-  // plug-in's other threads left for that thread, and news for the host.
+  // Every tick of the editor's window timer and every CLAP main-thread
+  // callback, on the UI thread, with or without a window: run_ui_work, then
+  // news for the host.
   virtual void on_ui_tick() {}
-  // UI thread: only that work (Init Patch's gestures), before a state the
-  // host loads itself, so that the host's state is the one that stays.
+  // UI thread: the work the plug-in's other threads left for that thread
+  // (Init Patch's gestures). Also run by the VST3 component, which has no
+  // tick without a view, at its run-loop timer and the host's UI-thread
+  // calls; and before a state the host loads itself, in both formats, so
+  // that the host's state is the one that stays.
   virtual void run_ui_work() {}
 
   // Under the plug-in lock.

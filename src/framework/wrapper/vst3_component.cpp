@@ -173,7 +173,7 @@ void Vst3NoticeTimer::onTimer() {
 }
 
 void Vst3Component::catch_up_on_ui_thread() {
-  runner_.core().on_ui_tick();
+  runner_.core().run_ui_work();
   notifier_.deliver_pending();
 }
 
