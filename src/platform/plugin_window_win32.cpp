@@ -154,11 +154,7 @@ class Win32PluginWindow final : public PluginWindow {
  private:
   static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     try {
-      if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      }
-      auto* self = reinterpret_cast<Win32PluginWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+      auto* self = window_owner<Win32PluginWindow>(hwnd, message, lparam);
       LRESULT result = 0;
       if (self && self->handle(message, wparam, lparam, result)) return result;
     } catch (...) {

@@ -14,6 +14,7 @@ const char* thread_role_name(ThreadRole r) {
     case ThreadRole::Audio: return "the audio thread";
     case ThreadRole::Editor: return "the editor's frame";
     case ThreadRole::Worker: return "a worker thread";
+    case ThreadRole::HostOther: return "a host thread that is not its main thread";
   }
   return "an unknown thread";
 }

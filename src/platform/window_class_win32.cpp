@@ -19,28 +19,28 @@ HINSTANCE this_module() {
 // this same module and class.
 class Registration {
  public:
-  explicit Registration(WNDPROC procedure) {
+  // `prefix`: at most 40 characters; the module's address follows it.
+  Registration(const wchar_t* prefix, WNDPROC procedure, UINT style, HCURSOR cursor) {
     instance_ = this_module();
-    const wchar_t prefix[] = L"MorvaneEditor";
     std::size_t at = 0;
-    for (; prefix[at]; ++at) name_[at] = prefix[at];
+    for (; prefix[at] && at < 40; ++at) name_[at] = prefix[at];
     auto address = reinterpret_cast<std::uintptr_t>(instance_);
     for (int shift = 60; shift >= 0; shift -= 4) name_[at++] = L"0123456789abcdef"[(address >> shift) & 0xF];
     name_[at] = 0;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    // Own DC: the GL context stays bound to one device context for the
-    // window's life. Double clicks arrive as their own messages.
-    wc.style = CS_OWNDC | CS_DBLCLKS;
+    wc.style = style;
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance_;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+    wc.hCursor = cursor;
     wc.lpszClassName = name_;
     registered_ = RegisterClassExW(&wc) != 0;
   }
   ~Registration() {
     if (registered_) UnregisterClassW(name_, instance_);
   }
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
   Win32WindowClass get() const { return registered_ ? Win32WindowClass{name_, instance_} : Win32WindowClass{}; }
 
  private:
@@ -52,7 +52,16 @@ class Registration {
 }  // namespace
 
 Win32WindowClass plugin_window_class(WNDPROC procedure) {
-  static const Registration registration(procedure);
+  // Own DC: the GL context stays bound to one device context for the
+  // window's life. Double clicks arrive as their own messages.
+  static const Registration registration(L"MorvaneEditor", procedure, CS_OWNDC | CS_DBLCLKS,
+                                         LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // the arrow
+  return registration.get();
+}
+
+Win32WindowClass timer_window_class(WNDPROC procedure) {
+  // Never shown: no style, no cursor.
+  static const Registration registration(L"MorvaneTimer", procedure, 0, nullptr);
   return registration.get();
 }
 

@@ -119,6 +119,8 @@ class GrainPluginCore final : public wrapper::PluginCore {
 
   void run_ui_work() override { editor_->run_posted_work(); }
 
+  void host_load_begins() override { editor_->host_load_begins(); }
+
   void initialize(std::uint32_t channel_count, float sample_rate) override {
     activation_channels_ = channel_count;
     activation_rate_ = sample_rate;

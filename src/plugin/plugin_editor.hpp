@@ -45,6 +45,11 @@ class PluginEditor {
   void run_posted_work() {
     if (view_) view_->run_posted_work();
   }
+  // UI thread: a state the host loads itself supersedes the window's queued
+  // changes (there are none before a window was ever made).
+  void host_load_begins() {
+    if (view_) view_->host_load_begins();
+  }
 
  private:
   GrainParamsHandle params_;

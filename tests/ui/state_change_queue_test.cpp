@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <mutex>
 #include <stdexcept>
 
@@ -131,6 +132,88 @@ TEST_F(QueuedStateChanges, InitPatchQueuedFirstReachesTheHostBeforeThePool) {
   EXPECT_EQ(calls[calls.size() - 3], "end " + parameter_table(*params).back().id);
   EXPECT_EQ(calls[calls.size() - 1], "set_state");
   EXPECT_EQ(host->state().fields.at("flpool"), json_string_text(R"([{"path":"/b.wav","on":true}])"));
+}
+
+// A state the host loads itself: every change still queued before it is
+// dropped with a log line, the change under way finishes first (the load
+// waits for it), and what is given after the load runs as usual.
+TEST_F(QueuedStateChanges, AHostLoadDropsWhatWasQueuedBeforeItAfterTheChangeUnderWay) {
+  testing::FakeHome home;
+  testing::LogCapture log;
+  auto params = new_grain_params();
+  auto under_way = spawn_apply_file_pool(context, R"([{"path":"/a.wav","on":true}])");
+  host->wait_until_entered();
+  std::vector<std::shared_future<void>> queued = {
+      spawn_load_preset(context, "/p/Warm.mvp"), spawn_step_preset(context, 1), spawn_revert_preset(context),
+      spawn_init_patch(context, params)};
+  auto pool = spawn_apply_file_pool(context, R"([{"path":"/b.wav","on":true}])");
+  SettingsWindow settings;
+  AppliedSettings applied;
+  settings_gear_clicked(settings, applied, *params);
+  settings_save_clicked(settings, context);
+
+  auto host_load = std::async(std::launch::async, [&] {
+    context.loads->supersede([&] { context.editor->drop_waiting(); });
+  });
+  for (const auto& q : queued) q.wait();
+  pool.done.wait();
+  settings.saving.wait();
+  EXPECT_EQ(host_load.wait_for(0ms), std::future_status::timeout) << "the load waits for the change under way";
+  host->release();
+  host_load.wait();
+  EXPECT_EQ(under_way.done.poll(), true);
+
+  EXPECT_EQ(pool.done.poll(), false);
+  poll_settings_window(settings, applied);
+  EXPECT_TRUE(settings.draft) << "the Settings window stays open with its draft";
+  EXPECT_EQ(host->calls(), (std::vector<std::string>{"get_state", "set_state"}));
+  EXPECT_EQ(host->state().fields.at("flpool"), json_string_text(R"([{"path":"/a.wav","on":true}])"));
+  EXPECT_EQ(context.current->read(), "/p/Pad.mvp");
+  EXPECT_FALSE(context.editor->wait_for_work(0ms));
+  EXPECT_EQ(log.for_target("morvane::ui::editor::preset_handlers").size(), 6u);
+  EXPECT_TRUE(dialogs.shown().empty());
+
+  // Given after the load: it runs.
+  auto later = spawn_apply_file_pool(context, R"([{"path":"/c.wav","on":true}])");
+  later.done.wait();
+  EXPECT_EQ(later.done.poll(), true);
+  EXPECT_EQ(host->state().fields.at("flpool"), json_string_text(R"([{"path":"/c.wav","on":true}])"));
+}
+
+// Init Patch under way when the host loads: still emptying the pool (its
+// post comes after the load began) or waiting for the editor's thread. It
+// ends without a gesture and the load does not wait for the editor's thread
+// (which is the loading thread itself).
+TEST_F(QueuedStateChanges, InitPatchUnderWayEndsWithoutGesturesWhenTheHostLoads) {
+  struct Case {
+    const char* what;
+    bool posted_before_the_load;
+  };
+  for (const Case k : {Case{"emptying the pool", false}, Case{"waiting for the editor's thread", true}}) {
+    auto host = std::make_shared<SlowHost>();
+    PresetContext context{new_host_state_slot(), std::make_shared<PersistedField>("/p/Pad.mvp")};
+    ASSERT_TRUE(set_host_state_handle(*context.slot, host));
+    testing::LogCapture log;
+    auto params = new_grain_params();
+    auto init = spawn_init_patch(context, params);
+    host->wait_until_entered();
+    if (k.posted_before_the_load) {
+      host->release();
+      ASSERT_TRUE(context.editor->wait_for_work(60s)) << k.what;
+    }
+    auto host_load = std::async(std::launch::async, [&] {
+      context.loads->supersede([&] { context.editor->drop_waiting(); });
+    });
+    if (!k.posted_before_the_load) host->release();
+    ASSERT_EQ(host_load.wait_for(60s), std::future_status::ready) << k.what;
+    EXPECT_EQ(init.wait_for(0ms), std::future_status::ready) << k.what;
+    context.editor->run_pending([&](std::string_view id, float) { ADD_FAILURE() << "gesture on " << id; });
+    EXPECT_EQ(host->calls(), (std::vector<std::string>{"get_state", "set_state"})) << k.what;
+    EXPECT_EQ(context.current->read(), "/p/Pad.mvp") << k.what;
+    const auto records = log.for_target("morvane::ui::editor::preset_handlers");
+    ASSERT_EQ(records.size(), 1u) << k.what;
+    EXPECT_NE(records[0].message.find("Init patch dropped"), std::string::npos) << records[0].message;
+  }
 }
 
 TEST(EditorInbox, RunsInOrderAndTellsWhatNeverRan) {

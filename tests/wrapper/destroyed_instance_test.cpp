@@ -152,7 +152,7 @@ const Operation kOperations[] = {
      {{"Save Preset Failed", kNotAvailable}}, nullptr},
     {"a preset load queued behind a long one", nullptr,
      [](Editor& e, Hold& hold) {
-       e.context.loads->submit(e.context.current, [&hold](std::optional<fs::path>&) { hold.wait_here(); });
+       e.context.loads->submit(e.context.current, [&hold](std::optional<fs::path>&) { hold.wait_here(); }, "held job");
        return ui::spawn_load_preset(e.context, e.preset);
      },
      {{"Load Preset Failed", kNotAvailable}}, nullptr},
@@ -188,7 +188,7 @@ TEST_P(HostStateHandleAfterDestroy, TheEditorsThreadsFailAsNotAvailableAndEnd) {
       done.wait();
     }
     // The queue's worker and the dialog threads have ended their work.
-    editor.context.loads->submit(editor.context.current, [](std::optional<fs::path>&) {}).wait();
+    editor.context.loads->submit(editor.context.current, [](std::optional<fs::path>&) {}, "empty job").wait();
     const auto shown = dialogs.shown();
     ASSERT_EQ(shown.size(), op.dialogs.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -122,5 +122,34 @@ TEST(EditQueue, AProducerThreadAndAConsumerLoseNothing) {
   }
 }
 
+// A state the host loads itself voids the values still waiting, in the
+// ring, past it (coalesced) or half handed out; the gestures stay paired and
+// what is pushed after the load goes out.
+TEST(EditQueue, AHostLoadVoidsTheValuesStillWaitingAndKeepsGesturesPaired) {
+  struct Case {
+    const char* what;
+    int bursts;               // Init Patch bursts before the load (the second overflows the ring)
+    std::size_t handed_out;   // taken by the host before the load
+  };
+  for (const Case k : {Case{"in the ring", 1, 0}, Case{"coalesced past the ring", 2, 0},
+                       Case{"half handed out", 1, 3 * kParams / 2}}) {
+    EditQueue q(kParams);
+    for (int b = 0; b < k.bursts; ++b) init_patch(q, 0.25);
+    HostView host;
+    host.take(drain_all(q, k.handed_out));
+    std::map<std::uint32_t, double> expected = host.value;  // what the host had before the load
+    expected[7] = 0.75;
+    q.drop_values();
+    q.push({Kind::Begin, 7, 0.0});
+    q.push({Kind::Value, 7, 0.75});
+    q.push({Kind::End, 7, 0.0});
+    for (int round = 0; round < 3; ++round) host.take(drain_all(q));
+    EXPECT_FALSE(host.nested) << k.what;
+    EXPECT_FALSE(host.stray_end) << k.what;
+    for (const auto& [index, open] : host.open) EXPECT_EQ(open, 0) << k.what << ": parameter " << index;
+    EXPECT_EQ(host.value, expected) << k.what << ": only values handed out before the load, and the one after it";
+  }
+}
+
 }  // namespace
 }  // namespace morvane::wrapper

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/wrapper/param_ids.hpp"
 #include "platform/thread_checks.hpp"
 #include "wrapper/fake_plugin.hpp"
 
@@ -140,9 +141,18 @@ class RecordingHandler final : public IComponentHandler, public IComponentHandle
   }
   std::uint32_t addRef() override { return 1; }
   std::uint32_t release() override { return 1; }
-  tresult beginEdit(ParamID) override { return kResultOk; }
-  tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
-  tresult endEdit(ParamID) override { return kResultOk; }
+  tresult beginEdit(ParamID id) override {
+    log.add("beginEdit " + std::to_string(id));
+    return kResultOk;
+  }
+  tresult performEdit(ParamID id, ParamValue value) override {
+    log.add("performEdit " + std::to_string(id) + " " + std::to_string(value));
+    return kResultOk;
+  }
+  tresult endEdit(ParamID id) override {
+    log.add("endEdit " + std::to_string(id));
+    return kResultOk;
+  }
   tresult restartComponent(std::int32_t flags) override {
     log.add("restartComponent " + std::to_string(flags));
     return kResultOk;
@@ -321,10 +331,33 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
 
 // With the host's run loop, our timer tells the host without waiting for a
 // call of its own; terminate takes the timer off again.
-// Work whose turn came before a state the host loads itself (Init Patch
-// still waiting for the UI thread) runs before that state is restored, so
-// the host's state is the one that stays.
-TEST(EditorModifiedProject, TheHostsOwnLoadComesAfterTheUiWorkThatWaitedForIt) {
+// A VST3 stream over given bytes.
+class BytesStream final : public IBStream {
+ public:
+  explicit BytesStream(std::string bytes) : bytes_(std::move(bytes)) {}
+  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult read(void* buffer, std::int32_t n, std::int32_t* got) override {
+    const auto k = static_cast<std::int32_t>(std::min<std::size_t>(std::max(0, n), bytes_.size() - at_));
+    std::memcpy(buffer, bytes_.data() + at_, static_cast<std::size_t>(k));
+    at_ += static_cast<std::size_t>(k);
+    if (got) *got = k;
+    return kResultOk;
+  }
+  tresult write(void*, std::int32_t, std::int32_t*) override { return kResultFalse; }
+  tresult seek(std::int64_t, std::int32_t, std::int64_t*) override { return kResultFalse; }
+  tresult tell(std::int64_t*) override { return kResultFalse; }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+// A state the host loads itself first has the core drop what the editor
+// queued before it, then restores; the UI-thread work that waited does not
+// run inside the host's call.
+TEST(EditorModifiedProject, TheHostsOwnLoadDropsWhatTheEditorQueuedBeforeRestoring) {
   {
     const clap_plugin_t* p = clap_factory()->create_plugin(clap_factory(), recording_clap_host(), "com.example.fake");
     ASSERT_NE(p, nullptr);
@@ -334,14 +367,130 @@ TEST(EditorModifiedProject, TheHostsOwnLoadComesAfterTheUiWorkThatWaitedForIt) {
     std::string bytes = "{}";
     clap_istream_t in{&bytes, read_braces};
     ASSERT_TRUE(state->load(p, &in));
-    EXPECT_EQ(core.ui_work_at_restore, std::vector<int>{1}) << "CLAP state.load";
+    EXPECT_EQ(core.host_loads_at_restore, std::vector<int>{1}) << "CLAP state.load";
+    EXPECT_EQ(core.ui_work_runs, 0) << "CLAP state.load";
     p->destroy(p);
     clap_log().take();
   }
   Vst3Plugin v;
-  OneByteStream component_state;
+  BytesStream component_state("{}"), controller_state("{ }");
   ASSERT_EQ(v.component->setState(&component_state), kResultOk);
-  EXPECT_EQ(v.core->ui_work_at_restore, std::vector<int>{1}) << "VST3 IComponent::setState";
+  ASSERT_EQ(v.controller->setComponentState(&controller_state), kResultOk);
+  EXPECT_EQ(v.core->host_loads_at_restore, (std::vector<int>{1, 2})) << "VST3 setState, setComponentState";
+  EXPECT_EQ(v.core->ui_work_runs, 0);
+}
+
+// Inside the host's own set or load nothing goes back to it but the load's
+// announcement: no gesture, no edit, no setDirty. The work waits for the
+// next UI-thread call that may answer with edits (here a read), and then
+// the host hears the value the plug-in holds.
+TEST(EditorModifiedProject, Vst3SendsNoEditBackFromInsideTheHostsSetOrLoad) {
+  const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
+  const auto main = std::this_thread::get_id();
+  struct Case {
+    const char* call;
+    void (*make)(Vst3Plugin&);
+    Calls inside;
+  };
+  const Case cases[] = {
+      {"setParamNormalized", [](Vst3Plugin& v) { v.controller->setParamNormalized(0, 0.9); }, {}},
+      {"IComponent::setState", [](Vst3Plugin& v) {
+         BytesStream s("{}");
+         v.component->setState(&s);
+       }, {{values, main}}},
+      {"setComponentState", [](Vst3Plugin& v) {
+         BytesStream s("{ }");
+         v.controller->setComponentState(&s);
+       }, {}},
+      {"IEditController::setState", [](Vst3Plugin& v) {
+         BytesStream s("{}");
+         v.controller->setState(&s);
+       }, {}},
+  };
+  for (const auto& k : cases) {
+    Vst3Plugin v;
+    RecordingHandler handler(true);
+    ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
+    editor_changes_state_on_a_worker(*v.core, true);  // marked for the host
+    // Init Patch's gestures, waiting for the UI thread.
+    FakeCore& core = *v.core;
+    core.ui_work = [&core] {
+      core.handle->begin_parameter_gesture("alpha");
+      core.handle->set_parameter_normalized("alpha", 0.25f);
+      core.handle->end_parameter_gesture("alpha");
+    };
+    const int runs = core.ui_work_runs;
+    k.make(v);
+    EXPECT_EQ(handler.log.take(), k.inside) << k.call;
+    EXPECT_EQ(core.ui_work_runs, runs) << k.call;
+
+    const ParamID alpha = host_param_id("alpha");
+    EXPECT_EQ(v.controller->getParamNormalized(alpha), 0.25) << k.call;
+    const Calls after = handler.log.take();
+    ASSERT_GE(after.size(), 3u) << k.call;
+    EXPECT_EQ(after[1].first, "performEdit " + std::to_string(alpha) + " 0.250000") << k.call;
+    EXPECT_EQ(after[1].second, main) << k.call;
+    v.controller->setComponentHandler(nullptr);
+  }
+}
+
+// Some hosts call the controller from a thread of their own: there it only
+// answers. The UI-thread work and the notices wait for the UI thread, and
+// the checked build reports any call on that thread that needs the host's
+// main thread.
+std::mutex violations_mutex;
+std::vector<std::string> violations;
+void record_violation(const std::string& message) {
+  std::lock_guard lock(violations_mutex);
+  violations.push_back(message);
+}
+
+TEST(EditorModifiedProject, Vst3AnswersAHostsOtherThreadAndRunsNothingThere) {
+  const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
+  const auto main = std::this_thread::get_id();
+  Vst3Plugin v;
+  RecordingHandler handler(true);
+  ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
+  editor_changes_state_on_a_worker(*v.core, true);
+  bool ran_elsewhere = false;
+  v.core->ui_work = [&] { ran_elsewhere = std::this_thread::get_id() != main; };
+  const int runs = v.core->ui_work_runs;
+  const auto previous = platform::set_thread_violation_handler(record_violation);
+  std::thread([&] {
+    v.controller->getParamNormalized(0);
+    ParameterInfo info{};
+    v.controller->getParameterInfo(0, info);
+    String128 text{};
+    v.controller->getParamStringByValue(0, 0.5, text);
+    OneByteStream out;
+    v.component->getState(&out);
+  }).join();
+  EXPECT_TRUE(handler.log.take().empty());
+  EXPECT_EQ(v.core->ui_work_runs, runs);
+  {
+    std::lock_guard lock(violations_mutex);
+    EXPECT_TRUE(violations.empty()) << violations.front();
+  }
+#if MORVANE_THREAD_CHECKS
+  // What needs the host's main thread, asked from its other thread, is seen.
+  std::thread([&] { v.component->setActive(1); }).join();
+  {
+    std::lock_guard lock(violations_mutex);
+    ASSERT_FALSE(violations.empty());
+    EXPECT_NE(violations.front().find("a host thread that is not its main thread"), std::string::npos)
+        << violations.front();
+    violations.clear();
+  }
+  v.component->setActive(0);
+#endif
+  platform::set_thread_violation_handler(previous);
+
+  // Back on the UI thread, the first call catches up.
+  v.controller->getParamNormalized(0);
+  EXPECT_EQ(handler.log.take(), (Calls{{values, main}, {"setDirty 1", main}}));
+  EXPECT_GT(v.core->ui_work_runs, runs);
+  EXPECT_FALSE(ran_elsewhere);
+  v.controller->setComponentHandler(nullptr);
 }
 
 TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOffersOne) {

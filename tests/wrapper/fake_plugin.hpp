@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/clap/clap_abi.hpp"
@@ -115,6 +116,7 @@ class FakeCore final : public PluginCore {
     maybe_throw();
     if (during_restore) during_restore();
     ui_work_at_restore.push_back(ui_work_runs);
+    host_loads_at_restore.push_back(host_loads_begun);
     return std::make_unique<PreparedRestore>();
   }
   // Run inside save_state and prepare_restore: a test holds a call there.
@@ -129,6 +131,11 @@ class FakeCore final : public PluginCore {
   void run_ui_work() override {
     maybe_throw();
     ++ui_work_runs;
+    if (ui_work) std::exchange(ui_work, nullptr)();
+  }
+  void host_load_begins() override {
+    maybe_throw();
+    ++host_loads_begun;
   }
   void initialize(std::uint32_t, float) override { maybe_throw(); }
   void reset() override { maybe_throw(); }
@@ -145,6 +152,11 @@ class FakeCore final : public PluginCore {
   int ui_ticks = 0;  // the UI thread's turns the wrapper gave the core
   int ui_work_runs = 0;  // run_ui_work calls
   std::vector<int> ui_work_at_restore;  // ui_work_runs as each restore began
+  int host_loads_begun = 0;  // host_load_begins calls
+  std::vector<int> host_loads_at_restore;  // host_loads_begun as each restore began
+  // Work left for the UI thread (as Init Patch's gestures): the next
+  // run_ui_work runs it once.
+  std::function<void()> ui_work;
   FakeView view;
 
  private:

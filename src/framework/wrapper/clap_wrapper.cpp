@@ -387,14 +387,16 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
       if (n == 0) break;
       bytes.insert(bytes.end(), chunk, chunk + n);
     }
-    // Work whose turn came before the host's load (Init Patch waiting for
-    // its main-thread callback) lands first: the host's state stays.
-    s.runner->core().run_ui_work();
+    // The host's state stands: what the editor queued before it is
+    // dropped (Init Patch waiting for its main-thread callback included).
+    s.runner->core().host_load_begins();
     std::string error;
     if (!s.runner->load_state(bytes, error)) {
       MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
       return false;
     }
+    // Edits not yet sent carry values the load replaced.
+    s.edits.drop_values();
     // The loaded values can be read from now on, even when the engine waits
     // for the end of the next block; state.load runs on the main thread.
     // The host's own load covers what the editor marked and leaves the

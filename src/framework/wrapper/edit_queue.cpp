@@ -19,15 +19,23 @@ void EditQueue::lock() {
 void EditQueue::push(const QueuedEdit& e) {
   if (e.index >= coalesced_.size()) return;
   lock();
+  QueuedEdit stamped = e;
+  stamped.serial = next_serial_++;
   if (!overflowing_ && ring_count_ < ring_.size()) {
-    ring_[(ring_head_ + ring_count_) % ring_.size()] = e;
+    ring_[(ring_head_ + ring_count_) % ring_.size()] = stamped;
     ++ring_count_;
   } else {
     // Once anything is coalesced, everything is until the next drain, so
     // no later edit overtakes an earlier one.
     overflowing_ = true;
-    coalesce(e);
+    coalesce(stamped);
   }
+  busy_.store(false, std::memory_order_release);
+}
+
+void EditQueue::drop_values() {
+  lock();
+  values_from_.store(next_serial_, std::memory_order_release);
   busy_.store(false, std::memory_order_release);
 }
 
@@ -46,6 +54,7 @@ void EditQueue::coalesce(const QueuedEdit& e) {
     case QueuedEdit::Kind::Value:
       c.has_value = true;
       c.value = e.value;
+      c.value_serial = e.serial;
       break;
     case QueuedEdit::Kind::End:
       (c.begin ? c.end_last : c.end_first) = true;
@@ -64,7 +73,7 @@ void EditQueue::take_pending() {
     Coalesced& c = coalesced_[index];
     if (c.end_first && c.begin) outbox_.push_back({QueuedEdit::Kind::End, index, 0.0});
     if (c.begin) outbox_.push_back({QueuedEdit::Kind::Begin, index, 0.0});
-    if (c.has_value) outbox_.push_back({QueuedEdit::Kind::Value, index, c.value});
+    if (c.has_value) outbox_.push_back({QueuedEdit::Kind::Value, index, c.value, c.value_serial});
     if (c.end_first && !c.begin) outbox_.push_back({QueuedEdit::Kind::End, index, 0.0});
     if (c.end_last) outbox_.push_back({QueuedEdit::Kind::End, index, 0.0});
     c = Coalesced{};

@@ -9,6 +9,9 @@
 // begin / value / end triple for every parameter); past it, each
 // parameter's further edits are coalesced into its latest value and the
 // gesture begin and ends still owed, and go out after the ring, in order.
+// A state the host loads itself makes every value still waiting void
+// (drop_values): the host then hears nothing that differs from the values
+// it loaded, while the gestures stay paired.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,7 @@ struct QueuedEdit {
   enum class Kind : std::uint8_t { Begin, Value, End } kind;
   std::uint32_t index;  // parameter position
   double value;         // normalized, for Value
+  std::uint64_t serial = 0;  // set by the queue: the order of pushes
 };
 
 class EditQueue {
@@ -37,11 +41,20 @@ class EditQueue {
   void drain(Emit&& emit) {
     if (consumer_busy_.exchange(true, std::memory_order_acquire)) return;
     if (out_next_ == outbox_.size()) take_pending();
-    while (out_next_ < outbox_.size() && emit(outbox_[out_next_])) ++out_next_;
+    const std::uint64_t values_from = values_from_.load(std::memory_order_acquire);
+    for (; out_next_ < outbox_.size(); ++out_next_) {
+      const QueuedEdit& e = outbox_[out_next_];
+      if (e.kind == QueuedEdit::Kind::Value && e.serial < values_from) continue;
+      if (!emit(e)) break;
+    }
     consumer_busy_.store(false, std::memory_order_release);
   }
 
   std::size_t ring_capacity() const { return ring_.size(); }
+
+  // Main thread, as the host loads a state: the values pushed so far never
+  // go out; begins and ends still do.
+  void drop_values();
 
  private:
   // One parameter's edits past a full ring.
@@ -52,6 +65,7 @@ class EditQueue {
     bool has_value = false;
     bool end_last = false;   // ends the gesture begun during the overflow
     double value = 0.0;
+    std::uint64_t value_serial = 0;
   };
 
   void lock();
@@ -65,6 +79,8 @@ class EditQueue {
   bool overflowing_ = false;
   std::vector<Coalesced> coalesced_;
   std::vector<std::uint32_t> coalesced_order_;
+  std::uint64_t next_serial_ = 0;                  // producers, under busy_
+  std::atomic<std::uint64_t> values_from_{0};      // older values are void
 
   std::atomic<bool> consumer_busy_{false};
   std::vector<QueuedEdit> outbox_;  // consumer side

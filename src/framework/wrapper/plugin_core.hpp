@@ -105,10 +105,16 @@ class PluginCore {
   virtual void on_ui_tick() {}
   // UI thread: the work the plug-in's other threads left for that thread
   // (Init Patch's gestures). Also run by the VST3 component, which has no
-  // tick without a view, at its run-loop timer and the host's UI-thread
-  // calls; and before a state the host loads itself, in both formats, so
-  // that the host's state is the one that stays.
+  // tick without a view, at its timer and at those UI-thread calls of the
+  // host's that may answer with edits (never inside the host's own set or
+  // load).
   virtual void run_ui_work() {}
+  // UI thread, right before a state the host loads itself (CLAP state load,
+  // VST3 setState and setComponentState): the state changes the plug-in's
+  // own threads queued before it are dropped, work waiting for the UI
+  // thread included, so that the host's state stands; a change already
+  // under way finishes first. Nothing is told to the host from here.
+  virtual void host_load_begins() {}
 
   // Under the plug-in lock.
   virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;

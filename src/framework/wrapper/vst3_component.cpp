@@ -31,12 +31,18 @@ namespace {
 // view's timer runs both. With no view open, a Linux host's run loop is
 // there only when its context offers one (IPluginFactory3::setHostContext,
 // or the context initialize gets): a timer of ours on it then runs them.
-// Without one nothing ticks, so the UI thread's calls that a host keeps
-// making without a window (the controller's parameter calls, getState as it
-// saves, activation, a new component handler, createView) first catch up:
-// the waiting work runs, and restartComponent and setDirty reach the host,
-// at its next such call at the latest. A state the host loads itself covers
-// what was marked.
+// Windows hosts offer none: a timer of our own on the UI thread's message
+// loop does. Without either nothing ticks, so the UI-thread calls that a
+// host keeps making without a window (the controller's reads, getState as
+// it saves, activation, a new component handler, createView) first catch
+// up: the waiting work runs, and restartComponent and setDirty reach the
+// host, at its next such call at the latest.
+//
+// Never inside the host's own set or load (setParamNormalized, setState,
+// setComponentState): edits sent back from there contradict the host, and
+// some hosts fail on them. Never off the UI thread: a host calling from
+// another thread only gets its answer. A state the host loads itself drops
+// what the editor still had queued and covers what it marked.
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;
 constexpr EntryThread kAnyThread = EntryThread::Any;
@@ -173,6 +179,7 @@ void Vst3NoticeTimer::onTimer() {
 }
 
 void Vst3Component::catch_up_on_ui_thread() {
+  if (!on_ui_thread()) return;
   runner_.core().run_ui_work();
   notifier_.deliver_pending();
 }
@@ -194,7 +201,8 @@ Vst3Component::~Vst3Component() {
 }
 
 // The run loop of the factory's host context, else of the context
-// initialize gets (hosts that offer one give it through either).
+// initialize gets (hosts that offer one give it through either), else our
+// own timer on this thread's loop where the system has one.
 void Vst3Component::start_notice_timer(FUnknown* context) {
   constexpr std::uint64_t kNoticePeriodMs = 50;
   for (FUnknown* offer : {host_context_, context}) {
@@ -207,9 +215,14 @@ void Vst3Component::start_notice_timer(FUnknown* context) {
       run_loop_ = nullptr;
     }
   }
+  if (run_loop_ || own_timer_ || !on_ui_thread()) return;
+  own_timer_ = platform::start_ui_thread_timer(static_cast<std::uint32_t>(kNoticePeriodMs), [this] {
+    host_entry("Vst3Component::own_timer", kUiThread, [&] { catch_up_on_ui_thread(); });
+  });
 }
 
 void Vst3Component::stop_notice_timer() {
+  own_timer_.reset();
   if (!run_loop_) return;
   run_loop_->unregisterTimer(&notice_timer_);
   run_loop_->release();
@@ -241,13 +254,13 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
 tresult Vst3Component::initialize(FUnknown* context) {
-  return host_entry("IPluginBase::initialize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IPluginBase::initialize", tresult{kInternalError}, [&]() -> tresult {
     start_notice_timer(context);
     return kResultOk;
   });
 }
 tresult Vst3Component::terminate() {
-  return host_entry("IPluginBase::terminate", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IPluginBase::terminate", tresult{kInternalError}, [&]() -> tresult {
     stop_notice_timer();
     runner_.reclaim();
     return kResultOk;
@@ -256,18 +269,18 @@ tresult Vst3Component::terminate() {
 
 // The component is its own controller: hosts find IEditController on it.
 tresult Vst3Component::getControllerClassId(TUID) {
-  return host_entry("IComponent::getControllerClassId", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::getControllerClassId", tresult{kInternalError}, [&]() -> tresult {
     return kResultFalse;
   });
 }
 tresult Vst3Component::setIoMode(std::int32_t) {
-  return host_entry("IComponent::setIoMode", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::setIoMode", tresult{kInternalError}, [&]() -> tresult {
     return kResultOk;
   });
 }
 
 std::int32_t Vst3Component::getBusCount(std::int32_t type, std::int32_t dir) {
-  return host_entry("IComponent::getBusCount", kUiThread, std::int32_t{0}, [&]() -> std::int32_t {
+  return ui_entry("IComponent::getBusCount", std::int32_t{0}, [&]() -> std::int32_t {
     if (type == kAudio) return dir == kOutput ? 1 : 0;
     if (type == kEvent) return dir == kInput ? 1 : 0;
     return 0;
@@ -276,7 +289,7 @@ std::int32_t Vst3Component::getBusCount(std::int32_t type, std::int32_t dir) {
 
 tresult Vst3Component::getBusInfo(std::int32_t type, std::int32_t dir, std::int32_t index,
                                   BusInfo& bus) {
-  return host_entry("IComponent::getBusInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::getBusInfo", tresult{kInternalError}, [&]() -> tresult {
     if (index != 0) return kInvalidArgument;
     std::memset(&bus, 0, sizeof(bus));
     bus.mediaType = type;
@@ -298,20 +311,20 @@ tresult Vst3Component::getBusInfo(std::int32_t type, std::int32_t dir, std::int3
 }
 
 tresult Vst3Component::getRoutingInfo(RoutingInfo&, RoutingInfo&) {
-  return host_entry("IComponent::getRoutingInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::getRoutingInfo", tresult{kInternalError}, [&]() -> tresult {
     return kNotImplemented;
   });
 }
 
 tresult Vst3Component::activateBus(std::int32_t type, std::int32_t dir, std::int32_t index,
                                    TBool) {
-  return host_entry("IComponent::activateBus", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::activateBus", tresult{kInternalError}, [&]() -> tresult {
     return getBusCount(type, dir) > index && index >= 0 ? kResultOk : kInvalidArgument;
   });
 }
 
 tresult Vst3Component::setActive(TBool state) {
-  return host_entry("IComponent::setActive", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::setActive", tresult{kInternalError}, [&]() -> tresult {
     catch_up_on_ui_thread();
     if (state) {
       runner_.activate(channel_count(), sample_rate_);
@@ -323,12 +336,12 @@ tresult Vst3Component::setActive(TBool state) {
 }
 
 tresult Vst3Component::setState_impl(IBStream* state) {
-  return host_entry("IComponent::setState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::setState", tresult{kInternalError}, [&]() -> tresult {
     std::vector<std::uint8_t> bytes;
     if (!read_all(state, bytes)) return kResultFalse;
-    // Work whose turn came before the host's load (Init Patch waiting for
-    // this thread) lands first: the host's state stays.
-    runner_.core().run_ui_work();
+    // The host's state stands: what the editor queued before it is dropped
+    // (Init Patch waiting for this thread included).
+    runner_.core().host_load_begins();
     std::string error;
     if (!runner_.load_state(bytes, error)) {
       MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
@@ -336,14 +349,14 @@ tresult Vst3Component::setState_impl(IBStream* state) {
     }
     last_restored_ = std::move(bytes);
     // The loaded values are readable from now on (the engine may wait for
-    // the end of the next block); setState runs on the UI thread.
-    notifier_.announce_now();
+    // the end of the next block).
+    notifier_.host_loaded(on_ui_thread());
     return kResultOk;
   });
 }
 
 tresult Vst3Component::getState_impl(IBStream* state) {
-  return host_entry("IComponent::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IComponent::getState", tresult{kInternalError}, [&]() -> tresult {
     catch_up_on_ui_thread();
     std::vector<std::uint8_t> bytes = runner_.save_state();
     return write_all(state, bytes) ? kResultOk : kResultFalse;
@@ -353,7 +366,7 @@ tresult Vst3Component::getState_impl(IBStream* state) {
 // ---- audio processor ----
 tresult Vst3Component::setBusArrangements(SpeakerArrangement*, std::int32_t num_ins,
                                           SpeakerArrangement* outputs, std::int32_t num_outs) {
-  return host_entry("IAudioProcessor::setBusArrangements", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IAudioProcessor::setBusArrangements", tresult{kInternalError}, [&]() -> tresult {
     if (runner_.activated()) return kResultFalse;
     if (num_ins != 0 || num_outs != 1 || !outputs) return kResultFalse;
     const auto channels = static_cast<std::uint32_t>(std::popcount(outputs[0]));
@@ -365,7 +378,7 @@ tresult Vst3Component::setBusArrangements(SpeakerArrangement*, std::int32_t num_
 
 tresult Vst3Component::getBusArrangement(std::int32_t dir, std::int32_t index,
                                          SpeakerArrangement& arr) {
-  return host_entry("IAudioProcessor::getBusArrangement", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IAudioProcessor::getBusArrangement", tresult{kInternalError}, [&]() -> tresult {
     if (dir != kOutput || index != 0) return kInvalidArgument;
     arr = arrangement_;
     return kResultOk;
@@ -373,19 +386,19 @@ tresult Vst3Component::getBusArrangement(std::int32_t dir, std::int32_t index,
 }
 
 tresult Vst3Component::canProcessSampleSize(std::int32_t size) {
-  return host_entry("IAudioProcessor::canProcessSampleSize", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IAudioProcessor::canProcessSampleSize", tresult{kInternalError}, [&]() -> tresult {
     return size == kSample32 ? kResultTrue : kResultFalse;
   });
 }
 
 std::uint32_t Vst3Component::getLatencySamples() {
-  return host_entry("IAudioProcessor::getLatencySamples", kUiThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+  return ui_entry("IAudioProcessor::getLatencySamples", std::uint32_t{0}, [&]() -> std::uint32_t {
     return 0;
   });
 }
 
 tresult Vst3Component::setupProcessing(ProcessSetup& setup) {
-  return host_entry("IAudioProcessor::setupProcessing", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IAudioProcessor::setupProcessing", tresult{kInternalError}, [&]() -> tresult {
     if (setup.symbolicSampleSize != kSample32) return kResultFalse;
     sample_rate_ = setup.sampleRate;
     return kResultOk;
@@ -423,7 +436,7 @@ tresult Vst3Component::process(ProcessData& data) {
 }
 
 std::uint32_t Vst3Component::getTailSamples() {
-  return host_entry("IAudioProcessor::getTailSamples", kUiThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+  return ui_entry("IAudioProcessor::getTailSamples", std::uint32_t{0}, [&]() -> std::uint32_t {
     return 0;
   });
 }
@@ -433,7 +446,7 @@ std::uint32_t Vst3Component::channel_count() const {
 }
 
 std::uint32_t Vst3Component::getProcessContextRequirements() {
-  return host_entry("IProcessContextRequirements::getProcessContextRequirements", kUiThread, std::uint32_t{0}, [&]() -> std::uint32_t {
+  return ui_entry("IProcessContextRequirements::getProcessContextRequirements", std::uint32_t{0}, [&]() -> std::uint32_t {
     return IProcessContextRequirements::kNeedTempo | IProcessContextRequirements::kNeedTimeSignature |
            IProcessContextRequirements::kNeedTransportState;
   });
@@ -441,14 +454,14 @@ std::uint32_t Vst3Component::getProcessContextRequirements() {
 
 // ---- edit controller ----
 tresult Vst3Component::setComponentState(IBStream* state) {
-  return host_entry("IEditController::setComponentState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::setComponentState", tresult{kInternalError}, [&]() -> tresult {
     // The controller shares the component's parameters, so the state the host
     // just gave the component needs no second restore; other bytes are
     // restored in full.
     std::vector<std::uint8_t> bytes;
     if (!read_all(state, bytes)) return kResultFalse;
     if (bytes == last_restored_) return kResultOk;
-    runner_.core().run_ui_work();  // as setState
+    runner_.core().host_load_begins();  // as setState
     std::string error;
     if (!runner_.load_state(bytes, error)) return kResultFalse;
     last_restored_ = std::move(bytes);
@@ -458,26 +471,26 @@ tresult Vst3Component::setComponentState(IBStream* state) {
 
 // Everything lives in the component state; the controller has none of its own.
 tresult Vst3Component::IEditController_setState(IBStream*) {
-  return host_entry("IEditController::setState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::setState", tresult{kInternalError}, [&]() -> tresult {
     return kResultOk;
   });
 }
 tresult Vst3Component::IEditController_getState(IBStream*) {
-  return host_entry("IEditController::getState", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::getState", tresult{kInternalError}, [&]() -> tresult {
     catch_up_on_ui_thread();
     return kResultOk;
   });
 }
 
 std::int32_t Vst3Component::getParameterCount() {
-  return host_entry("IEditController::getParameterCount", kUiThread, std::int32_t{0}, [&]() -> std::int32_t {
+  return ui_entry("IEditController::getParameterCount", std::int32_t{0}, [&]() -> std::int32_t {
     catch_up_on_ui_thread();
     return static_cast<std::int32_t>(runner_.param_count());
   });
 }
 
 tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info) {
-  return host_entry("IEditController::getParameterInfo", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::getParameterInfo", tresult{kInternalError}, [&]() -> tresult {
     catch_up_on_ui_thread();
     if (index < 0 || static_cast<std::uint32_t>(index) >= runner_.param_count()) return kInvalidArgument;
     const ParamInfo& p = runner_.core().parameters()[index];
@@ -499,7 +512,7 @@ tresult Vst3Component::getParameterInfo(std::int32_t index, ParameterInfo& info)
 }
 
 tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
-  return host_entry("IEditController::getParamStringByValue", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::getParamStringByValue", tresult{kInternalError}, [&]() -> tresult {
     catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
@@ -511,7 +524,7 @@ tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, Strin
 }
 
 tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamValue& value) {
-  return host_entry("IEditController::getParamValueByString", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::getParamValueByString", tresult{kInternalError}, [&]() -> tresult {
     catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index || !string) return kInvalidArgument;
@@ -527,7 +540,7 @@ tresult Vst3Component::getParamValueByString(ParamID id, char16* string, ParamVa
 // Plain values of stepped parameters are the whole step numbers 0..steps
 // that the normalized values stand for.
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
-  return host_entry("IEditController::normalizedParamToPlain", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+  return ui_entry("IEditController::normalizedParamToPlain", ParamValue{0.0}, [&]() -> ParamValue {
     catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index) return value;
@@ -536,7 +549,7 @@ ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
 }
 
 ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
-  return host_entry("IEditController::plainParamToNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+  return ui_entry("IEditController::plainParamToNormalized", ParamValue{0.0}, [&]() -> ParamValue {
     catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     if (!index) return plain;
@@ -547,16 +560,17 @@ ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
 }
 
 ParamValue Vst3Component::getParamNormalized(ParamID id) {
-  return host_entry("IEditController::getParamNormalized", kUiThread, ParamValue{0.0}, [&]() -> ParamValue {
+  return ui_entry("IEditController::getParamNormalized", ParamValue{0.0}, [&]() -> ParamValue {
     catch_up_on_ui_thread();
     auto index = runner_.ids().index_of(id);
     return index ? runner_.core().normalized(*index) : 0.0;
   });
 }
 
+// The host's own set: no catch-up here (nothing goes back to the host from
+// inside it).
 tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
-  return host_entry("IEditController::setParamNormalized", kUiThread, tresult{kInternalError}, [&]() -> tresult {
-    catch_up_on_ui_thread();
+  return ui_entry("IEditController::setParamNormalized", tresult{kInternalError}, [&]() -> tresult {
     auto index = runner_.ids().index_of(id);
     if (!index || !std::isfinite(value)) return kInvalidArgument;
     runner_.set_param_now(*index, std::clamp(value, 0.0, 1.0));
@@ -565,7 +579,7 @@ tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
 }
 
 tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
-  return host_entry("IEditController::setComponentHandler", kUiThread, tresult{kInternalError}, [&]() -> tresult {
+  return ui_entry("IEditController::setComponentHandler", tresult{kInternalError}, [&]() -> tresult {
     if (handler == handler_) return kResultOk;
     if (handler) handler->addRef();
     if (handler_) handler_->release();
@@ -576,7 +590,7 @@ tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* Vst3Component::createView(FIDString name) {
-  return host_entry("IEditController::createView", kUiThread, static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
+  return ui_entry("IEditController::createView", static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
     catch_up_on_ui_thread();
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
     EditorView* editor = runner_.core().editor_view();

@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
+#include <thread>
 #include <vector>
 
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/vst3_ref_count.hpp"
+#include "framework/wrapper/host_entry.hpp"
 #include "framework/wrapper/instance_gate.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
 #include "platform/thread_checks.hpp"
+#include "platform/ui_thread_timer.hpp"
 
 namespace morvane::wrapper {
 
@@ -65,12 +69,13 @@ class Vst3EditNotifier final : public HostEditNotifier {
     if (values) announce();
     if (dirty && !set_dirty() && !values) announce();
   }
-  // UI thread, for the host's own loads: the values are announced now; what
-  // the editor marked is covered, and the project is left as the host has it.
-  void announce_now() {
-    values_pending_.store(false, std::memory_order_release);
+  // The host's own load: what the editor marked is covered, and the project
+  // is left as the host has it. The values are announced now on the UI
+  // thread, else at its next turn.
+  void host_loaded(bool on_ui_thread) {
     dirty_pending_.store(false, std::memory_order_release);
-    announce();
+    values_pending_.store(!on_ui_thread, std::memory_order_release);
+    if (on_ui_thread) announce();
   }
 
  private:
@@ -166,13 +171,31 @@ class Vst3Component final : public ComponentStateShim,
   vst3::tresult setState_impl(vst3::IBStream* state);
   vst3::tresult getState_impl(vst3::IBStream* state);
   std::uint32_t channel_count() const;
-  // The host's run loop, when its context offers one (Linux hosts may).
+  // The host's run loop, when its context offers one (Linux hosts may),
+  // else a timer of our own on this thread's message loop (Windows).
   void start_notice_timer(vst3::FUnknown* context);
   void stop_notice_timer();
-  // Every UI-thread call of the host's (and the timer): see the .cpp's top.
+  // The timers and the host's UI-thread calls that may answer with edits:
+  // see the .cpp's top. Nothing off the UI thread.
   void catch_up_on_ui_thread();
+  bool on_ui_thread() const { return std::this_thread::get_id() == ui_thread_; }
+  // A host call that belongs on its UI thread. From another thread (some
+  // hosts read values there) it only answers; the tests' build then counts
+  // the thread as none of the host's main thread, so anything in it that
+  // needs that thread is reported.
+  template <class R, class F>
+  R ui_entry(const char* name, R on_failure, F&& work,
+             std::source_location where = std::source_location::current()) {
+    if (on_ui_thread()) return host_entry(name, EntryThread::Main, on_failure, std::forward<F>(work), where);
+    return host_entry(name, EntryThread::Any, on_failure, [&]() -> R {
+      MV_THREAD_ROLE(HostOther);
+      return work();
+    }, where);
+  }
 
   const PluginDefinition& def_;
+  // The thread that made the instance: the host's UI thread.
+  const std::thread::id ui_thread_ = std::this_thread::get_id();
   InstanceRunner runner_;
   Vst3RefCount refs_;
   vst3::SpeakerArrangement arrangement_;
@@ -182,6 +205,7 @@ class Vst3Component final : public ComponentStateShim,
   vst3::FUnknown* host_context_ = nullptr;  // counted
   vst3::IRunLoop* run_loop_ = nullptr;      // counted, while the timer is registered
   Vst3NoticeTimer notice_timer_{[this] { catch_up_on_ui_thread(); }};
+  std::unique_ptr<platform::UiThreadTimer> own_timer_;  // without a run loop
   // Shared with the editor's host-state handle; closed as the component goes.
   std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
   std::vector<std::uint8_t> last_restored_;

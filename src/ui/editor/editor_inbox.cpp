@@ -2,13 +2,13 @@
 
 namespace morvane::ui {
 
-std::shared_future<bool> EditorInbox::post(Work work) {
+std::shared_future<bool> EditorInbox::post(Work work, const std::function<bool()>& wanted) {
   auto ran = std::make_shared<std::promise<bool>>();
   std::shared_future<bool> result = ran->get_future().share();
   std::function<void()> wake;
   {
     std::lock_guard lock(mutex_);
-    if (closed_) {
+    if (closed_ || (wanted && !wanted())) {
       ran->set_value(false);
       return result;
     }
@@ -46,10 +46,17 @@ void EditorInbox::run_pending(const ParameterChange& change) {
 }
 
 void EditorInbox::close() {
-  std::deque<Item> dropped;
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+  }
+  drop_waiting();
+}
+
+void EditorInbox::drop_waiting() {
+  std::deque<Item> dropped;
+  {
+    std::lock_guard lock(mutex_);
     dropped.swap(items_);
   }
   for (auto& item : dropped) item.ran->set_value(false);

@@ -23,8 +23,11 @@ class EditorInbox {
   using Work = std::function<void(const ParameterChange& change)>;
 
   // Any thread. The future gives true once the editor ran `work`, false
-  // when it never will (the editor has gone, or the work threw).
-  std::shared_future<bool> post(Work work);
+  // when it never will (the editor has gone, the work threw or was
+  // dropped). With `wanted`, the work is taken only while it answers true,
+  // asked under the inbox's lock: a drop_waiting that follows the change of
+  // its answer cannot miss the work.
+  std::shared_future<bool> post(Work work, const std::function<bool()>& wanted = {});
 
   // Called after each post, outside the lock, on the posting thread: asks
   // the host for a call on the editor's thread.
@@ -35,6 +38,10 @@ class EditorInbox {
 
   // The editor goes for good: what waits, and what comes later, never runs.
   void close();
+
+  // What waits never runs (a state the host loaded itself came first); what
+  // comes later still does.
+  void drop_waiting();
 
   // Tests only (the editor never waits): until work waits or `timeout` ends.
   bool wait_for_work(std::chrono::milliseconds timeout);

@@ -123,6 +123,12 @@ void EditorWindow::run_posted_work() {
   state_.inbox->run_pending([this](std::string_view id, float normalized) { setter_.change(id, normalized); });
 }
 
+void EditorWindow::host_load_begins() {
+  // Init Patch waiting for this thread's gestures is dropped before the wait
+  // for the change under way, which may be that very Init Patch.
+  state_.state_changes->supersede([this] { state_.inbox->drop_waiting(); });
+}
+
 void EditorWindow::apply_max_voices_override() {
   if (state_.override_applied) return;
   state_.override_applied = true;

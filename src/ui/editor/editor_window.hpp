@@ -44,6 +44,7 @@ class EditorWindow final : public EditorContent {
   void window_hidden() override;
   void window_closed() override;
   void run_posted_work() override;
+  void host_load_begins() override;
 
   EditorState& state() { return state_; }
   const EditorHandles& handles() const { return handles_; }

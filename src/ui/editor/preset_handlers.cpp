@@ -60,12 +60,12 @@ Status revert_preset(HostStateSlot& slot, const CurrentPresetSlot& current, cons
   return load_preset_and_apply(slot, current, path);
 }
 
-std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& current, Job job,
+std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& current, Job job, const char* what,
                                                  const char* failure_title) {
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> finished = done->get_future().share();
   std::lock_guard lock(mutex_);
-  jobs_.push_back({current, std::move(job), done});
+  jobs_.push_back({current, std::move(job), what, generation_, done});
   if (running_) return finished;
   running_ = true;
   auto started = platform::try_spawn_detached("", [self = shared_from_this()] { self->drain(); });
@@ -79,6 +79,30 @@ std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& curren
   return finished;
 }
 
+void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work) {
+  std::deque<Pending> dropped;
+  std::uint64_t under_way = 0;
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    dropped.swap(jobs_);
+    under_way = jobs_started_;
+  }
+  for (Pending& p : dropped) {
+    MV_LOG_INFO(kLog, "Dropped the queued {}: the host loaded a state of its own", p.what);
+    p.done->set_value();
+  }
+  dropped.clear();  // a job's own promise breaks now: its waiter learns it never ran
+  if (drop_ui_work) drop_ui_work();
+  std::unique_lock lock(mutex_);
+  job_ended_.wait(lock, [&] { return jobs_ended_ >= under_way; });
+}
+
+bool PresetLoadQueue::superseded() const {
+  std::lock_guard lock(mutex_);
+  return running_generation_ != generation_;
+}
+
 void PresetLoadQueue::drain() {
   for (;;) {
     Pending next;
@@ -90,11 +114,21 @@ void PresetLoadQueue::drain() {
       }
       next = std::move(jobs_.front());
       jobs_.pop_front();
+      running_generation_ = next.generation;
+      ++jobs_started_;
     }
     struct Signal {
+      PresetLoadQueue& queue;
       std::shared_ptr<std::promise<void>> done;
-      ~Signal() { done->set_value(); }
-    } signal{next.done};
+      ~Signal() {
+        {
+          std::lock_guard lock(queue.mutex_);
+          ++queue.jobs_ended_;
+        }
+        queue.job_ended_.notify_all();
+        done->set_value();
+      }
+    } signal{*this, next.done};
     if (next.current->read() != current_after_last_job_) latest_target_.reset();
     next.job(latest_target_);
     current_after_last_job_ = next.current->read();
@@ -102,9 +136,12 @@ void PresetLoadQueue::drain() {
 }
 
 std::shared_future<void> spawn_load_preset(const PresetContext& context, fs::path path) {
-  return context.loads->submit(context.current, [context, path = std::move(path)](std::optional<fs::path>& latest) {
-    if (load_now(context, path)) latest = path;
-  });
+  return context.loads->submit(
+      context.current,
+      [context, path = std::move(path)](std::optional<fs::path>& latest) {
+        if (load_now(context, path)) latest = path;
+      },
+      "preset load");
 }
 
 std::shared_future<void> spawn_step_preset(const PresetContext& context, int step) {
@@ -114,7 +151,7 @@ std::shared_future<void> spawn_step_preset(const PresetContext& context, int ste
     auto target = preset::neighbour_preset(list, from, step);
     if (!target) return;
     if (load_now(context, *target)) latest = target;
-  });
+  }, "preset step");
 }
 
 std::shared_future<void> spawn_load_preset_dialog(const PresetContext& context) {
@@ -147,7 +184,7 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
   return context.loads->submit(context.current, [context, path = *path](std::optional<fs::path>& latest) {
     if (report(revert_preset(*context.slot, context.current, path), "Preset revert failed: {}", kRevertTitle))
       latest = path;
-  });
+  }, "Revert Save");
 }
 
 void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change) {
@@ -167,16 +204,24 @@ std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainPar
           return;
         }
         // Waiting here keeps every later state change behind the gestures.
-        auto reset = context.editor->post([context, params](const ParameterChange& change) {
-          reset_to_init_patch(context.current, *params, change);
-        });
+        // A state the host loads itself before they run drops them: the
+        // host's values stand, and no gesture contradicts them.
+        auto reset = context.editor->post(
+            [context, params](const ParameterChange& change) {
+              reset_to_init_patch(context.current, *params, change);
+            },
+            [loads = context.loads.get()] { return !loads->superseded(); });
         if (!reset.get()) {
-          MV_LOG_WARN(kLog, "Init patch failed: {}", "the editor closed before it could reset the parameters");
+          if (context.loads->superseded()) {
+            MV_LOG_INFO(kLog, "Init patch dropped: the host loaded a state of its own before its gestures");
+          } else {
+            MV_LOG_WARN(kLog, "Init patch failed: {}", "the editor closed before it could reset the parameters");
+          }
           return;
         }
         host_state_modified(*context.slot);
       },
-      kInitPatchTitle);
+      "Init Patch", kInitPatchTitle);
 }
 
 }  // namespace morvane::ui

@@ -8,12 +8,15 @@
 // Preset loads (list entries, the arrows, Load From File, Revert) run one at
 // a time, in the order given, on the context's load queue; an arrow step is
 // computed when its turn comes, from the preset the step before it aimed at,
-// so two quick clicks move two presets on.
+// so two quick clicks move two presets on. A state the host loads itself
+// drops every change still queued before it (PresetLoadQueue::supersede).
 #include "plugin/grain_params.hpp"
 #include "ui/editor/background_task.hpp"
 #include "ui/editor/editor_inbox.hpp"
 #include "ui/editor/state.hpp"
 
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -32,21 +35,40 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   // point where it was. That target is forgotten once the current preset
   // changes other than by these jobs (say, the host restores a project).
   using Job = std::function<void(std::optional<std::filesystem::path>& latest_target)>;
-  // A queue whose thread cannot start shows `failure_title` (the job is dropped).
-  std::shared_future<void> submit(const CurrentPresetSlot& current, Job job,
+  // `what` names the job in the log ("Init Patch"). A queue whose thread
+  // cannot start shows `failure_title` (the job is dropped).
+  std::shared_future<void> submit(const CurrentPresetSlot& current, Job job, const char* what,
                                   const char* failure_title = "Load Preset Failed");
+
+  // UI thread, as a state the host loads itself begins: it comes before
+  // every job still waiting, which is dropped with a log line. The job under
+  // way finishes first (this waits for it, as the host's load would wait for
+  // its decode); from here on it learns it was superseded (`superseded`).
+  // `drop_ui_work` runs before the wait: it frees a job that waits for this
+  // very thread.
+  void supersede(const std::function<void()>& drop_ui_work);
+  // Inside a job: whether a state the host loaded itself has come since it
+  // was submitted.
+  bool superseded() const;
 
  private:
   struct Pending {
     CurrentPresetSlot current;
     Job job;
+    const char* what;
+    std::uint64_t generation;
     std::shared_ptr<std::promise<void>> done;
   };
   void drain();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  std::condition_variable job_ended_;
   std::deque<Pending> jobs_;
   bool running_ = false;
+  std::uint64_t generation_ = 0;          // the host's own loads so far
+  std::uint64_t running_generation_ = 0;  // the job under way's, at its submission
+  std::uint64_t jobs_started_ = 0;
+  std::uint64_t jobs_ended_ = 0;
   // Touched by the running worker only.
   std::optional<std::filesystem::path> latest_target_;
   std::string current_after_last_job_;
@@ -89,10 +111,10 @@ std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainPar
 void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change);
 
 // Runs `work` on the context's load queue; its result (or `fallback` when it
-// never ran or threw) comes back through the task.
+// never ran, was dropped or threw) comes back through the task.
 template <class T>
 BackgroundTask<T> queue_state_change(const PresetContext& context, std::function<T()> work, T fallback,
-                                     const char* failure_title) {
+                                     const char* what, const char* failure_title) {
   auto promise = std::make_shared<std::promise<T>>();
   BackgroundTask<T> task(promise->get_future().share(), std::move(fallback));
   context.loads->submit(
@@ -104,7 +126,7 @@ BackgroundTask<T> queue_state_change(const PresetContext& context, std::function
           promise->set_exception(std::current_exception());
         }
       },
-      failure_title);
+      what, failure_title);
   return task;
 }
 

@@ -7,7 +7,7 @@ namespace morvane::ui {
 PendingPoolApply spawn_apply_file_pool(const PresetContext& context, std::string pool_json) {
   auto done = queue_state_change<bool>(
       context, [slot = context.slot, text = pool_json] { return apply_file_pool(*slot, text); }, false,
-      "Apply File Pool Failed");
+      "file pool", "Apply File Pool Failed");
   return {std::move(pool_json), std::move(done)};
 }
 

@@ -145,13 +145,12 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   void run_posted_work() override {
     MV_EXPECT_THREAD(MainThread, "EditorView::run_posted_work");
     MV_THREAD_ROLE(Editor);
-    try {
-      parts_.content->run_posted_work();
-    } catch (const std::exception& e) {
-      MV_LOG_ERROR(kLog, "Work handed to the editor's thread failed: {}", e.what());
-    } catch (...) {
-      MV_LOG_ERROR(kLog, "Work handed to the editor's thread failed");
-    }
+    contained("Work handed to the editor's thread failed", [&] { parts_.content->run_posted_work(); });
+  }
+
+  void host_load_begins() override {
+    MV_EXPECT_THREAD(MainThread, "EditorView::host_load_begins");
+    contained("Dropping the editor's queued changes failed", [&] { parts_.content->host_load_begins(); });
   }
 
   // Nothing is typed into a window that cannot be seen. While the window
@@ -195,6 +194,17 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
  private:
+  // The content's work outside a frame: a failure is logged, never passed on.
+  template <class F>
+  static void contained(const char* failure, F&& work) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      MV_LOG_ERROR(kLog, "{}: {}", failure, e.what());
+    } catch (...) {
+      MV_LOG_ERROR(kLog, "{}", failure);
+    }
+  }
   // close() without its thread check: the destructor runs wherever the
   // instance ends.
   void close_window() {

@@ -29,7 +29,7 @@ void settings_save_clicked(SettingsWindow& window, const PresetContext& context)
   AppliedSettings settings = window.draft->settings;
   window.saving = queue_state_change<SettingsSaveOutcome>(
       context, [slot = context.slot, settings] { return save_settings(*slot, settings); },
-      SettingsSaveOutcome{settings, false}, kSaveFailedTitle);
+      SettingsSaveOutcome{settings, false}, "Settings save", kSaveFailedTitle);
 }
 
 bool settings_busy(const SettingsWindow& window) { return window.saving.valid(); }

@@ -55,6 +55,10 @@ class EditorContent {
   // UI thread, on every tick of the plug-in's, with the window open, hidden
   // or closed: runs what the editor's other threads handed to this thread.
   virtual void run_posted_work() {}
+  // UI thread, right before a state the host loads itself is restored: the
+  // state changes still queued before it are dropped, so that none of them
+  // lands over it; one under way finishes first.
+  virtual void host_load_begins() {}
 };
 
 }  // namespace morvane::ui

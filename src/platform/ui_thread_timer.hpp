@@ -1,0 +1,25 @@
+#pragma once
+// A periodic timer of our own on the calling thread's message loop: where a
+// host offers a plug-in no run loop (VST3 on Windows), the instance's
+// UI-thread work still runs while no window of ours is open.
+//
+// Made and destroyed on one thread (the host's UI thread); `tick` runs on
+// that thread only, from its message loop, until the timer is destroyed.
+// Nothing of it outlives the module.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace morvane::platform {
+
+class UiThreadTimer {
+ public:
+  virtual ~UiThreadTimer() = default;
+};
+
+// Null where the system offers no loop of the thread to join (POSIX: there
+// the host's run loop serves, when it offers one) or the timer could not be
+// made.
+std::unique_ptr<UiThreadTimer> start_ui_thread_timer(std::uint32_t period_ms, std::function<void()> tick);
+
+}  // namespace morvane::platform
