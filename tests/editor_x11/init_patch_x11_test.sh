@@ -2,7 +2,7 @@
 # Init Patch after a preset load, through the built plug-in's window under a
 # virtual X server, driven through mvhost --editor and xdotool.
 #
-#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide]
+#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide|load] [WINE]
 #
 # Presets in the user's preset folder (a private HOME), each with its own
 # Gain and pool. The preset list loads one; then its "Init Patch" row
@@ -19,16 +19,46 @@
 # host window unmapped) at once. Init Patch must finish while the editor is
 # away, and a value the host sets afterwards must survive the editor coming
 # back.
-# Exits 77 (skipped) when Xvfb, xdotool or python3 is missing.
+# load: as close, then the host loads its project (the state saved with Warm
+# current) while Wide still decodes. The load waits for that decode, then
+# the project stands: Init Patch, queued before it, is dropped (no gesture),
+# and Gain, the current preset and the pool are the project's, also after
+# the editor comes back.
+# WINE: MVHOST and MVTOOL are the Windows programs, run through it on the X
+# display the Windows test run started. A Windows host offers no run loop,
+# and with the editor away mvhost only pumps its messages: Init Patch's
+# gestures then come from the instance's own timer on the host's UI thread
+# alone, so they are awaited in mvhost's output before any call of the
+# host's (a state asked for runs the waiting work itself).
+# Exits 77 (skipped) when Xvfb, xdotool or python3 is missing, or WINE is
+# given without a display.
 set -euo pipefail
 
-mvhost=$1 mvtool=$2 plugin=$3 format=$4 mode=${5:-open}
+mvhost=$1 mvtool=$2 plugin=$3 format=$4 mode=${5:-open} wine=${6:-}
+if [ -n "$wine" ] && [ -z "${DISPLAY:-}" ]; then
+  echo "SKIPPED: no X display for Wine (scripts/test_windows.sh starts one)"
+  exit 77
+fi
 . "$(dirname "$0")/x11_harness.sh"
 require_tools Xvfb xdotool python3
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-unset XDG_DOCUMENTS_DIR XDG_DATA_HOME
-presets="$HOME/Documents/Brenvolt/Morvane/Presets"
+if [ -n "$wine" ]; then
+  # The user's profile as the Windows build takes it: an absolute Windows
+  # path (Wine's drive Z: is /), as are the paths the programs get.
+  export MORVANE_USER_FOLDERS="Z:$work/home"
+  native() { printf 'Z:%s' "$1"; }
+  run_mvtool() { "$wine" "$mvtool" "$@"; }
+  # exec: the job is Wine's process, whose windows find_host_window looks for.
+  mvhost_exe=$mvhost
+  wine_mvhost() { exec "$wine" "$mvhost_exe" "$@"; }
+  mvhost=wine_mvhost
+else
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+  unset XDG_DOCUMENTS_DIR XDG_DATA_HOME
+  native() { printf '%s' "$1"; }
+  run_mvtool() { "$mvtool" "$@"; }
+fi
+presets="$work/home/Documents/Brenvolt/Morvane/Presets"
 mkdir -p "$presets" "$work/sounds"
 
 # wav FILE SECONDS: a mono 16-bit sawtooth at 44.1 kHz (the plug-in
@@ -52,24 +82,43 @@ state = {"version": "1.3.1", "params": {}, "fields": {"flpool": json.dumps(pool)
 open(sys.argv[1], "w").write(json.dumps(state))
 PY
 }
+# write_preset NAME STATE GAIN: a preset in the user's folder.
+write_preset() {
+  run_mvtool preset write "$(native "$presets/$1.mvp")" --state "$(native "$2")" --set "gain=$3" >/dev/null
+}
 wav "$work/sounds/tone.wav" 0.1
-pool_state "$work/quick_state.json" "$work/sounds/tone.wav"
-"$mvtool" preset write "$presets/Pad.mvp" --state "$work/quick_state.json" --set gain=0.3 >/dev/null
-"$mvtool" preset write "$presets/Warm.mvp" --state "$work/quick_state.json" --set gain=0.7 >/dev/null
+pool_state "$work/quick_state.json" "$(native "$work/sounds/tone.wav")"
+write_preset Pad "$work/quick_state.json" 0.3
+write_preset Warm "$work/quick_state.json" 0.7
 host_args=()
 if [ "$mode" != open ]; then
   # Four names of one long file (SLOW_POOL_SECONDS long): each is decoded
   # and resampled on its own.
   wav "$work/sounds/long1.wav" "${SLOW_POOL_SECONDS:-240}"
   for n in 2 3 4; do ln "$work/sounds/long1.wav" "$work/sounds/long$n.wav"; done
-  pool_state "$work/slow_state.json" "$work/sounds"/long{1,2,3,4}.wav
-  "$mvtool" preset write "$presets/Wide.mvp" --state "$work/slow_state.json" --set gain=0.5 >/dev/null
+  pool_state "$work/slow_state.json" "$(native "$work/sounds/long1.wav")" "$(native "$work/sounds/long2.wav")" \
+    "$(native "$work/sounds/long3.wav")" "$(native "$work/sounds/long4.wav")"
+  write_preset Wide "$work/slow_state.json" 0.5
   host_args=(--active)
 fi
 
-start_display
-start_host "$mvhost" "$plugin" "$format" "${host_args[@]}"
-wait_opened 1 840 700
+# editor_opened N: the Nth window opened, at 840 x 700; sets host_window.
+editor_opened() {
+  local size
+  if [ -z "$wine" ]; then
+    wait_opened "$1" 840 700
+    return
+  fi
+  wait_count "^opened " "$1"
+  read -r _ _ size < <(grep -E "^opened " "$work/out" | tail -1)
+  [ "$size" = 840x700 ] || fail "the editor opened at $size"
+  frames
+  find_host_window
+}
+
+[ -n "$wine" ] || start_display
+start_host "$mvhost" "$(native "$plugin")" "$format" "${host_args[@]}"
+editor_opened 1
 frames
 
 # A value of the host's state, as Python sees it (`s` is the state).
@@ -100,13 +149,16 @@ gestures() { grep -cE "^edit $1 " "$work/out" || true; }
 # 1. Load Warm (the second preset) from the list.
 open_list
 click "$list_x" "$(preset_y 1)"
-wait_state 'json.loads(s["fields"]["curpre"]).endswith("/Warm.mvp")' True "whether Warm is the current preset"
+# Windows names it with backslashes below the profile.
+wait_state 'json.loads(s["fields"]["curpre"]).replace("\\", "/").endswith("/Warm.mvp")' True \
+  "whether Warm is the current preset"
 warm_gain=$(state_value 's["params"]["gain"]["f32"]')
 [ "$warm_gain" != "$default_gain" ] || fail "Warm's Gain ($warm_gain) is the default"
-[ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$work/sounds/tone.wav" ] ||
+[ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$(native "$work/sounds/tone.wav")" ] ||
   fail "Warm's pool was not loaded"
 frames
 [ "$(gestures begin)" = 0 ] || fail "the load made gestures"
+[ "$mode" != load ] || state >"$work/project.json"  # the host saves its project
 
 # 2. Init Patch from the list: at once, or queued behind Wide's slow load
 # with the editor sent away right after.
@@ -119,7 +171,7 @@ open_list
 click "$list_x" "$(init_patch_y)"
 if [ "$mode" != open ]; then
   frames 2  # the click is taken: Init Patch waits on the queue
-  if [ "$mode" = close ]; then
+  if [ "$mode" = close ] || [ "$mode" = load ]; then
     send close
     wait_count "^closed$" 1
   else
@@ -133,6 +185,30 @@ if [ "$mode" != open ]; then
     fail "Init Patch ran before the editor went (the slow load was not slow enough)"
   editor_away=1
 fi
+if [ "$mode" = load ]; then
+  # The host's load comes while Wide decodes: it waits for that change,
+  # then drops what was queued after it.
+  [ "$(ask "load " load "$work/project.json")" = "load ok" ] || fail "the host could not load its project"
+  [ "$(head -n "$(grep -nE '^load ' "$work/out" | head -1 | cut -d: -f1)" "$work/out" | grep -cE '^edit begin ' || true)" = 0 ] ||
+    fail "Init Patch made gestures before the host's load"
+  # Every chance for a leftover Init Patch: the host's reads, the editor back.
+  for _ in 1 2 3; do state >/dev/null; done
+  send open
+  editor_opened 2
+  editor_away=0
+  frames 10
+  [ "$(gestures begin)" = 0 ] || fail "Init Patch made $(gestures begin) gestures after the host's load"
+  [ "$(state_value 's["params"]["gain"]["f32"]')" = "$warm_gain" ] || fail "the project's Gain did not stand"
+  [ "$(state_value 'json.loads(s["fields"]["curpre"]).replace("\\", "/").endswith("/Warm.mvp")')" = True ] ||
+    fail "the project's preset is not current"
+  [ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$(native "$work/sounds/tone.wav")" ] ||
+    fail "the project's pool did not stand"
+  quit_host
+  if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
+  echo "PASS: $format $mode"
+  exit 0
+fi
+[ -z "$wine" ] || wait_count "^edit end " 438
 wait_state 'json.loads(s["fields"]["curpre"]) == ""' True "whether no preset is current after Init Patch"
 # Within a float's rounding: the default goes to the host in normalized form.
 wait_state "abs(s['params']['gain']['f32'] - $default_gain) <= 1e-6 * $default_gain" True \
@@ -150,7 +226,7 @@ if [ "$mode" != open ]; then
   [ "$host_gain" != "$default_gain" ] || fail "the host's Gain did not change"
   if [ "$mode" = close ]; then
     send open
-    wait_opened 2 840 700
+    editor_opened 2
   else
     send show
     wait_count "^shown$" 1
@@ -164,4 +240,10 @@ fi
 
 quit_host
 if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
-echo "PASS: $format $mode"
+if [ -n "$wine" ]; then
+  # VST3: the editor's class and the timer's were seen, and are gone.
+  [ "$format" != vst3 ] || grep -qE "^plugin window classes=2$" "$work/out" ||
+    fail "mvhost did not see both window classes: $(grep -E '^plugin window classes=' "$work/out")"
+  unloaded_cleanly
+fi
+echo "PASS: $format $mode${wine:+ under Wine}"

@@ -161,6 +161,27 @@ wait_pixel() {
 x_input() { xdotool "$@" getmouselocation >/dev/null; }
 click() { x_input mousemove --window "$host_window" "$1" "$2" click 1; }
 
+# Wine's mvhost (the Windows build): our top-level window as X knows it
+# (Wine marks it with our process id, so the job must be Wine's process
+# itself); sets host_window. Wine may make a new X window for it while the
+# child's GL context is set up, so this is asked after drawing.
+find_host_window() {
+  local end=$((SECONDS + wait_seconds))
+  until host_window=$(xdotool search --onlyvisible --pid "$host_pid" --name "^mvhost editor\$" | tail -1) &&
+    [ -n "$host_window" ]; do
+    [ $SECONDS -lt $end ] || fail "Wine's window never appeared on the display"
+    nap 0.05
+  done
+}
+# Wine's mvhost, after unloading: no window class of ours is left, unless
+# the library stayed resident (it pins itself once a thread of its own may
+# outlive an instance, as the update check started by the first frame may),
+# and then their procedure is still there.
+unloaded_cleanly() {
+  grep -qE "^unloaded classes=(0 resident=[01]|[1-9] resident=1)$" "$work/out" ||
+    fail "a window class of ours outlived the library: $(grep -E '^unloaded classes=' "$work/out")"
+}
+
 # Waits for the Nth opened window and checks its size; sets host_window.
 wait_opened() {
   local n=$1 width=$2 height=$3 child size

@@ -47,27 +47,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 # job that only waited for Wine left it running, its window open, and the next
 # test clicked that window).
 wine_mvhost() { exec "$wine" "$mvhost_exe" "$@"; }
-# Our top-level window as X knows it (Wine marks it with our process id).
-# Wine may make a new X window for it while the child's GL context is set
-# up, so this is asked after drawing.
-find_host_window() {
-  local end=$((SECONDS + wait_seconds))
-  until host_window=$(xdotool search --onlyvisible --pid "$host_pid" --name "^mvhost editor\$" | tail -1) &&
-    [ -n "$host_window" ]; do
-    [ $SECONDS -lt $end ] || fail "Wine's window never appeared on the display"
-    nap 0.05
-  done
-}
-
-# After unloading: no window class of ours is left, unless the library
-# stayed resident (it pins itself once a thread of its own may outlive an
-# instance, as the update check started by the first frame may), and then
-# the class's procedure is still there.
-unloaded_cleanly() {
-  grep -qE "^unloaded classes=(0 resident=[01]|1 resident=1)$" "$work/out" ||
-    fail "our window class outlived the library: $(grep -E '^unloaded classes=' "$work/out")"
-}
-
 case "$variant" in
   plain | destroy-open | scaled) ;;
   gl21) export MESA_GL_VERSION_OVERRIDE=2.1 ;;  # 3.3 core is refused: the 2.1 fallback

@@ -116,11 +116,9 @@ class Win32HostWindow final : public EditorHostWindow {
     RECT r{};
     if (child) {
       GetClientRect(child, &r);
-      wchar_t name[256] = {};
-      GetClassNameW(child, name, 256);
-      child_class_ = name;
-      child_module_ = reinterpret_cast<HINSTANCE>(GetClassLongPtrW(child, GCLP_HMODULE));
+      note_class(child);
     }
+    note_message_only_classes();
     char text[96];
     std::snprintf(text, sizeof(text), "%llu %ldx%ld",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(child)), r.right, r.bottom);
@@ -205,11 +203,16 @@ class Win32HostWindow final : public EditorHostWindow {
     return "owned " + std::to_string(search.count) + " disabled " + (IsWindowEnabled(hwnd_) ? "0" : "1");
   }
 
-  // Whether the class of the plug-in's window is still registered.
-  bool child_class_registered() const {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    return !child_class_.empty() && GetClassInfoExW(child_module_, child_class_.c_str(), &wc);
+  int plugin_classes_noted() const { return static_cast<int>(classes_.size()); }
+  // How many classes of the plug-in's windows are still registered.
+  int plugin_classes_registered() const {
+    int count = 0;
+    for (const PluginClass& c : classes_) {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof(wc);
+      if (GetClassInfoExW(c.module, c.name.c_str(), &wc)) ++count;
+    }
+    return count;
   }
 
  private:
@@ -220,12 +223,37 @@ class Win32HostWindow final : public EditorHostWindow {
     return nullptr;
   }
 
+  // The classes of the plug-in's windows, noted while it is loaded (no
+  // class can be looked up by its module once it is gone).
+  void note_class(HWND w) {
+    wchar_t name[256] = {};
+    if (!GetClassNameW(w, name, 256)) return;
+    const auto module = reinterpret_cast<HINSTANCE>(GetClassLongPtrW(w, GCLP_HMODULE));
+    for (const PluginClass& c : classes_)
+      if (c.module == module && c.name == name) return;
+    classes_.push_back({name, module});
+  }
+  // Its windows that only take messages (a timer of its own on our thread)
+  // hang under no window of ours: found by their class's module.
+  void note_message_only_classes() {
+    const PluginImage image = last_plugin_image();
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(w, &process);
+      if (process == GetCurrentProcessId() && image.contains(GetClassLongPtrW(w, GCLP_HMODULE))) note_class(w);
+    }
+  }
+
+  struct PluginClass {
+    std::wstring name;
+    HINSTANCE module;
+  };
   HWND hwnd_ = nullptr;
   HWND control_ = nullptr;
   HWND other_ = nullptr;  // offered to a second view, once asked for
   HGLRC reader_ = nullptr;
-  std::wstring child_class_;
-  HINSTANCE child_module_ = nullptr;
+  std::vector<PluginClass> classes_;
 };
 
 // Standard input's lines from a thread of ours: the UI loop waits for
@@ -286,10 +314,11 @@ int run_editor(std::shared_ptr<Module> module, const std::string& plugin_id, con
   std::unique_ptr<StdinLines> input;
   if (run.commands) input = std::make_unique<StdinLines>();
   const int status = run_editor_session(std::move(module), plugin_id, run, window, input.get());
-  // A class of ours may only outlive the library's last handle while its
-  // image stays resident (it pins itself once a thread of its own may
-  // outlive an instance): its procedure is then still there.
-  std::printf("unloaded classes=%d resident=%d\n", window.child_class_registered() ? 1 : 0,
+  // A class of the plug-in's may only outlive the library's last handle
+  // while its image stays resident (it pins itself once a thread of its own
+  // may outlive an instance): its procedure is then still there.
+  std::printf("plugin window classes=%d\n", window.plugin_classes_noted());
+  std::printf("unloaded classes=%d resident=%d\n", window.plugin_classes_registered(),
               plugin_image_resident() ? 1 : 0);
   // Everything is checked and printed, the plug-in unloaded. Under Wine an
   // ordinary exit then runs the system libraries' exit handlers (software

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -34,6 +36,12 @@ class EditorSession {
     for (const HostParam& p : plugin.params()) names_[p.id] = p.name;
     plugin_.on_edit([this](const EditReport& e) {
       const std::string& name = names_[e.id];
+      // Hosts take edits on their UI thread only; the tests fail on an
+      // error logged.
+      if (std::this_thread::get_id() != ui_thread_) {
+        std::fprintf(stderr, "mvhost: error: an edit of %s came from a thread other than the host's UI thread\n",
+                     name.c_str());
+      }
       switch (e.kind) {
         case EditReport::Kind::Begin: std::printf("edit begin %u %s\n", e.id, name.c_str()); break;
         case EditReport::Kind::Value:
@@ -172,6 +180,14 @@ class EditorSession {
       } else {
         std::printf("state failed\n");
       }
+    } else if (word == "load") {
+      // The host loads a state of its own (a project), read from a file
+      // (the rest of the line); answered once the load returned.
+      std::string path;
+      std::getline(in >> std::ws, path);
+      std::ifstream file(path, std::ios::binary);
+      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      std::printf(file.is_open() && !bytes.empty() && plugin_.load_state(bytes) ? "load ok\n" : "load failed\n");
     } else if (word == "ticktime") {
       // Windows: how long the plug-in's window timer messages took so far.
       const TickTimes t = plugin_window_tick_times();
@@ -271,6 +287,7 @@ class EditorSession {
   const EditorRun& run_;
   CommandInput* input_;
   std::map<std::uint32_t, std::string> names_;
+  const std::thread::id ui_thread_ = std::this_thread::get_id();
   std::uint32_t width_ = 840, height_ = 700;
   bool open_ = false;
   bool destroy_open_ = false;
