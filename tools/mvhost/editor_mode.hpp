@@ -23,7 +23,8 @@
 // Y1, ...": the areas of that exact colour whose size is within the limits,
 // left to right), set VALUE NAME (normalized; -> "set NAME ok"), get NAME
 // (-> "get NAME VALUE" in the format's units), state (-> "state JSON" on one
-// line), hide / show (our top-level window unmapped / mapped again, as hosts
+// line), load FILE (the host loads that state of its own, as a project; ->
+// "load ok" or "load failed" once the load returned), hide / show (our top-level window unmapped / mapped again, as hosts
 // that keep a closed editor do; -> "hidden" / "shown"), counts (-> "counts
 // SWAPS gl MAKE_CURRENT_CALLS ticks TIMER_CALLS": the plug-in's GLX calls so
 // far and its UI timer ticks), frames N (-> "frames done" once the plug-in's
