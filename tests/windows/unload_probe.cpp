@@ -140,8 +140,11 @@ int main(int argc, char** argv) {
   const HWND box = find_message_box();
   std::printf("freed with the box open: resident=%d\n", mvhost::plugin_image_resident() ? 1 : 0);
   if (!mvhost::plugin_image_resident()) fail("the library left while its thread shows the box");
-  // The box's thread is found by its stack, not by its name.
-  const int box_threads = mvhost::plugin_thread_count();
+  // The box's thread is found by its stack, not by its name; a sample taken
+  // while it sits in the system (as Wine's server may report it) can miss it,
+  // so it is sampled until seen.
+  int box_threads = 0;
+  wait_for([&box_threads] { return (box_threads = mvhost::plugin_thread_count()) >= 1; });
   std::printf("threads of the plug-in with the box open: %d\n", box_threads);
   if (box_threads < 1) fail("the thread showing the box was not counted");
 
