@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvane::testing {
@@ -32,6 +33,7 @@ class FakeHost : public HostStateHandle {
   void begin_parameter_gesture(std::string_view id) override {
     expect_gesture_thread("HostStateHandle::begin_parameter_gesture");
     record(fmt::format("begin {}", id));
+    if (on_begin) std::exchange(on_begin, nullptr)();
   }
   void set_parameter_normalized(std::string_view id, float value) override {
     expect_gesture_thread("HostStateHandle::set_parameter_normalized");
@@ -77,6 +79,7 @@ class FakeHost : public HostStateHandle {
     return ui_call_requests_;
   }
   std::function<void()> on_modified;  // runs inside state_modified
+  std::function<void()> on_begin;     // runs once, inside the next gesture's begin
 
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);

@@ -120,13 +120,21 @@ void EditorWindow::window_closed() {
 }
 
 void EditorWindow::run_posted_work() {
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(running_posted_work_);
   state_.inbox->run_pending([this](std::string_view id, float normalized) { setter_.change(id, normalized); });
 }
 
 void EditorWindow::host_load_begins() {
   // Init Patch waiting for this thread's gestures is dropped before the wait
-  // for the change under way, which may be that very Init Patch.
-  state_.state_changes->supersede([this] { state_.inbox->drop_waiting(); });
+  // for the change under way, which may be that very Init Patch. A host that
+  // loads from inside one of the gestures made here interrupts that change
+  // on this very thread: it ends only after this call, so no wait for it
+  // (it stops at its next gesture, finding itself superseded).
+  state_.state_changes->supersede([this] { state_.inbox->drop_waiting(); }, !running_posted_work_);
 }
 
 void EditorWindow::apply_max_voices_override() {

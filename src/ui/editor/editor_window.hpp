@@ -62,6 +62,7 @@ class EditorWindow final : public EditorContent {
   std::unique_ptr<ToolkitState> toolkit_;
   std::uint64_t toolkit_generation_ = 0;
   bool missing_fonts_logged_ = false;
+  bool running_posted_work_ = false;  // inside run_posted_work
 };
 
 // The editor's content for one plug-in instance: reads the morph exclusions

@@ -79,7 +79,7 @@ std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& curren
   return finished;
 }
 
-void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work) {
+void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work, bool wait_for_job_under_way) {
   std::deque<Pending> dropped;
   std::uint64_t under_way = 0;
   {
@@ -94,6 +94,7 @@ void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work) {
   }
   dropped.clear();  // a job's own promise breaks now: its waiter learns it never ran
   if (drop_ui_work) drop_ui_work();
+  if (!wait_for_job_under_way) return;
   std::unique_lock lock(mutex_);
   job_ended_.wait(lock, [&] { return jobs_ended_ >= under_way; });
 }
@@ -187,9 +188,14 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
   }, "Revert Save");
 }
 
-void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change) {
-  for (const auto& entry : parameter_table(params)) change(entry.id, entry.param->default_normalized_value());
-  clear_current_preset(current);
+void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change,
+                         const std::function<bool()>& superseded) {
+  const auto stop = [&] { return superseded && superseded(); };
+  for (const auto& entry : parameter_table(params)) {
+    if (stop()) return;
+    change(entry.id, entry.param->default_normalized_value());
+  }
+  if (!stop()) clear_current_preset(current);
 }
 
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params) {
@@ -206,14 +212,15 @@ std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainPar
         // Waiting here keeps every later state change behind the gestures.
         // A state the host loads itself before they run drops them: the
         // host's values stand, and no gesture contradicts them.
+        const auto superseded = [loads = context.loads.get()] { return loads->superseded(); };
         auto reset = context.editor->post(
-            [context, params](const ParameterChange& change) {
-              reset_to_init_patch(context.current, *params, change);
+            [context, params, superseded](const ParameterChange& change) {
+              reset_to_init_patch(context.current, *params, change, superseded);
             },
-            [loads = context.loads.get()] { return !loads->superseded(); });
-        if (!reset.get()) {
-          if (context.loads->superseded()) {
-            MV_LOG_INFO(kLog, "Init patch dropped: the host loaded a state of its own before its gestures");
+            [superseded] { return !superseded(); });
+        if (!reset.get() || superseded()) {
+          if (superseded()) {
+            MV_LOG_INFO(kLog, "Init patch dropped: the host loaded a state of its own");
           } else {
             MV_LOG_WARN(kLog, "Init patch failed: {}", "the editor closed before it could reset the parameters");
           }

@@ -42,11 +42,11 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
 
   // UI thread, as a state the host loads itself begins: it comes before
   // every job still waiting, which is dropped with a log line. The job under
-  // way finishes first (this waits for it, as the host's load would wait for
-  // its decode); from here on it learns it was superseded (`superseded`).
-  // `drop_ui_work` runs before the wait: it frees a job that waits for this
-  // very thread.
-  void supersede(const std::function<void()>& drop_ui_work);
+  // way finishes first (this waits for it, unless told not to, as the host's
+  // load would wait for its decode); from here on it learns it was
+  // superseded (`superseded`). `drop_ui_work` runs before the wait: it frees
+  // a job that waits for this very thread.
+  void supersede(const std::function<void()>& drop_ui_work, bool wait_for_job_under_way = true);
   // Inside a job: whether a state the host loaded itself has come since it
   // was submitted.
   bool superseded() const;
@@ -107,8 +107,10 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context);
 // current. Without a host nothing but the two failure dialogs happens.
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params);
 
-// Init Patch's part on the editor's thread.
-void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change);
+// Init Patch's part on the editor's thread. It stops where `superseded`
+// turns true (a state the host loaded from inside one of its gestures).
+void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change,
+                         const std::function<bool()>& superseded = {});
 
 // Runs `work` on the context's load queue; its result (or `fallback` when it
 // never ran, was dropped or threw) comes back through the task.
