@@ -5,7 +5,8 @@
 //
 // Made and destroyed on one thread (the host's UI thread); `tick` runs on
 // that thread only, from its message loop, until the timer is destroyed.
-// Nothing of it outlives the module.
+// Nothing of it outlives the module: one destroyed on another thread (a
+// host's fault) keeps the module loaded for what it leaves behind.
 #include <cstdint>
 #include <functional>
 #include <memory>

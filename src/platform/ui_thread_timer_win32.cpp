@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/module_residence.hpp"
 #include "platform/window_class_win32.hpp"
 
 namespace morvane::platform {
@@ -35,7 +36,8 @@ class Win32UiThreadTimer final : public UiThreadTimer {
     } else {
       // Only its own thread can destroy the window: it does at its next
       // message (DefWindowProc's WM_CLOSE), its timer ticking into nothing
-      // until then.
+      // until then. Its procedure is ours: the module stays for it.
+      keep_module_resident();
       PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     }
   }

@@ -280,19 +280,21 @@ TEST(EditorFrame, InitPatchFinishesOnTheUiTickWhileTheEditorIsClosed) {
 
 // A host that loads a state from inside one of Init Patch's gestures: the
 // load does not wait for the Init Patch it interrupts (which ends only
-// after it), and Init Patch stops there, leaving the current preset.
+// after it), and Init Patch stops there: no value after the load, the
+// gesture ended, the current preset left.
 TEST(EditorFrame, AHostLoadFromInsideAnInitPatchGestureStopsItThere) {
   Counters c;
   EditorDriver d(services(c));
   set_up_a_patch(d);
   int loads = 0;
   d.host->on_begin = [&] {
+    d.editor.run_posted_work();  // a read of the host's catching up first: nothing waits
     d.editor.host_load_begins();
     ++loads;
   };
   init_patch(d, [&] { d.frame(); });
   EXPECT_EQ(loads, 1);
-  EXPECT_EQ(d.host->calls(), (Calls{"get_state", "set_state", "begin on", fmt::format("set on {}", 1), "end on"}));
+  EXPECT_EQ(d.host->calls(), (Calls{"get_state", "set_state", "begin on", "end on"}));
   EXPECT_EQ(d.params->gain.normalized_value(), 0.9f);
   EXPECT_EQ(d.params->curpre->read(), "/p/Pad.mvp");
   EXPECT_EQ(d.host->modified(), 1) << "the pool's change only";

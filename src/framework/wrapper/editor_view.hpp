@@ -53,9 +53,10 @@ class EditorView {
   // UI thread, whether the window is open, hidden or closed: runs the work
   // the editor's other threads handed to this thread (the plug-in's UI tick).
   virtual void run_posted_work() {}
-  // UI thread, right before a state the host loads itself is restored,
-  // whether the window is open or not: the state changes the editor queued
-  // before it are dropped; one under way finishes first.
+  // Right before a state the host loads itself is restored (on its UI
+  // thread, or another of its threads), whether the window is open or not:
+  // the state changes the editor queued before it are dropped; one under
+  // way finishes first.
   virtual void host_load_begins() {}
 
   // VST3 onKeyDown / onKeyUp: whether the editor takes this key. `character`

@@ -254,6 +254,8 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
 tresult Vst3Component::initialize(FUnknown* context) {
+  // VST3 initializes on the UI thread: that is the thread from here on.
+  ui_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   return ui_entry("IPluginBase::initialize", tresult{kInternalError}, [&]() -> tresult {
     start_notice_timer(context);
     return kResultOk;

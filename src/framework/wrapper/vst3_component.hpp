@@ -178,7 +178,7 @@ class Vst3Component final : public ComponentStateShim,
   // The timers and the host's UI-thread calls that may answer with edits:
   // see the .cpp's top. Nothing off the UI thread.
   void catch_up_on_ui_thread();
-  bool on_ui_thread() const { return std::this_thread::get_id() == ui_thread_; }
+  bool on_ui_thread() const { return std::this_thread::get_id() == ui_thread_.load(std::memory_order_relaxed); }
   // A host call that belongs on its UI thread. From another thread (some
   // hosts read values there) it only answers; the tests' build then counts
   // the thread as none of the host's main thread, so anything in it that
@@ -194,8 +194,9 @@ class Vst3Component final : public ComponentStateShim,
   }
 
   const PluginDefinition& def_;
-  // The thread that made the instance: the host's UI thread.
-  const std::thread::id ui_thread_ = std::this_thread::get_id();
+  // The host's UI thread: the one that initializes the instance (until
+  // then, the one that made it).
+  std::atomic<std::thread::id> ui_thread_{std::this_thread::get_id()};
   InstanceRunner runner_;
   Vst3RefCount refs_;
   vst3::SpeakerArrangement arrangement_;

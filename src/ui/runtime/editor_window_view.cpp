@@ -149,7 +149,8 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
   }
 
   void host_load_begins() override {
-    MV_EXPECT_THREAD(MainThread, "EditorView::host_load_begins");
+    // The UI thread, or a host's other thread that loads there.
+    MV_EXPECT_THREAD(NotAudioThread, "EditorView::host_load_begins");
     contained("Dropping the editor's queued changes failed", [&] { parts_.content->host_load_begins(); });
   }
 
