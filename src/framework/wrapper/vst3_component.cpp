@@ -215,7 +215,7 @@ void Vst3Component::start_notice_timer(FUnknown* context) {
       run_loop_ = nullptr;
     }
   }
-  if (run_loop_ || own_timer_ || !on_ui_thread()) return;
+  if (run_loop_ || own_timer_) return;
   own_timer_ = platform::start_ui_thread_timer(static_cast<std::uint32_t>(kNoticePeriodMs), [this] {
     host_entry("Vst3Component::own_timer", kUiThread, [&] { catch_up_on_ui_thread(); });
   });
