@@ -121,13 +121,15 @@ void PresetLoadQueue::drain() {
     struct Signal {
       PresetLoadQueue& queue;
       std::shared_ptr<std::promise<void>> done;
+      // The job's own future first: whoever waits for its end (a host's
+      // load in supersede) finds it ended.
       ~Signal() {
+        done->set_value();
         {
           std::lock_guard lock(queue.mutex_);
           ++queue.jobs_ended_;
         }
         queue.job_ended_.notify_all();
-        done->set_value();
       }
     } signal{*this, next.done};
     if (next.current->read() != current_after_last_job_) latest_target_.reset();
