@@ -9,6 +9,8 @@
 #include "ui/editor/preset_handlers.hpp"
 #include "ui/file_pool/pool_editor.hpp"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,11 +18,21 @@ namespace morvane::ui {
 
 struct PendingPoolApply {
   std::string pool_json;      // the text being applied
-  BackgroundTask<bool> done;  // true once stored; a failure was logged and shown
+  BackgroundTask<bool> done;  // true once stored; false when it failed or never ran
+  // Set as the store returns: a finished Apply without it never ran (a
+  // state the host loaded itself dropped it) or threw, and nobody was told.
+  std::shared_ptr<std::atomic<bool>> ran = std::make_shared<std::atomic<bool>>(false);
 };
 
 // apply_file_pool on the context's queue, after everything queued before it.
 PendingPoolApply spawn_apply_file_pool(const PresetContext& context, std::string pool_json);
+
+// Once per frame: forgets a finished Apply. One that never ran gives its
+// list back as an edit not yet applied: to the editor reopened with it, or,
+// when one is open, by measuring that editor against the pool now in force
+// (so closing it asks first).
+void poll_pool_apply(std::optional<FilePoolEditor>& editor, const GrainParams& params,
+                     std::optional<PendingPoolApply>& applying);
 
 // The "File Pool" button: a fresh editor (replacing an open one) with the
 // pool of an Apply still on its way to the host, else the `flpool` text.

@@ -190,7 +190,8 @@ Response file_pool_button(Ui& ui) {
 }
 
 void file_pool_column(Ui& ui, std::optional<FilePoolEditor>& editor, const GrainParams& params,
-                      const std::optional<PendingPoolApply>& applying) {
+                      std::optional<PendingPoolApply>& applying) {
+  poll_pool_apply(editor, params, applying);
   ui.vertical([&](Ui& column) {
     column.add_space(38.0f);
     const Response r = file_pool_button(column);

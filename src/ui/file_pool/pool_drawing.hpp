@@ -14,10 +14,11 @@ namespace morvane::ui {
 // The 70 x 68 folder button; its response.
 Response file_pool_button(Ui& ui);
 
-// The lower row's column: 38 points down, the button, its hover text; a
+// The lower row's column, drawn every frame: first the last Apply's end
+// (poll_pool_apply), then 38 points down, the button, its hover text; a
 // click opens a fresh editor.
 void file_pool_column(Ui& ui, std::optional<FilePoolEditor>& editor, const GrainParams& params,
-                      const std::optional<PendingPoolApply>& applying);
+                      std::optional<PendingPoolApply>& applying);
 
 // Once per frame while the editor is open: polls its file operation, draws
 // the modal and its questions, and gives the frame's action.

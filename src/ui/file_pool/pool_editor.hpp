@@ -31,8 +31,10 @@ struct FilePoolEditor {
   std::unique_ptr<PoolDialogReceiver> dialog_receiver;
   std::shared_future<void> dialog_finished;  // ready once that operation's thread has ended
   Pool entries;                              // the working list
-  Pool entries_at_open;                      // never changed
-  std::vector<bool> file_exists;             // one flag per entry of `entries`
+  // The pool in force at opening (or once an Apply of this list was
+  // dropped); unsaved changes are measured against it.
+  Pool entries_at_open;
+  std::vector<bool> file_exists;  // one flag per entry of `entries`
   bool confirm_discard = false;
   bool confirm_clear = false;
 };

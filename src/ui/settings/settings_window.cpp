@@ -2,6 +2,7 @@
 
 #include "ui/editor/handlers.hpp"
 #include "utilities/configuration/config_file.hpp"
+#include "utilities/configuration/config_folder.hpp"
 #include "utilities/general/error_dialog.hpp"
 #include "base/logging.hpp"
 
@@ -29,7 +30,7 @@ void settings_save_clicked(SettingsWindow& window, const PresetContext& context)
   AppliedSettings settings = window.draft->settings;
   window.saving = queue_state_change<SettingsSaveOutcome>(
       context, [slot = context.slot, settings] { return save_settings(*slot, settings); },
-      SettingsSaveOutcome{settings, false}, "Settings save", kSaveFailedTitle);
+      SettingsSaveOutcome{.saved = settings, .ran = false}, "Settings save", kSaveFailedTitle);
 }
 
 bool settings_busy(const SettingsWindow& window) { return window.saving.valid(); }
@@ -38,27 +39,38 @@ void poll_settings_window(SettingsWindow& window, AppliedSettings& applied) {
   auto outcome = window.saving.poll();
   if (!outcome) return;
   window.saving = {};
-  if (outcome->exclusions_stored) {
-    applied = std::move(outcome->saved);
-    window.draft.reset();
-  } else {
-    applied.max_voices_override = outcome->saved.max_voices_override;
+  if (!outcome->ran) {
+    MV_LOG_WARN(kLog, "Settings save did not run: nothing was stored, the window keeps its edits");
+    return;
   }
+  if (outcome->exclusions_stored) applied.morph_exclusions = std::move(outcome->saved.morph_exclusions);
+  if (outcome->override_written) applied.max_voices_override = outcome->saved.max_voices_override;
+  if (outcome->exclusions_stored && outcome->override_written) window.draft.reset();
 }
 
 SettingsSaveOutcome save_settings(HostStateSlot& slot, const AppliedSettings& settings) {
-  SettingsSaveOutcome outcome{settings, false};
+  SettingsSaveOutcome outcome{.saved = settings, .ran = true};
+  std::string failures;
   auto stored = store_morph_exclusions(slot, morph_exclusions_json(settings.morph_exclusions));
   outcome.exclusions_stored = stored.ok();
   if (!stored) {
     MV_LOG_WARN(kLog, "Morph exclusions could not be stored: {}", stored.error());
-    show_error_dialog(kSaveFailedTitle, "The morph exclusions could not be saved:\n\n" + stored.error());
+    failures = "The morph exclusions could not be saved:\n\n" + stored.error();
   }
   refresh_quant_grids(slot);
-  if (settings.max_voices_override)
-    config_set(kMaxVoicesOverrideKey, std::to_string(*settings.max_voices_override));
-  else
-    config_remove(kMaxVoicesOverrideKey);
+  // Written here rather than through config_set, which only logs a failure:
+  // the override counts as in force only once the file holds it.
+  const Status written =
+      settings.max_voices_override
+          ? write_config_key(kMaxVoicesOverrideKey, std::to_string(*settings.max_voices_override), config_file_path())
+          : remove_config_key(kMaxVoicesOverrideKey, config_file_path());
+  outcome.override_written = written.ok();
+  if (!written) {
+    MV_LOG_WARN(kLog, "Max voices override could not be written: {}", written.error());
+    if (!failures.empty()) failures += "\n\n";
+    failures += "The max voices override could not be saved:\n\n" + written.error();
+  }
+  if (!failures.empty()) show_error_dialog(kSaveFailedTitle, failures);
   return outcome;
 }
 

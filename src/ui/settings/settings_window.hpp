@@ -13,9 +13,13 @@
 
 namespace morvane::ui {
 
+// What a save wrote. A save that never ran (dropped by a state the host
+// loaded itself, or one that threw) reports nothing written.
 struct SettingsSaveOutcome {
   AppliedSettings saved;
+  bool ran = false;
   bool exclusions_stored = false;
+  bool override_written = false;  // to the configuration file, or removed from it
 };
 
 struct SettingsWindow {
@@ -30,15 +34,16 @@ void settings_cancel_clicked(SettingsWindow& window);
 void settings_save_clicked(SettingsWindow& window, const PresetContext& context);
 bool settings_busy(const SettingsWindow& window);
 
-// Once per frame: a finished save replaces the settings in force and closes
-// the window. When the exclusions could not be stored (the error was shown)
-// the old exclusions stay in force and the window stays open with the
-// draft; the override, already written, is taken.
+// Once per frame: a finished save puts in force what it stored, and only
+// that, and closes the window once both were stored. Otherwise (the error
+// was shown) the window stays open with the draft. A save that never ran
+// changes nothing and keeps the draft, so Save can be pressed again.
 void poll_settings_window(SettingsWindow& window, AppliedSettings& applied);
 
-// The save itself: the exclusions into `morphex` (a failure is logged and
-// shown), the state handed back so the plug-in rebuilds its morph mask,
-// then the override into the configuration file (or removed from it).
+// The save itself: the exclusions into `morphex`, the state handed back so
+// the plug-in rebuilds its morph mask, then the override into the
+// configuration file (or removed from it). Failures are logged and shown
+// together in one dialog.
 SettingsSaveOutcome save_settings(HostStateSlot& slot, const AppliedSettings& settings);
 
 }  // namespace morvane::ui
