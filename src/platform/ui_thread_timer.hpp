@@ -5,8 +5,9 @@
 //
 // Made and destroyed on one thread (the host's UI thread); `tick` runs on
 // that thread only, from its message loop, until the timer is destroyed.
-// Nothing of it outlives the module: one destroyed on another thread (a
-// host's fault) keeps the module loaded for what it leaves behind.
+// One destroyed on another thread (a host's fault) waits for a tick under
+// way, and no tick begins once its destruction has; nothing of it outlives
+// the module: it keeps the module loaded for what it leaves behind.
 #include <cstdint>
 #include <functional>
 #include <memory>
