@@ -15,6 +15,10 @@ namespace morvane {
 
 namespace {
 
+struct GrainReadState final : wrapper::ReadState {
+  HostState state;
+};
+
 struct GrainRestore final : wrapper::PreparedRestore {
   std::optional<PreparedEngine> engine;  // when the instance was activated
 };
@@ -72,27 +76,33 @@ class GrainPluginCore final : public wrapper::PluginCore {
     return {json.begin(), json.end()};
   }
 
-  std::unique_ptr<wrapper::PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes,
-                                                            bool activated,
-                                                            std::string& error) override {
+  std::unique_ptr<wrapper::ReadState> read_state(std::span<const std::uint8_t> bytes,
+                                                 std::string& error) const override {
     auto reading = framework::host_state_from_json(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!reading) {
       error = reading.error();
       return nullptr;
     }
+    auto state = std::make_unique<GrainReadState>();
+    state->state = std::move(reading.value().state);
+    return state;
+  }
+
+  std::unique_ptr<wrapper::PreparedRestore> prepare_restore(wrapper::ReadState& read, bool activated) override {
+    const HostState& state = static_cast<GrainReadState&>(read).state;
     auto restore = std::make_unique<GrainRestore>();
     // The texts first: the engine is built from them, here, off the audio
     // thread, for the layout and rate of the activation (never from the
     // plug-in's own fields, which the audio thread writes when it swaps).
-    plugin_->params->restore_persisted_fields(reading.value().state.fields);
+    plugin_->params->restore_persisted_fields(state.fields);
     if (activated) {
       restore->engine = prepare_engine(*plugin_, activation_channels_, activation_rate_);
     }
     // Then the values, at once: hosts read them back right after the load,
     // while the engine may wait for the end of the next block. The audio
     // thread resets the smoothers when it swaps the engine in.
-    registry_.restore_parameter_values(reading.value().state);
+    registry_.restore_parameter_values(state);
     return restore;
   }
 

@@ -7,6 +7,7 @@ namespace morvane {
 wrapper::EditorView* PluginEditor::view() {
   if (!view_ && view_factory_) {
     view_ = view_factory_(EditorHandles{params_, window_state_, num_of_files_, voice_counter_, host_state_});
+    made_view_.store(view_.get(), std::memory_order_release);
   }
   return view_.get();
 }

@@ -2,6 +2,7 @@
 // The editor object the framework hosts for every instance. It holds the
 // handles the editor needs; until the editor is built it opens no window and
 // the plug-in offers no GUI to hosts.
+#include <atomic>
 #include <memory>
 
 #include "framework/editor_window_state.hpp"
@@ -43,12 +44,13 @@ class PluginEditor {
   wrapper::EditorView* view();
   // UI thread: the window's posted work, when a window was ever made.
   void run_posted_work() {
-    if (view_) view_->run_posted_work();
+    if (auto* v = made_view_.load(std::memory_order_acquire)) v->run_posted_work();
   }
-  // UI thread: a state the host loads itself supersedes the window's queued
-  // changes (there are none before a window was ever made).
+  // A state the host loads itself supersedes the window's queued changes
+  // (there are none before a window was ever made). The host's main thread,
+  // or another of its threads while the UI thread may be making the window.
   void host_load_begins() {
-    if (view_) view_->host_load_begins();
+    if (auto* v = made_view_.load(std::memory_order_acquire)) v->host_load_begins();
   }
 
  private:
@@ -58,7 +60,8 @@ class PluginEditor {
   VoiceCounterHandle voice_counter_;
   HostStateHandlePtr host_state_;
   EditorViewFactory view_factory_ = nullptr;
-  std::unique_ptr<wrapper::EditorView> view_;
+  std::unique_ptr<wrapper::EditorView> view_;  // made and owned on the UI thread
+  std::atomic<wrapper::EditorView*> made_view_{nullptr};  // published once made
 };
 
 std::unique_ptr<PluginEditor> build_editor(GrainParamsHandle params,

@@ -1,6 +1,9 @@
 // The editor shell: override table, frame order, key capture, reopening.
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "editor/headless.hpp"
@@ -297,6 +300,47 @@ TEST(EditorFrame, AHostLoadFromInsideAnInitPatchGestureStopsItThere) {
   EXPECT_EQ(d.host->calls(), (Calls{"get_state", "set_state", "begin on", "end on"}));
   EXPECT_EQ(d.params->gain.normalized_value(), 0.9f);
   EXPECT_EQ(d.params->curpre->read(), "/p/Pad.mvp");
+  EXPECT_EQ(d.host->modified(), 1) << "the pool's change only";
+}
+
+// A host that loads on a thread of its own while holding its model's lock,
+// which its gesture handler takes too (hosts lock their model while they
+// load a project), as Init Patch's first gesture reaches it on the UI
+// thread. The load does not wait for the UI thread: it returns while the
+// gesture waits for the lock, the gesture then ends without its value, and
+// Init Patch stops there. The project's values stand.
+TEST(EditorFrame, AHostLoadOnAnotherThreadNeverWaitsForTheUiThreadsGesture) {
+  Counters c;
+  EditorDriver d(services(c));
+  set_up_a_patch(d);
+  std::timed_mutex host_model;
+  std::promise<void> in_gesture;
+  bool first = true, waited_for_ever = false;
+  d.host->on_begin = [&] {
+    if (!std::exchange(first, false)) return;
+    in_gesture.set_value();
+    // Bounded, so that a load that waits for this thread fails the test
+    // instead of hanging it.
+    if (!host_model.try_lock_for(std::chrono::seconds(60))) {
+      waited_for_ever = true;
+      return;
+    }
+    host_model.unlock();
+  };
+  std::unique_lock model(host_model);
+  auto host_load = std::async(std::launch::async, [&, model = std::move(model)]() mutable {
+    in_gesture.get_future().wait();
+    d.editor.host_load_begins();
+    d.params->gain.set_normalized_value(0.3f);  // the project's value
+    d.params->curpre->replace("/p/Project.mvp");
+    model.unlock();
+  });
+  init_patch(d, [&] { d.frame(); });
+  host_load.get();
+  EXPECT_FALSE(waited_for_ever) << "the host's load waited for the UI thread's gesture";
+  EXPECT_EQ(d.host->calls(), (Calls{"get_state", "set_state", "begin on", "end on"}));
+  EXPECT_EQ(d.params->gain.normalized_value(), 0.3f);
+  EXPECT_EQ(d.params->curpre->read(), "/p/Project.mvp");
   EXPECT_EQ(d.host->modified(), 1) << "the pool's change only";
 }
 

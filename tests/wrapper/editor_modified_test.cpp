@@ -16,78 +16,12 @@
 
 #include "framework/wrapper/param_ids.hpp"
 #include "platform/thread_checks.hpp"
-#include "wrapper/fake_plugin.hpp"
+#include "wrapper/recording_host.hpp"
 
 namespace morvane::wrapper::testing {
 namespace {
 
 using namespace vst3;
-
-// The host calls in order, each with the thread it came on.
-class CallLog {
- public:
-  void add(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls_.emplace_back(std::move(call), std::this_thread::get_id());
-  }
-  std::vector<std::pair<std::string, std::thread::id>> take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(calls_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<std::string, std::thread::id>> calls_;
-};
-
-using Calls = std::vector<std::pair<std::string, std::thread::id>>;
-
-// The editor's file operations: a state set and the notice of it, on a
-// worker, whose id it gives.
-std::thread::id editor_changes_state_on_a_worker(FakeCore& core, bool with_state) {
-  std::thread::id worker;
-  std::thread([&] {
-    worker = std::this_thread::get_id();
-    platform::mark_current_thread_as_worker();
-    if (with_state) core.handle->set_state(core.handle->get_state());
-    core.handle->state_modified();
-  }).join();
-  return worker;
-}
-
-// ---- CLAP ----
-
-CallLog& clap_log() {
-  static CallLog log;
-  return log;
-}
-
-const clap_host_params_t kHostParams{
-    [](const clap_host_t*, std::uint32_t) { clap_log().add("rescan"); },
-    [](const clap_host_t*, clap_id, std::uint32_t) {},
-    [](const clap_host_t*) {},
-};
-const clap_host_state_t kHostState{[](const clap_host_t*) { clap_log().add("mark_dirty"); }};
-
-const clap_host_t* recording_clap_host() {
-  static const clap_host_t host{
-      kClapVersion, nullptr, "test", "test", "", "1",
-      [](const clap_host_t*, const char* id) -> const void* {
-        if (std::string_view(id) == kClapExtParams) return &kHostParams;
-        if (std::string_view(id) == kClapExtState) return &kHostState;
-        return nullptr;
-      },
-      nullptr, nullptr, [](const clap_host_t*) { clap_log().add("request_callback"); }};
-  return &host;
-}
-
-std::int64_t read_braces(const clap_istream_t* s, void* buffer, std::uint64_t size) {
-  auto* left = static_cast<std::string*>(s->ctx);
-  const std::uint64_t n = std::min<std::uint64_t>(size, left->size());
-  std::memcpy(buffer, left->data(), n);
-  left->erase(0, n);
-  return static_cast<std::int64_t>(n);
-}
 
 TEST(EditorModifiedProject, ClapMarksDirtyOnTheMainThreadAfterTheWorkerAskedForTheCallback) {
   const clap_plugin_t* p = clap_factory()->create_plugin(clap_factory(), recording_clap_host(), "com.example.fake");
@@ -127,49 +61,6 @@ TEST(EditorModifiedProject, ClapMarksDirtyOnTheMainThreadAfterTheWorkerAskedForT
   EXPECT_EQ(after_load[1], (std::pair<std::string, std::thread::id>{"rescan", main}));
   p->destroy(p);
 }
-
-// ---- VST3 ----
-
-class RecordingHandler final : public IComponentHandler, public IComponentHandler2 {
- public:
-  explicit RecordingHandler(bool offers_dirty) : offers_dirty_(offers_dirty) {}
-  tresult queryInterface(const TUID iid, void** obj) override {
-    *obj = nullptr;
-    if (iid::IComponentHandler2.equals(iid) && offers_dirty_) *obj = static_cast<IComponentHandler2*>(this);
-    if (iid::IComponentHandler.equals(iid) || iid::FUnknown.equals(iid)) *obj = static_cast<IComponentHandler*>(this);
-    return *obj ? kResultOk : kNoInterface;
-  }
-  std::uint32_t addRef() override { return 1; }
-  std::uint32_t release() override { return 1; }
-  tresult beginEdit(ParamID id) override {
-    log.add("beginEdit " + std::to_string(id));
-    return kResultOk;
-  }
-  tresult performEdit(ParamID id, ParamValue value) override {
-    log.add("performEdit " + std::to_string(id) + " " + std::to_string(value));
-    return kResultOk;
-  }
-  tresult endEdit(ParamID id) override {
-    log.add("endEdit " + std::to_string(id));
-    return kResultOk;
-  }
-  tresult restartComponent(std::int32_t flags) override {
-    log.add("restartComponent " + std::to_string(flags));
-    return kResultOk;
-  }
-  tresult setDirty(TBool state) override {
-    log.add("setDirty " + std::to_string(state));
-    return kResultOk;
-  }
-  tresult requestOpenEditor(FIDString) override { return kResultOk; }
-  tresult startGroupEdit() override { return kResultOk; }
-  tresult finishGroupEdit() override { return kResultOk; }
-
-  CallLog log;
-
- private:
-  bool offers_dirty_;
-};
 
 TEST(EditorModifiedProject, Vst3SetsDirtyOnTheUiThreadWhenOfferedElseRestartsAsBefore) {
   const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
@@ -329,31 +220,6 @@ TEST(EditorModifiedProject, Vst3IsToldAtItsNextUiThreadCallOfAChangeThatEndsAfte
   }
 }
 
-// With the host's run loop, our timer tells the host without waiting for a
-// call of its own; terminate takes the timer off again.
-// A VST3 stream over given bytes.
-class BytesStream final : public IBStream {
- public:
-  explicit BytesStream(std::string bytes) : bytes_(std::move(bytes)) {}
-  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
-  std::uint32_t addRef() override { return 1; }
-  std::uint32_t release() override { return 1; }
-  tresult read(void* buffer, std::int32_t n, std::int32_t* got) override {
-    const auto k = static_cast<std::int32_t>(std::min<std::size_t>(std::max(0, n), bytes_.size() - at_));
-    std::memcpy(buffer, bytes_.data() + at_, static_cast<std::size_t>(k));
-    at_ += static_cast<std::size_t>(k);
-    if (got) *got = k;
-    return kResultOk;
-  }
-  tresult write(void*, std::int32_t, std::int32_t*) override { return kResultFalse; }
-  tresult seek(std::int64_t, std::int32_t, std::int64_t*) override { return kResultFalse; }
-  tresult tell(std::int64_t*) override { return kResultFalse; }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
-
 // A state the host loads itself first has the core drop what the editor
 // queued before it, then restores; the UI-thread work that waited does not
 // run inside the host's call.
@@ -493,6 +359,8 @@ TEST(EditorModifiedProject, Vst3AnswersAHostsOtherThreadAndRunsNothingThere) {
   v.controller->setComponentHandler(nullptr);
 }
 
+// With the host's run loop, our timer tells the host without waiting for a
+// call of its own; terminate takes the timer off again.
 TEST(EditorModifiedProject, Vst3IsToldByATimerOnTheHostsRunLoopWhenItsContextOffersOne) {
   const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);
   const auto main = std::this_thread::get_id();

@@ -112,7 +112,16 @@ class FakeCore final : public PluginCore {
     if (during_save) during_save();
     return {'{', '}'};
   }
-  std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t>, bool, std::string&) override {
+  // Bytes starting with '!' do not read, as a damaged state's.
+  std::unique_ptr<ReadState> read_state(std::span<const std::uint8_t> bytes, std::string& error) const override {
+    maybe_throw();
+    if (!bytes.empty() && bytes[0] == '!') {
+      error = "unreadable";
+      return nullptr;
+    }
+    return std::make_unique<ReadState>();
+  }
+  std::unique_ptr<PreparedRestore> prepare_restore(ReadState&, bool) override {
     maybe_throw();
     if (during_restore) during_restore();
     ui_work_at_restore.push_back(ui_work_runs);

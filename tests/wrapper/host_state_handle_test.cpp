@@ -29,9 +29,16 @@ class TwoParamCore final : public PluginCore {
     const std::string json = R"({"version":"1.3.1","params":{"gain":{"f32":0.25}},"fields":{"flpool":"\"[]\""}})";
     return {json.begin(), json.end()};
   }
-  std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes, bool,
-                                                   std::string&) override {
-    last_bytes.assign(bytes.begin(), bytes.end());
+  struct Bytes final : ReadState {
+    std::string text;
+  };
+  std::unique_ptr<ReadState> read_state(std::span<const std::uint8_t> bytes, std::string&) const override {
+    auto read = std::make_unique<Bytes>();
+    read->text.assign(bytes.begin(), bytes.end());
+    return read;
+  }
+  std::unique_ptr<PreparedRestore> prepare_restore(ReadState& read, bool) override {
+    last_bytes = static_cast<Bytes&>(read).text;
     return std::make_unique<PreparedRestore>();
   }
   void apply_restore(PreparedRestore&, bool) override { ++applied; }

@@ -50,13 +50,20 @@ class RecordingCore final : public PluginCore {
     const std::string json = R"({"version":"1.3.1","params":{"alpha":{"f32":0.5}},"fields":{"flpool":"\"[]\""}})";
     return {json.begin(), json.end()};
   }
-  std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes, bool,
-                                                   std::string& error) override {
+  struct FirstByte final : ReadState {
+    std::uint8_t value = 0;
+  };
+  std::unique_ptr<ReadState> read_state(std::span<const std::uint8_t> bytes, std::string& error) const override {
     if (bytes.empty()) {
       error = "empty";
       return nullptr;
     }
-    return std::make_unique<CountingRestore>(&freed, bytes[0] / 100.0);
+    auto read = std::make_unique<FirstByte>();
+    read->value = bytes[0];
+    return read;
+  }
+  std::unique_ptr<PreparedRestore> prepare_restore(ReadState& read, bool) override {
+    return std::make_unique<CountingRestore>(&freed, static_cast<FirstByte&>(read).value / 100.0);
   }
   void apply_restore(PreparedRestore& r, bool) override {
     values_[0] = static_cast<CountingRestore&>(r).value;

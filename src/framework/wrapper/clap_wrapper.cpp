@@ -387,18 +387,21 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
       if (n == 0) break;
       bytes.insert(bytes.end(), chunk, chunk + n);
     }
+    // Bytes that cannot be read change nothing: the editor's queued work
+    // and every value stay as they were.
+    std::string error;
+    std::unique_ptr<ReadState> state = s.runner->read_state(bytes, error);
+    if (!state) {
+      MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
+      return false;
+    }
     // The host's state stands: what the editor queued before it is
     // dropped (Init Patch waiting for its main-thread callback included).
     s.runner->core().host_load_begins();
     // Edits not yet sent carry values the load replaces: none goes out while
     // it decodes, nor after it.
     s.edits.drop_values();
-    std::string error;
-    if (!s.runner->load_state(bytes, error)) {
-      MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
-      request_rescan(s);  // the values stay as they were: the host reads them again
-      return false;
-    }
+    s.runner->load_state(*state);
     // The loaded values can be read from now on, even when the engine waits
     // for the end of the next block; state.load runs on the main thread.
     // The host's own load covers what the editor marked and leaves the

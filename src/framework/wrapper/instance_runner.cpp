@@ -61,27 +61,32 @@ void InstanceRunner::deactivate() {
 }
 
 bool InstanceRunner::load_state(std::span<const std::uint8_t> bytes, std::string& error) {
+  std::unique_ptr<ReadState> state = read_state(bytes, error);
+  if (!state) return false;
+  load_state(*state);
+  return true;
+}
+
+void InstanceRunner::load_state(ReadState& state) {
   MV_EXPECT_THREAD(NotAudioThread, "InstanceRunner::load_state");
   // Serialised with activation: both read and write what the engine is
   // built from (the activation's rate and layout, the sample cache).
   std::lock_guard control(control_);
   reclaim();
   const bool active = activated();
-  std::unique_ptr<PreparedRestore> prepared = core_->prepare_restore(bytes, active, error);
-  if (!prepared) return false;
+  std::unique_ptr<PreparedRestore> prepared = core_->prepare_restore(state, active);
   auto* ticket = new RestoreTicket{std::move(prepared), nullptr};
   if (processing()) {
     // The audio thread swaps it in at the end of its next block; a restore
     // still waiting is superseded (it never reached the audio thread).
     delete pending_.exchange(ticket, std::memory_order_acq_rel);
-    return true;
+    return;
   }
   {
     LockGuard guard(lock_);
     core_->apply_restore(*ticket->restore, active);
   }
   delete ticket;
-  return true;
 }
 
 bool InstanceRunner::apply_pending_restore() {

@@ -40,11 +40,17 @@ class InstanceRunner {
   void deactivate();
   bool activated() const { return activated_.load(std::memory_order_acquire); }
   std::vector<std::uint8_t> save_state() const { return core_->save_state(); }
+  // Any thread: reads the bytes only; null with `error` when they do not
+  // decode (nothing changes then).
+  std::unique_ptr<ReadState> read_state(std::span<const std::uint8_t> bytes, std::string& error) const {
+    return core_->read_state(bytes, error);
+  }
   // Any thread but the audio thread (the host's main thread, or an editor
-  // worker). Once it returns true, every read a host can make shows the
-  // loaded state; the engine is swapped in now, or at the end of the next
-  // block when the host is processing. False with `error` when the bytes do
-  // not decode; nothing changes then.
+  // worker). From its return every read a host can make shows the state; the
+  // engine is swapped in now, or at the end of the next block when the host
+  // is processing.
+  void load_state(ReadState& state);
+  // Both: false with `error` when the bytes do not decode; nothing changes then.
   bool load_state(std::span<const std::uint8_t> bytes, std::string& error);
   // Frees restores the audio thread has applied (and the engines they
   // replaced). Any thread but the audio thread: the main thread's callbacks,

@@ -52,6 +52,12 @@ struct ParamInfo {
   bool automatable = true;
 };
 
+// A state read from a host's bytes, before anything of the instance changed.
+class ReadState {
+ public:
+  virtual ~ReadState() = default;
+};
+
 // A state decoded and prepared off the audio thread, waiting to be applied.
 class PreparedRestore {
  public:
@@ -78,15 +84,18 @@ class PluginCore {
 
   // State bytes (identical for CLAP and VST3).
   virtual std::vector<std::uint8_t> save_state() const = 0;
-  // Decodes a state, does every slow step of applying it (persisted fields,
-  // file decoding, building an engine when `activated`), then sets the
-  // parameter values, so that from its return every read a host can make
-  // (values, texts, a saved state) shows the new state. Never on the audio
-  // thread; the framework never runs two at once, nor one beside initialize.
-  // Null with `error` set when the bytes do not decode; nothing changes then.
-  virtual std::unique_ptr<PreparedRestore> prepare_restore(std::span<const std::uint8_t> bytes,
-                                                           bool activated,
-                                                           std::string& error) = 0;
+  // Reads state bytes and nothing more: null with `error` set when they do
+  // not decode, so that a load that would fail is known before anything (the
+  // editor's queued work included) gives way to it. Any thread.
+  virtual std::unique_ptr<ReadState> read_state(std::span<const std::uint8_t> bytes,
+                                                std::string& error) const = 0;
+  // Does every slow step of applying a state read (persisted fields, file
+  // decoding, building an engine when `activated`), then sets the parameter
+  // values, so that from its return every read a host can make (values,
+  // texts, a saved state) shows the new state. Never fails. Never on the
+  // audio thread; the framework never runs two at once, nor one beside
+  // initialize.
+  virtual std::unique_ptr<PreparedRestore> prepare_restore(ReadState& state, bool activated) = 0;
   // Swaps the prepared engine in, drops host modulation and, when activated,
   // resets the smoothers and the plug-in. Runs under the plug-in lock,
   // possibly on the audio thread: no allocation, no freeing; whatever it
@@ -109,11 +118,14 @@ class PluginCore {
   // host's that may answer with edits (never inside the host's own set or
   // load).
   virtual void run_ui_work() {}
-  // UI thread, right before a state the host loads itself (CLAP state load,
-  // VST3 setState and setComponentState): the state changes the plug-in's
-  // own threads queued before it are dropped, work waiting for the UI
-  // thread included, so that the host's state stands; a change already
-  // under way finishes first. Nothing is told to the host from here.
+  // Right before a state the host loads itself is applied (CLAP state load,
+  // VST3 setState and setComponentState), once its bytes were read: the
+  // state changes the plug-in's own threads queued before it are dropped,
+  // work waiting for the UI thread included, so that the host's state
+  // stands. A change already under way finishes first, unless it needs the
+  // UI thread (it then stops at its next step): the host's thread never
+  // waits for its UI thread. Nothing is told to the host from here. The
+  // host's main thread, or (VST3) another thread of the host's.
   virtual void host_load_begins() {}
 
   // Under the plug-in lock.

@@ -46,6 +46,7 @@ namespace {
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;
 constexpr EntryThread kAnyThread = EntryThread::Any;
+constexpr std::uint64_t kNoticePeriodMs = 50;
 
 constexpr SpeakerArrangement kMono = 1ull << 19;  // the centre-mono speaker
 constexpr SpeakerArrangement kStereo = 0x3;       // left and right
@@ -174,9 +175,7 @@ tresult Vst3NoticeTimer::queryInterface(const TUID iid, void** obj) {
   });
 }
 
-void Vst3NoticeTimer::onTimer() {
-  host_entry("ITimerHandler::onTimer", kUiThread, [&] { tick_(); });
-}
+void Vst3NoticeTimer::onTimer() { tick_(); }
 
 void Vst3Component::catch_up_on_ui_thread() {
   if (!on_ui_thread()) return;
@@ -204,7 +203,6 @@ Vst3Component::~Vst3Component() {
 // initialize gets (hosts that offer one give it through either), else our
 // own timer on this thread's loop where the system has one.
 void Vst3Component::start_notice_timer(FUnknown* context) {
-  constexpr std::uint64_t kNoticePeriodMs = 50;
   for (FUnknown* offer : {host_context_, context}) {
     if (run_loop_ || !offer) continue;
     void* loop = nullptr;
@@ -216,6 +214,10 @@ void Vst3Component::start_notice_timer(FUnknown* context) {
     }
   }
   if (run_loop_ || own_timer_) return;
+  start_own_timer();
+}
+
+void Vst3Component::start_own_timer() {
   own_timer_ = platform::start_ui_thread_timer(static_cast<std::uint32_t>(kNoticePeriodMs), [this] {
     host_entry("Vst3Component::own_timer", kUiThread, [&] { catch_up_on_ui_thread(); });
   });
@@ -254,13 +256,28 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
 tresult Vst3Component::initialize(FUnknown* context) {
-  // VST3 initializes on the UI thread: that is the thread from here on.
-  ui_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  // Until the host's first UI call names its UI thread, the thread that
+  // initializes stands for it (a host that does everything on one thread).
+  if (!ui_thread_claimed_.load(std::memory_order_acquire))
+    ui_thread_.store(std::this_thread::get_id(), std::memory_order_release);
   return ui_entry("IPluginBase::initialize", tresult{kInternalError}, [&]() -> tresult {
     start_notice_timer(context);
     return kResultOk;
   });
 }
+
+void Vst3Component::claim_ui_thread() {
+  const std::thread::id here = std::this_thread::get_id();
+  if (!ui_thread_claimed_.load(std::memory_order_acquire)) ui_thread_claimed_.store(true, std::memory_order_release);
+  if (ui_thread_.load(std::memory_order_acquire) == here) return;
+  ui_thread_.store(here, std::memory_order_release);
+  // Our own timer ticks on the thread that made it: it follows the UI thread.
+  if (own_timer_) {
+    own_timer_.reset();
+    start_own_timer();
+  }
+}
+
 tresult Vst3Component::terminate() {
   return ui_entry("IPluginBase::terminate", tresult{kInternalError}, [&]() -> tresult {
     stop_notice_timer();
@@ -338,23 +355,36 @@ tresult Vst3Component::setActive(TBool state) {
 }
 
 tresult Vst3Component::setState_impl(IBStream* state) {
-  return ui_entry("IComponent::setState", tresult{kInternalError}, [&]() -> tresult {
-    std::vector<std::uint8_t> bytes;
-    if (!read_all(state, bytes)) return kResultFalse;
-    // The host's state stands: what the editor queued before it is dropped
-    // (Init Patch waiting for this thread included).
-    runner_.core().host_load_begins();
-    std::string error;
-    if (!runner_.load_state(bytes, error)) {
-      MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
-      return kResultFalse;
-    }
+  return ui_entry("IComponent::setState", tresult{kInternalError}, [&] { return load_from_host(state, false); });
+}
+
+tresult Vst3Component::load_from_host(IBStream* stream, bool for_controller) {
+  std::vector<std::uint8_t> bytes;
+  if (!read_all(stream, bytes)) return kResultFalse;
+  if (for_controller) {
+    std::lock_guard lock(restored_mutex_);
+    if (bytes == last_restored_) return kResultOk;
+  }
+  // Bytes that cannot be read change nothing: the editor's queued work and
+  // every value stay as they were.
+  std::string error;
+  std::unique_ptr<ReadState> read = runner_.read_state(bytes, error);
+  if (!read) {
+    MV_LOG_ERROR("morvane", "Could not load the plug-in state: {}", error);
+    return kResultFalse;
+  }
+  // The host's state stands: what the editor queued before it is dropped
+  // (Init Patch waiting for the UI thread included).
+  runner_.core().host_load_begins();
+  runner_.load_state(*read);
+  {
+    std::lock_guard lock(restored_mutex_);
     last_restored_ = std::move(bytes);
-    // The loaded values are readable from now on (the engine may wait for
-    // the end of the next block).
-    notifier_.host_loaded(on_ui_thread());
-    return kResultOk;
-  });
+  }
+  // The loaded values are readable from now on (the engine may wait for the
+  // end of the next block); what the editor marked before is covered.
+  notifier_.host_loaded(on_ui_thread(), !for_controller);
+  return kResultOk;
 }
 
 tresult Vst3Component::getState_impl(IBStream* state) {
@@ -456,19 +486,11 @@ std::uint32_t Vst3Component::getProcessContextRequirements() {
 
 // ---- edit controller ----
 tresult Vst3Component::setComponentState(IBStream* state) {
-  return ui_entry("IEditController::setComponentState", tresult{kInternalError}, [&]() -> tresult {
-    // The controller shares the component's parameters, so the state the host
-    // just gave the component needs no second restore; other bytes are
-    // restored in full.
-    std::vector<std::uint8_t> bytes;
-    if (!read_all(state, bytes)) return kResultFalse;
-    if (bytes == last_restored_) return kResultOk;
-    runner_.core().host_load_begins();  // as setState
-    std::string error;
-    if (!runner_.load_state(bytes, error)) return kResultFalse;
-    last_restored_ = std::move(bytes);
-    return kResultOk;
-  });
+  // The controller shares the component's parameters, so the state the host
+  // just gave the component needs no second restore; other bytes are
+  // restored in full, as setState does.
+  return ui_entry("IEditController::setComponentState", tresult{kInternalError},
+                  [&] { return load_from_host(state, true); });
 }
 
 // Everything lives in the component state; the controller has none of its own.
@@ -581,7 +603,7 @@ tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
 }
 
 tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
-  return ui_entry("IEditController::setComponentHandler", tresult{kInternalError}, [&]() -> tresult {
+  return ui_call("IEditController::setComponentHandler", tresult{kInternalError}, [&]() -> tresult {
     if (handler == handler_) return kResultOk;
     if (handler) handler->addRef();
     if (handler_) handler_->release();
@@ -592,12 +614,12 @@ tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* Vst3Component::createView(FIDString name) {
-  return ui_entry("IEditController::createView", static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
+  return ui_call("IEditController::createView", static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* {
     catch_up_on_ui_thread();
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
     EditorView* editor = runner_.core().editor_view();
     if (!editor) return nullptr;
-    return new_vst3_view(static_cast<IComponent*>(this), runner_.core(), *editor);
+    return new_vst3_view(static_cast<IComponent*>(this), runner_.core(), *editor, [this] { claim_ui_thread(); });
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <source_location>
 #include <thread>
 #include <vector>
@@ -70,12 +71,13 @@ class Vst3EditNotifier final : public HostEditNotifier {
     if (dirty && !set_dirty() && !values) announce();
   }
   // The host's own load: what the editor marked is covered, and the project
-  // is left as the host has it. The values are announced now on the UI
-  // thread, else at its next turn.
-  void host_loaded(bool on_ui_thread) {
+  // is left as the host has it. A component's state is announced now on the
+  // UI thread, else at its next turn; the state the host gives the
+  // controller needs no announcement (the host made it the controller's).
+  void host_loaded(bool on_ui_thread, bool announce_values) {
     dirty_pending_.store(false, std::memory_order_release);
-    values_pending_.store(!on_ui_thread, std::memory_order_release);
-    if (on_ui_thread) announce();
+    values_pending_.store(announce_values && !on_ui_thread, std::memory_order_release);
+    if (announce_values && on_ui_thread) announce();
   }
 
  private:
@@ -169,20 +171,30 @@ class Vst3Component final : public ComponentStateShim,
 
  private:
   vst3::tresult setState_impl(vst3::IBStream* state);
+  // The host's own load (IComponent::setState, setComponentState). Bytes
+  // that cannot be read change nothing; a state that loads supersedes what
+  // the editor queued. With `unless_just_restored`, the bytes the component
+  // holds already are not restored twice.
+  vst3::tresult load_from_host(vst3::IBStream* stream, bool unless_just_restored);
   vst3::tresult getState_impl(vst3::IBStream* state);
   std::uint32_t channel_count() const;
   // The host's run loop, when its context offers one (Linux hosts may),
   // else a timer of our own on this thread's message loop (Windows).
   void start_notice_timer(vst3::FUnknown* context);
   void stop_notice_timer();
+  void start_own_timer();
   // The timers and the host's UI-thread calls that may answer with edits:
   // see the .cpp's top. Nothing off the UI thread.
   void catch_up_on_ui_thread();
-  bool on_ui_thread() const { return std::this_thread::get_id() == ui_thread_.load(std::memory_order_relaxed); }
+  bool on_ui_thread() const { return std::this_thread::get_id() == ui_thread_.load(std::memory_order_acquire); }
+  // The host's UI calls (setComponentHandler, createView, the view's calls,
+  // the run loop's timers) name its UI thread, whatever thread made or
+  // initialized the instance; our own timer moves there.
+  void claim_ui_thread();
   // A host call that belongs on its UI thread. From another thread (some
-  // hosts read values there) it only answers; the tests' build then counts
-  // the thread as none of the host's main thread, so anything in it that
-  // needs that thread is reported.
+  // hosts read values or load there) it only answers; the tests' build then
+  // counts the thread as none of the host's main thread, so anything in it
+  // that needs that thread is reported.
   template <class R, class F>
   R ui_entry(const char* name, R on_failure, F&& work,
              std::source_location where = std::source_location::current()) {
@@ -192,11 +204,19 @@ class Vst3Component final : public ComponentStateShim,
       return work();
     }, where);
   }
+  // One of the calls that name the UI thread.
+  template <class R, class F>
+  R ui_call(const char* name, R on_failure, F&& work,
+            std::source_location where = std::source_location::current()) {
+    if (!host_entry(name, EntryThread::Any, false, [&] { return claim_ui_thread(), true; }, where)) return on_failure;
+    return ui_entry(name, on_failure, std::forward<F>(work), where);
+  }
 
   const PluginDefinition& def_;
-  // The host's UI thread: the one that initializes the instance (until
-  // then, the one that made it).
+  // The host's UI thread: the thread of its UI calls once one came; until
+  // then the one that initialized the instance, or made it.
   std::atomic<std::thread::id> ui_thread_{std::this_thread::get_id()};
+  std::atomic<bool> ui_thread_claimed_{false};
   InstanceRunner runner_;
   Vst3RefCount refs_;
   vst3::SpeakerArrangement arrangement_;
@@ -205,10 +225,14 @@ class Vst3Component final : public ComponentStateShim,
   Vst3EditNotifier notifier_{handler_};
   vst3::FUnknown* host_context_ = nullptr;  // counted
   vst3::IRunLoop* run_loop_ = nullptr;      // counted, while the timer is registered
-  Vst3NoticeTimer notice_timer_{[this] { catch_up_on_ui_thread(); }};
+  Vst3NoticeTimer notice_timer_{
+      [this] { ui_call("ITimerHandler::onTimer", false, [&] { return catch_up_on_ui_thread(), true; }); }};
   std::unique_ptr<platform::UiThreadTimer> own_timer_;  // without a run loop
   // Shared with the editor's host-state handle; closed as the component goes.
   std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
+  // The bytes of the last load: a host may load from another thread while
+  // its UI thread gives the controller the same state.
+  std::mutex restored_mutex_;
   std::vector<std::uint8_t> last_restored_;
 };
 

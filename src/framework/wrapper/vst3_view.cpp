@@ -26,7 +26,8 @@ class Vst3View final : public IPlugView,
                        public ITimerHandler,
                        public IEventHandler {
  public:
-  Vst3View(FUnknown* owner, PluginCore& core, EditorView& editor) : owner_(owner), core_(core), editor_(editor) {
+  Vst3View(FUnknown* owner, PluginCore& core, EditorView& editor, std::function<void()> ui_call)
+      : owner_(owner), core_(core), editor_(editor), ui_call_(std::move(ui_call)) {
     if (owner_) owner_->addRef();
   }
   virtual ~Vst3View() {
@@ -66,6 +67,8 @@ class Vst3View final : public IPlugView,
   }
 
   tresult attached(void* parent, FIDString type) override {
+    if (ui_call_ && !host_entry("IPlugView::attached", kAnyThread, false, [&] { return ui_call_(), true; }))
+      return kInternalError;
     return host_entry("IPlugView::attached", kUiThread, tresult{kInternalError}, [&]() -> tresult {
       if (!supports(type) || !parent || editor_.is_open()) return kResultFalse;
       attached_ = true;
@@ -158,6 +161,8 @@ class Vst3View final : public IPlugView,
 
   // ITimerHandler
   void onTimer() override {
+    if (ui_call_ && !host_entry("ITimerHandler::onTimer", kAnyThread, false, [&] { return ui_call_(), true; }))
+      return;
     host_entry("ITimerHandler::onTimer", kUiThread, [&] {
       core_.on_ui_tick();
       MV_THREAD_ROLE(Editor);
@@ -227,6 +232,7 @@ class Vst3View final : public IPlugView,
   FUnknown* owner_;
   PluginCore& core_;
   EditorView& editor_;
+  std::function<void()> ui_call_;
   Vst3RefCount refs_;
   IPlugFrame* frame_ = nullptr;  // not counted, as hosts expect
   IRunLoop* run_loop_ = nullptr;
@@ -237,8 +243,8 @@ class Vst3View final : public IPlugView,
 
 }  // namespace
 
-IPlugView* new_vst3_view(FUnknown* owner, PluginCore& core, EditorView& editor) {
-  return new Vst3View(owner, core, editor);
+IPlugView* new_vst3_view(FUnknown* owner, PluginCore& core, EditorView& editor, std::function<void()> ui_call) {
+  return new Vst3View(owner, core, editor, std::move(ui_call));
 }
 
 }  // namespace morvane::wrapper

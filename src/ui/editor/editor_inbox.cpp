@@ -12,7 +12,7 @@ std::shared_future<bool> EditorInbox::post(Work work, const std::function<bool()
       ran->set_value(false);
       return result;
     }
-    items_.push_back({std::move(work), ran});
+    items_.push_back({std::move(work), wanted, ran});
     posted_.notify_all();
     wake = waker_;
   }
@@ -33,7 +33,15 @@ void EditorInbox::run_pending(const ParameterChange& change) {
       if (items_.empty()) return;
       next = std::move(items_.front());
       items_.pop_front();
+      ++running_;  // taken and marked at once: a drop either finds it waiting or running
     }
+    struct Ended {
+      EditorInbox& inbox;
+      ~Ended() {
+        std::lock_guard lock(inbox.mutex_);
+        --inbox.running_;
+      }
+    } ended{*this};
     // Outside the lock: the work calls the host.
     try {
       next.work(change);
@@ -45,19 +53,35 @@ void EditorInbox::run_pending(const ParameterChange& change) {
   }
 }
 
+bool EditorInbox::running() const {
+  std::lock_guard lock(mutex_);
+  return running_ > 0;
+}
+
 void EditorInbox::close() {
+  std::deque<Item> dropped;
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+    dropped.swap(items_);
   }
-  drop_waiting();
+  for (auto& item : dropped) item.ran->set_value(false);
 }
 
 void EditorInbox::drop_waiting() {
   std::deque<Item> dropped;
   {
+    // `wanted` is asked under the lock, as at the post.
     std::lock_guard lock(mutex_);
-    dropped.swap(items_);
+    const auto unwanted = [](const Item& item) { return !item.wanted || !item.wanted(); };
+    for (auto it = items_.begin(); it != items_.end();) {
+      if (unwanted(*it)) {
+        dropped.push_back(std::move(*it));
+        it = items_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
   for (auto& item : dropped) item.ran->set_value(false);
 }

@@ -39,9 +39,13 @@ class EditorInbox {
   // The editor goes for good: what waits, and what comes later, never runs.
   void close();
 
-  // What waits never runs (a state the host loaded itself came first); what
-  // comes later still does.
+  // What waits and no longer answers `wanted` with true (or was posted
+  // without it) never runs: a state the host loaded itself came first. What
+  // was posted after that load, and what comes later, still runs.
   void drop_waiting();
+
+  // Any thread: whether the editor's thread is running posted work now.
+  bool running() const;
 
   // Tests only (the editor never waits): until work waits or `timeout` ends.
   bool wait_for_work(std::chrono::milliseconds timeout);
@@ -49,13 +53,15 @@ class EditorInbox {
  private:
   struct Item {
     Work work;
+    std::function<bool()> wanted;
     std::shared_ptr<std::promise<bool>> ran;
   };
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<Item> items_;
   std::function<void()> waker_;
   bool closed_ = false;
+  int running_ = 0;  // items taken and not yet ended (nested: a host's callback)
 };
 
 using EditorInboxHandle = std::shared_ptr<EditorInbox>;

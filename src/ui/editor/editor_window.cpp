@@ -120,37 +120,25 @@ void EditorWindow::window_closed() {
 }
 
 void EditorWindow::run_posted_work() {
-  // Nested when a host calls back into the plug-in from inside a gesture.
-  struct Running {
-    EditorWindow& editor;
-    explicit Running(EditorWindow& e) : editor(e) {
-      if (editor.posted_work_depth_++ == 0) editor.posted_work_thread_.store(std::this_thread::get_id());
-    }
-    ~Running() {
-      if (--editor.posted_work_depth_ > 0) return;
-      editor.posted_work_thread_.store(std::thread::id());
-      editor.loaded_inside_posted_work_ = false;
-    }
-  } running(*this);
   state_.inbox->run_pending([this](std::string_view id, float normalized) {
     setter_.begin(id);
-    // A host that loaded a state from inside the begin: the value is the
+    // A state the host loaded meanwhile (from inside the begin, or on
+    // another of its threads while the begin waited): the value is the
     // superseded change's, and only the end follows.
-    if (!loaded_inside_posted_work_) setter_.set(id, normalized);
+    if (!state_.state_changes->superseded()) setter_.set(id, normalized);
     setter_.end(id);
   });
 }
 
 void EditorWindow::host_load_begins() {
-  // Init Patch waiting for this thread's gestures is dropped before the wait
-  // for the change under way, which may be that very Init Patch. A host that
-  // loads from inside one of the gestures made on this thread interrupts
-  // that change here: it ends only after this call, so no wait for it (it
-  // stops at its next gesture, finding itself superseded). A load on another
-  // thread of the host's waits: the change stops at its next gesture.
-  const bool inside = posted_work_thread_.load() == std::this_thread::get_id();
-  if (inside) loaded_inside_posted_work_ = true;
-  state_.state_changes->supersede([this] { state_.inbox->drop_waiting(); }, !inside);
+  // Init Patch waiting for the UI thread's gestures is dropped before the
+  // wait for the change under way, which may be that very Init Patch. While
+  // its gestures run, the load never waits for it: this thread may be
+  // inside one of them (the host loads from inside a gesture), or the host
+  // may hold the UI thread up while it loads on another thread. It stops at
+  // its next gesture, finding itself superseded.
+  state_.state_changes->supersede([this] { state_.inbox->drop_waiting(); },
+                                  [this] { return !state_.inbox->running(); });
 }
 
 void EditorWindow::apply_max_voices_override() {

@@ -3,14 +3,12 @@
 // (no window yet) and runs its per-frame update. The window runtime owns the
 // toolkit context and calls the EditorContent operations on the UI thread.
 // Log target: morvane::ui::editor::editor_window.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "ui/editor/editor_window_parts.hpp"
 #include "ui/editor/editor_window_state.hpp"
@@ -64,11 +62,6 @@ class EditorWindow final : public EditorContent {
   std::unique_ptr<ToolkitState> toolkit_;
   std::uint64_t toolkit_generation_ = 0;
   bool missing_fonts_logged_ = false;
-  // The thread inside run_posted_work (none outside it), how deep, and
-  // whether a host's load came from within it.
-  std::atomic<std::thread::id> posted_work_thread_{};
-  int posted_work_depth_ = 0;
-  bool loaded_inside_posted_work_ = false;
 };
 
 // The editor's content for one plug-in instance: reads the morph exclusions

@@ -79,7 +79,7 @@ std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& curren
   return finished;
 }
 
-void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work, bool wait_for_job_under_way) {
+void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work, const std::function<bool()>& may_wait) {
   std::deque<Pending> dropped;
   std::uint64_t under_way = 0;
   {
@@ -94,7 +94,7 @@ void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work, bool 
   }
   dropped.clear();  // a job's own promise breaks now: its waiter learns it never ran
   if (drop_ui_work) drop_ui_work();
-  if (!wait_for_job_under_way) return;
+  if (may_wait && !may_wait()) return;
   std::unique_lock lock(mutex_);
   job_ended_.wait(lock, [&] { return jobs_ended_ >= under_way; });
 }
@@ -187,7 +187,7 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
   return context.loads->submit(context.current, [context, path = *path](std::optional<fs::path>& latest) {
     if (report(revert_preset(*context.slot, context.current, path), "Preset revert failed: {}", kRevertTitle))
       latest = path;
-  }, "Revert Save");
+  }, "preset revert");
 }
 
 void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change,

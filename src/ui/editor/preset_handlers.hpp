@@ -40,13 +40,15 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   std::shared_future<void> submit(const CurrentPresetSlot& current, Job job, const char* what,
                                   const char* failure_title = "Load Preset Failed");
 
-  // UI thread, as a state the host loads itself begins: it comes before
-  // every job still waiting, which is dropped with a log line. The job under
-  // way finishes first (this waits for it, unless told not to, as the host's
-  // load would wait for its decode); from here on it learns it was
-  // superseded (`superseded`). `drop_ui_work` runs before the wait: it frees
-  // a job that waits for this very thread.
-  void supersede(const std::function<void()>& drop_ui_work, bool wait_for_job_under_way = true);
+  // As a state the host loads itself begins (on the host's thread): it comes
+  // before every job still waiting, which is dropped with a log line; from
+  // here on the job under way learns it was superseded (`superseded`).
+  // `drop_ui_work` runs next: it frees a job that waits for the UI thread.
+  // Then, when `may_wait` answers true, the job under way finishes first (as
+  // the host's load would wait for its decode); a caller answers false
+  // where that job needs the caller's own thread, or the UI thread the host
+  // may be holding up: the job then stops at its next step.
+  void supersede(const std::function<void()>& drop_ui_work, const std::function<bool()>& may_wait = {});
   // Inside a job: whether a state the host loaded itself has come since it
   // was submitted.
   bool superseded() const;
