@@ -2,7 +2,7 @@
 # Init Patch after a preset load, through the built plug-in's window under a
 # virtual X server, driven through mvhost --editor and xdotool.
 #
-#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide|load] [WINE]
+#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide|load|badload] [WINE]
 #
 # Presets in the user's preset folder (a private HOME), each with its own
 # Gain and pool. The preset list loads one; then its "Init Patch" row
@@ -24,6 +24,9 @@
 # the project stands: Init Patch, queued before it, is dropped (no gesture),
 # and Gain, the current preset and the pool are the project's, also after
 # the editor comes back.
+# badload: as close, then the host loads bytes that cannot be read while
+# Wide still decodes. The load fails and changes nothing: Wide and Init
+# Patch complete as if it had not come.
 # WINE: MVHOST and MVTOOL are the Windows programs, run through it on the X
 # display the Windows test run started. A Windows host offers no run loop,
 # and with the editor away mvhost only pumps its messages: Init Patch's
@@ -171,7 +174,7 @@ open_list
 click "$list_x" "$(init_patch_y)"
 if [ "$mode" != open ]; then
   frames 2  # the click is taken: Init Patch waits on the queue
-  if [ "$mode" = close ] || [ "$mode" = load ]; then
+  if [ "$mode" != hide ]; then
     send close
     wait_count "^closed$" 1
   else
@@ -208,6 +211,12 @@ if [ "$mode" = load ]; then
   echo "PASS: $format $mode"
   exit 0
 fi
+if [ "$mode" = badload ]; then
+  printf '{"version": "1.3.1", "params": {' >"$work/broken.json"
+  [ "$(ask "load " load "$work/broken.json")" = "load failed" ] || fail "the host loaded bytes that cannot be read"
+  grep -qF "Could not load the plug-in state: " "$work/err" || fail "the failed load was not logged"
+  expected_log="Could not load the plug-in state: "
+fi
 [ -z "$wine" ] || wait_count "^edit end " 438
 wait_state 'json.loads(s["fields"]["curpre"]) == ""' True "whether no preset is current after Init Patch"
 # Within a float's rounding: the default goes to the host in normalized form.
@@ -224,7 +233,7 @@ if [ "$mode" != open ]; then
   [ "$(ask "set Gain" set 0.9 Gain)" = "set Gain ok" ] || fail "the host could not set Gain"
   host_gain=$(state_value 's["params"]["gain"]["f32"]')
   [ "$host_gain" != "$default_gain" ] || fail "the host's Gain did not change"
-  if [ "$mode" = close ]; then
+  if [ "$mode" != hide ]; then
     send open
     editor_opened 2
   else

@@ -305,5 +305,6 @@ quit_host() {
   [ "$(grep -cE '^edit begin ' "$work/out")" = "$(grep -cE '^edit end ' "$work/out")" ] ||
     fail "a gesture was begun and never ended"
   grep -qE "^unloaded threads=0$" "$work/out" || fail "the plug-in left threads running"
-  if grep -qiE "error|assert" "$work/err"; then fail "errors were logged"; fi
+  # `expected_log`: lines a test provoked on purpose.
+  if grep -vE "${expected_log:-^$}" "$work/err" | grep -qiE "error|assert"; then fail "errors were logged"; fi
 }

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <memory>
+#include <utility>
 #include <mutex>
 #include <stdexcept>
 
@@ -239,6 +242,41 @@ TEST(EditorInbox, RunsInOrderAndTellsWhatNeverRan) {
   EXPECT_FALSE(inbox.post([](const ParameterChange& c) { c("d", 0.f); }).get());
   inbox.run_pending(change);
   EXPECT_EQ(changes, (std::vector<std::string>{"a", "b"}));
+}
+
+// A host's load drops only the work that no longer wants to run: work
+// posted by a change given after the load (it answers true) stays, so a
+// load on another thread cannot drop an Init Patch picked after it.
+TEST(EditorInbox, ADropKeepsOnlyWorkThatStillWantsToRun) {
+  struct Case {
+    const char* what;
+    std::function<bool()> wanted;
+    bool runs;
+  };
+  const Case cases[] = {{"posted without a wish", {}, false},
+                        {"superseded", [] { return false; }, false},
+                        {"given after the load", [] { return true; }, true}};
+  EditorInbox inbox;
+  std::vector<std::string> ran;
+  std::vector<std::shared_future<bool>> posted;
+  for (const Case& k : cases) {
+    auto work = [&ran, what = k.what](const ParameterChange&) { ran.emplace_back(what); };
+    if (!k.wanted) {
+      posted.push_back(inbox.post(work));
+      continue;
+    }
+    // Asked at the post, the wish still holds; at the drop it is the case's.
+    auto asked = std::make_shared<bool>(false);
+    posted.push_back(inbox.post(work, [&k, asked] { return !std::exchange(*asked, true) || k.wanted(); }));
+  }
+  inbox.drop_waiting();
+  inbox.run_pending([](std::string_view, float) {});
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(posted[i].get(), cases[i].runs) << cases[i].what;
+    if (cases[i].runs) expected.emplace_back(cases[i].what);
+  }
+  EXPECT_EQ(ran, expected);
 }
 
 TEST(QueuedStateChangesWithoutHost, ThePoolAndTheExclusionsReportTheirFailures) {

@@ -304,12 +304,6 @@ TEST(EditorModifiedProject, Vst3SendsNoEditBackFromInsideTheHostsSetOrLoad) {
 // answers. The UI-thread work and the notices wait for the UI thread, and
 // the checked build reports any call on that thread that needs the host's
 // main thread.
-std::mutex violations_mutex;
-std::vector<std::string> violations;
-void record_violation(const std::string& message) {
-  std::lock_guard lock(violations_mutex);
-  violations.push_back(message);
-}
 
 TEST(EditorModifiedProject, Vst3AnswersAHostsOtherThreadAndRunsNothingThere) {
   const std::string values = "restartComponent " + std::to_string(IComponentHandler::kParamValuesChanged);

@@ -150,4 +150,12 @@ class BytesStream final : public IBStream {
   std::size_t at_ = 0;
 };
 
+// What the checked build reports (platform::set_thread_violation_handler).
+inline std::mutex violations_mutex;
+inline std::vector<std::string> violations;
+inline void record_violation(const std::string& message) {
+  std::lock_guard lock(violations_mutex);
+  violations.push_back(message);
+}
+
 }  // namespace morvane::wrapper::testing
