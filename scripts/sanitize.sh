@@ -13,8 +13,9 @@ jobs=${JOBS:-$(nproc)}
 
 # The threaded suites: the wrappers' instance runner, the plug-in driven by a
 # host (restores during processing), the editor's file threads and error
-# dialogs, and the two-thread stress host (test_stress: states restored on
-# one thread while another processes; alone: scripts/sanitize.sh tsan-stress).
+# dialogs, a host's loads beside the UI thread's work, and the two-thread
+# stress host (test_stress: states restored on one thread while another
+# processes; alone: scripts/sanitize.sh tsan-stress).
 tsan_targets=(test_wrapper test_host test_ui test_editor test_platform test_utilities test_stress)
 tsan_tests='^(InstanceRunner|HostStateHandle|HostLoad|OffThreadLoad|EditorFrame\.AHost|QueuedSettingsSave|QueuedPoolApply|Formats/BothFormats|Formats/StressHost|PresetCommands|QueuedStateChanges|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
 
