@@ -16,16 +16,6 @@
 namespace morvane::wrapper::testing {
 namespace {
 
-// Init Patch's gestures waiting for the UI thread; `ran` is set where they run.
-void init_patch_waits(FakeCore& core, std::thread::id& ran_on) {
-  core.ui_work = [&core, &ran_on] {
-    ran_on = std::this_thread::get_id();
-    core.handle->begin_parameter_gesture("alpha");
-    core.handle->set_parameter_normalized("alpha", 0.25f);
-    core.handle->end_parameter_gesture("alpha");
-  };
-}
-
 // Bytes that cannot be read: the load fails, the editor's queue is left as
 // it was (no supersede), nothing is restored or announced, and the work
 // that waited still runs at the UI thread's next turn.

@@ -150,6 +150,17 @@ class BytesStream final : public IBStream {
   std::size_t at_ = 0;
 };
 
+// Init Patch's gestures waiting for the UI thread; `ran_on` is set where
+// they run.
+inline void init_patch_waits(FakeCore& core, std::thread::id& ran_on) {
+  core.ui_work = [&core, &ran_on] {
+    ran_on = std::this_thread::get_id();
+    core.handle->begin_parameter_gesture("alpha");
+    core.handle->set_parameter_normalized("alpha", 0.25f);
+    core.handle->end_parameter_gesture("alpha");
+  };
+}
+
 // What the checked build reports (platform::set_thread_violation_handler).
 inline std::mutex violations_mutex;
 inline std::vector<std::string> violations;
