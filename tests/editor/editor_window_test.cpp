@@ -1,5 +1,6 @@
 // The editor shell: override table, frame order, key capture, reopening.
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -313,7 +314,10 @@ TEST(EditorFrame, AHostLoadOnAnotherThreadNeverWaitsForTheUiThreadsGesture) {
   Counters c;
   EditorDriver d(services(c));
   set_up_a_patch(d);
-  std::timed_mutex host_model;
+  // The host's model lock, held by the loading thread.
+  std::mutex model_mutex;
+  std::condition_variable model_freed;
+  bool model_held = false;
   std::promise<void> in_gesture;
   bool first = true, waited_for_ever = false;
   d.host->on_begin = [&] {
@@ -321,20 +325,27 @@ TEST(EditorFrame, AHostLoadOnAnotherThreadNeverWaitsForTheUiThreadsGesture) {
     in_gesture.set_value();
     // Bounded, so that a load that waits for this thread fails the test
     // instead of hanging it.
-    if (!host_model.try_lock_for(std::chrono::seconds(60))) {
-      waited_for_ever = true;
-      return;
-    }
-    host_model.unlock();
+    std::unique_lock lock(model_mutex);
+    if (!model_freed.wait_for(lock, std::chrono::seconds(60), [&] { return !model_held; })) waited_for_ever = true;
   };
-  std::unique_lock model(host_model);
-  auto host_load = std::async(std::launch::async, [&, model = std::move(model)]() mutable {
+  std::promise<void> model_locked;
+  auto host_load = std::async(std::launch::async, [&] {
+    {
+      const std::lock_guard lock(model_mutex);
+      model_held = true;
+    }
+    model_locked.set_value();
     in_gesture.get_future().wait();
     d.editor.host_load_begins();
     d.params->gain.set_normalized_value(0.3f);  // the project's value
     d.params->curpre->replace("/p/Project.mvp");
-    model.unlock();
+    {
+      const std::lock_guard lock(model_mutex);
+      model_held = false;
+    }
+    model_freed.notify_all();
   });
+  model_locked.get_future().wait();
   init_patch(d, [&] { d.frame(); });
   host_load.get();
   EXPECT_FALSE(waited_for_ever) << "the host's load waited for the UI thread's gesture";
