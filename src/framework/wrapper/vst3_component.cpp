@@ -40,8 +40,9 @@ namespace {
 //
 // Never inside the host's own set or load (setParamNormalized, setState,
 // setComponentState): edits sent back from there contradict the host, and
-// some hosts fail on them. Never off the UI thread: a host calling from
-// another thread only gets its answer. A state the host loads itself drops
+// some hosts fail on them. Never off the UI thread (the thread of the
+// host's UI calls, see claim_ui_thread): a host calling from another thread
+// only gets its answer. A state the host loads itself drops
 // what the editor still had queued and covers what it marked.
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;

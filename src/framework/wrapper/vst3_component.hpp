@@ -173,9 +173,9 @@ class Vst3Component final : public ComponentStateShim,
   vst3::tresult setState_impl(vst3::IBStream* state);
   // The host's own load (IComponent::setState, setComponentState). Bytes
   // that cannot be read change nothing; a state that loads supersedes what
-  // the editor queued. With `unless_just_restored`, the bytes the component
-  // holds already are not restored twice.
-  vst3::tresult load_from_host(vst3::IBStream* stream, bool unless_just_restored);
+  // the editor queued. The controller's load (`for_controller`) restores no
+  // bytes the component holds already, and announces nothing.
+  vst3::tresult load_from_host(vst3::IBStream* stream, bool for_controller);
   vst3::tresult getState_impl(vst3::IBStream* state);
   std::uint32_t channel_count() const;
   // The host's run loop, when its context offers one (Linux hosts may),
