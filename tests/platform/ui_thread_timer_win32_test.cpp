@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "support/win32_message_pump.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,20 +17,7 @@
 namespace morvane::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Dispatches this thread's messages, as a host's loop does, until `done`
-// holds or `ms` have passed. Whether `done` held.
-bool pump_until(const std::function<bool()>& done, int ms) {
-  const auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
+bool pump_until(const std::function<bool()>& done, int ms) { return testing::pump_messages_until(done, ms); }
 void pump_for(int ms) { pump_until([] { return false; }, ms); }
 
 // A message-only window of the timer's class is still there.

@@ -6,28 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <thread>
 
+#include "support/win32_message_pump.hpp"
 #include "wrapper/recording_host.hpp"
 
 namespace morvane::wrapper::testing {
 namespace {
-
-// Dispatches this thread's messages, as a host's loop does, until `done`
-// holds or `ms` have passed. Whether `done` held.
-template <class Done>
-bool pump_messages_until(Done done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
 
 TEST(HostLoad, Vst3OwnTimerFollowsTheUiThreadFromTheThreadThatInitialized) {
   std::unique_ptr<Vst3Plugin> v;
@@ -40,7 +26,7 @@ TEST(HostLoad, Vst3OwnTimerFollowsTheUiThreadFromTheThreadThatInitialized) {
   ASSERT_EQ(v->controller->setComponentHandler(&handler), kResultOk);
   std::thread::id ran_on;
   init_patch_waits(*v->core, ran_on);
-  EXPECT_TRUE(pump_messages_until([&] { return ran_on != std::thread::id(); }, 30000))
+  EXPECT_TRUE(morvane::testing::pump_messages_until([&] { return ran_on != std::thread::id(); }, 30000))
       << "Init Patch never came from the timer";
   EXPECT_EQ(ran_on, std::this_thread::get_id());
   const Calls calls = handler.log.take();
