@@ -2,6 +2,7 @@
 // The state record that a host saves for one instance and that the editor's
 // file operations read, change and hand back.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,22 @@ class HostStateHandle {
   virtual void begin_parameter_gesture(std::string_view param_id) = 0;
   virtual void set_parameter_normalized(std::string_view param_id, float normalized) = 0;
   virtual void end_parameter_gesture(std::string_view param_id) = 0;
+  // Runs the plug-in's own write of a value (no host call) only while the
+  // change it belongs to is still wanted, checked together with it; true
+  // when it ran.
+  using GuardedWrite = std::function<bool(const std::function<void()>& write)>;
+  // Inside the parameter's gesture, as set_parameter_normalized, with the
+  // plug-in's value written through `guard`: when it refuses, nothing
+  // changes and the host is told nothing (false).
+  virtual bool set_parameter_normalized_if(std::string_view param_id, float normalized,
+                                           const GuardedWrite& guard) {
+    if (!guard([] {})) return false;
+    set_parameter_normalized(param_id, normalized);
+    return true;
+  }
+  // Inside the parameter's gesture: tells the host the value the plug-in
+  // holds now (a state the host loaded while a value of ours was on its way).
+  virtual void tell_parameter_value(std::string_view param_id) { (void)param_id; }
   virtual HostState get_state() = 0;
   // Applies `state` as the host's own restore would and marks it as a change
   // the host is to hear of (values to read again, the project modified).

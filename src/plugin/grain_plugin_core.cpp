@@ -129,7 +129,7 @@ class GrainPluginCore final : public wrapper::PluginCore {
 
   void run_ui_work() override { editor_->run_posted_work(); }
 
-  void host_load_begins() override { editor_->host_load_begins(); }
+  void host_load(const std::function<void()>& apply) override { editor_->host_load(apply); }
 
   void initialize(std::uint32_t channel_count, float sample_rate) override {
     activation_channels_ = channel_count;

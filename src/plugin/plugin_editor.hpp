@@ -3,6 +3,7 @@
 // handles the editor needs; until the editor is built it opens no window and
 // the plug-in offers no GUI to hosts.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "framework/editor_window_state.hpp"
@@ -46,11 +47,16 @@ class PluginEditor {
   void run_posted_work() {
     if (auto* v = made_view_.load(std::memory_order_acquire)) v->run_posted_work();
   }
-  // A state the host loads itself supersedes the window's queued changes
-  // (there are none before a window was ever made). The host's main thread,
-  // or another of its threads while the UI thread may be making the window.
-  void host_load_begins() {
-    if (auto* v = made_view_.load(std::memory_order_acquire)) v->host_load_begins();
+  // A state the host loads itself, which `apply` restores, supersedes the
+  // window's queued changes (there are none before a window was ever made).
+  // The host's main thread, or another of its threads while the UI thread
+  // may be making the window.
+  void host_load(const std::function<void()>& apply) {
+    if (auto* v = made_view_.load(std::memory_order_acquire)) {
+      v->host_load(apply);
+    } else {
+      apply();
+    }
   }
 
  private:

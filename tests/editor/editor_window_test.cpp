@@ -293,7 +293,7 @@ TEST(EditorFrame, AHostLoadFromInsideAnInitPatchGestureStopsItThere) {
   int loads = 0;
   d.host->on_begin = [&] {
     d.editor.run_posted_work();  // a read of the host's catching up first: nothing waits
-    d.editor.host_load_begins();
+    d.editor.host_load([] {});
     ++loads;
   };
   init_patch(d, [&] { d.frame(); });
@@ -336,9 +336,10 @@ TEST(EditorFrame, AHostLoadOnAnotherThreadNeverWaitsForTheUiThreadsGesture) {
     }
     model_locked.set_value();
     in_gesture.get_future().wait();
-    d.editor.host_load_begins();
-    d.params->gain.set_normalized_value(0.3f);  // the project's value
-    d.params->curpre->replace("/p/Project.mvp");
+    d.editor.host_load([&] {
+      d.params->gain.set_normalized_value(0.3f);  // the project's value
+      d.params->curpre->replace("/p/Project.mvp");
+    });
     {
       const std::lock_guard lock(model_mutex);
       model_held = false;
@@ -353,6 +354,46 @@ TEST(EditorFrame, AHostLoadOnAnotherThreadNeverWaitsForTheUiThreadsGesture) {
   EXPECT_EQ(d.params->gain.normalized_value(), 0.3f);
   EXPECT_EQ(d.params->curpre->read(), "/p/Project.mvp");
   EXPECT_EQ(d.host->modified(), 1) << "the pool's change only";
+}
+
+// A host's load that begins on another thread while Init Patch's first
+// value is on its way to the host, and has not applied when it arrives: the
+// gesture ends, and once the load has applied, a gesture of its own tells
+// the host the loaded value. Init Patch stops there.
+TEST(EditorFrame, AHostLoadStillUnderWayWhenAValueCrossedItIsFollowedByTheLoadedValue) {
+  Counters c;
+  EditorDriver d(services(c));
+  set_up_a_patch(d);
+  const float project_on = 1.0f - d.params->on.default_normalized_value();
+  std::promise<void> load_applying, release_load;
+  std::shared_future<void> released = release_load.get_future().share();
+  std::future<void> host_load;
+  d.host->on_set = [&] {
+    host_load = std::async(std::launch::async, [&] {
+      d.editor.host_load([&] {
+        load_applying.set_value();
+        released.wait();
+        d.params->on.set_normalized_value(project_on);
+        d.params->gain.set_normalized_value(0.3f);
+      });
+    });
+    load_applying.get_future().wait();
+  };
+  init_patch(d, [&] { d.frame(); });
+  const std::string sent = d.host->calls().at(3);
+  EXPECT_EQ(sent.rfind("set on ", 0), 0u) << sent;
+  d.frame();
+  EXPECT_EQ(d.host->calls(), (Calls{"get_state", "set_state", "begin on", sent, "end on"}))
+      << "nothing told while the load is under way";
+  release_load.set_value();
+  host_load.get();
+  d.frame();
+  d.frame();
+  EXPECT_EQ(d.host->calls(),
+            (Calls{"get_state", "set_state", "begin on", sent, "end on", "begin on", "tell on", "end on"}));
+  EXPECT_EQ(d.params->on.normalized_value(), project_on);
+  EXPECT_EQ(d.params->gain.normalized_value(), 0.3f);
+  EXPECT_EQ(d.params->curpre->read(), "/p/Pad.mvp");
 }
 
 // Reopened with the handle it had, the editor leaves the host-state slot

@@ -38,6 +38,11 @@ class FakeHost : public HostStateHandle {
   void set_parameter_normalized(std::string_view id, float value) override {
     expect_gesture_thread("HostStateHandle::set_parameter_normalized");
     record(fmt::format("set {} {}", id, value));
+    if (on_set) std::exchange(on_set, nullptr)();
+  }
+  void tell_parameter_value(std::string_view id) override {
+    expect_gesture_thread("HostStateHandle::tell_parameter_value");
+    record(fmt::format("tell {}", id));
   }
   void end_parameter_gesture(std::string_view id) override {
     expect_gesture_thread("HostStateHandle::end_parameter_gesture");
@@ -80,6 +85,7 @@ class FakeHost : public HostStateHandle {
   }
   std::function<void()> on_modified;  // runs inside state_modified
   std::function<void()> on_begin;     // runs once, inside the next gesture's begin
+  std::function<void()> on_set;       // runs once, inside the next value's set
 
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);

@@ -3,20 +3,33 @@
 #include "ui/editor/preset_handlers.hpp"
 #include "ui/file_pool/pool_apply.hpp"
 #include "ui/settings/settings_window.hpp"
+#include "preset/metadata.hpp"
 
 #include "support/dialog_capture.hpp"
 #include "support/log_capture.hpp"
+#include "support/temp_folder.hpp"
 #include "ui/editor_thread.hpp"
 #include "ui/fake_host.hpp"
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
 #include <utility>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
 
 namespace morvane::ui {
 namespace {
@@ -186,7 +199,7 @@ TEST_F(QueuedStateChanges, AHostLoadDropsWhatWasQueuedBeforeItAfterTheChangeUnde
 // Init Patch under way when the host loads: still emptying the pool (its
 // post comes after the load began) or waiting for the editor's thread. It
 // ends without a gesture and the load does not wait for the editor's thread
-// (which is the loading thread itself).
+// (which may be the loading thread itself).
 TEST_F(QueuedStateChanges, InitPatchUnderWayEndsWithoutGesturesWhenTheHostLoads) {
   struct Case {
     const char* what;
@@ -207,9 +220,18 @@ TEST_F(QueuedStateChanges, InitPatchUnderWayEndsWithoutGesturesWhenTheHostLoads)
     auto host_load = std::async(std::launch::async, [&] {
       context.loads->supersede([&] { context.editor->drop_waiting(); });
     });
-    if (!k.posted_before_the_load) host->release();
+    if (!k.posted_before_the_load) {
+      // The load has begun before the pool's change returns.
+      const auto give_up = std::chrono::steady_clock::now() + 60s;
+      while (context.loads->host_loads() == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
+      host->release();
+    }
     ASSERT_EQ(host_load.wait_for(60s), std::future_status::ready) << k.what;
-    EXPECT_EQ(init.wait_for(0ms), std::future_status::ready) << k.what;
+    // Emptying the pool, it is waited for; waiting for the editor's thread,
+    // it is not, and ends by itself, its work dropped, with no turn of that
+    // thread.
+    EXPECT_EQ(init.wait_for(k.posted_before_the_load ? 60s : 0ms), std::future_status::ready) << k.what;
     context.editor->run_pending([&](std::string_view id, float) { ADD_FAILURE() << "gesture on " << id; });
     EXPECT_EQ(host->calls(), (std::vector<std::string>{"get_state", "set_state"})) << k.what;
     EXPECT_EQ(context.current->read(), "/p/Pad.mvp") << k.what;
@@ -217,6 +239,121 @@ TEST_F(QueuedStateChanges, InitPatchUnderWayEndsWithoutGesturesWhenTheHostLoads)
     ASSERT_EQ(records.size(), 1u) << k.what;
     EXPECT_NE(records[0].message.find("Init patch dropped"), std::string::npos) << records[0].message;
   }
+}
+
+// A host that records the states it is given and its own load, in order.
+// `on_set_state` runs inside set_state, before the state is taken.
+class OrderHost : public testing::FakeHost {
+ public:
+  void set_state(HostState state) override {
+    const float amp = std::get<float>(state.params.at("amp"));
+    if (on_set_state) on_set_state(amp);
+    FakeHost::set_state(std::move(state));
+    event("set_state amp " + std::to_string(amp));
+  }
+  void event(std::string what) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(what));
+  }
+  std::vector<std::string> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  std::function<void(float amp)> on_set_state;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> events_;
+};
+
+// Keeps the calling thread (and the threads it starts) on one processor
+// while it lives, where the system lets a test choose.
+class OneProcessor {
+ public:
+#ifdef __linux__
+  OneProcessor() {
+    pinned_ = sched_getaffinity(0, sizeof(before_), &before_) == 0;
+    if (!pinned_) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &before_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
+  }
+  ~OneProcessor() {
+    if (pinned_) sched_setaffinity(0, sizeof(before_), &before_);
+  }
+
+ private:
+  cpu_set_t before_;
+  bool pinned_ = false;
+#endif
+};
+
+// A preset load queued behind Init Patch, and the host loading its project
+// on another thread as Init Patch's gestures end on the UI thread, or as
+// the preset's state reaches the host (the preset load then waits until the
+// host's load has begun): the preset either lands before the project or
+// never; the project stands. On one processor, so that the threads
+// interleave every way.
+TEST_F(QueuedStateChanges, APresetLoadUnderWayWhenTheHostLoadsOnAnotherThreadComesBeforeTheProject) {
+  constexpr int kRounds = 40;
+  const OneProcessor pinned;
+  testing::TempFolder folder;
+  const auto warm = folder.path() / "Warm.mvp";
+  HostState preset = testing::framework_like_state();
+  preset.params["amp"] = 0.7f;
+  ASSERT_TRUE(preset::write_preset_file(warm, preset, {}));
+  for (const bool as_the_preset_arrives : {false, true}) {
+    int overwritten = 0, preset_before = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      auto host = std::make_shared<OrderHost>();
+      const PresetContext context{new_host_state_slot(), std::make_shared<PersistedField>("/p/Pad.mvp")};
+      ASSERT_TRUE(set_host_state_handle(*context.slot, host));
+      std::future<void> host_load;
+      const auto load_project = [&] {
+        host_load = std::async(std::launch::async, [&] {
+          context.loads->host_load([&] { context.editor->drop_waiting(); }, [&] { host->event("project"); });
+        });
+      };
+      if (as_the_preset_arrives) {
+        host->on_set_state = [&](float amp) {
+          if (amp != 0.7f) return;
+          load_project();
+          const auto give_up = std::chrono::steady_clock::now() + 10s;
+          while (context.loads->host_loads() == 0 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::yield();
+        };
+      }
+      auto params = new_grain_params();
+      auto init = spawn_init_patch(context, params);
+      auto load = spawn_load_preset(context, warm);
+      ASSERT_TRUE(context.editor->wait_for_work(60s));
+      {
+        GestureTracker setter;
+        setter.set_host(host);
+        const platform::ThreadRoleScope editor(platform::ThreadRole::Editor);
+        context.editor->run_pending([&](std::string_view id, float normalized) { setter.change(id, normalized); });
+      }
+      if (!as_the_preset_arrives) load_project();
+      ASSERT_EQ(load.wait_for(60s), std::future_status::ready) << round;
+      ASSERT_EQ(init.wait_for(60s), std::future_status::ready) << round;
+      ASSERT_TRUE(host_load.valid()) << round;
+      ASSERT_EQ(host_load.wait_for(60s), std::future_status::ready) << round;
+      const auto events = host->events();
+      if (events.back() != "project") ++overwritten;
+      if (std::find(events.begin(), events.end(), "set_state amp 0.700000") != events.end()) ++preset_before;
+    }
+    std::printf("%s: %d rounds, the preset came before the project in %d, after it in %d\n",
+                as_the_preset_arrives ? "as the preset arrives" : "as Init Patch's gestures end", kRounds,
+                preset_before, overwritten);
+    EXPECT_EQ(overwritten, 0) << as_the_preset_arrives;
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST(EditorInbox, RunsInOrderAndTellsWhatNeverRan) {

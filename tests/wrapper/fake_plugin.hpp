@@ -88,6 +88,7 @@ class FakeCore final : public PluginCore {
   }
   ~FakeCore() override {
     if (last() == this) last() = nullptr;
+    if (on_destroyed) on_destroyed();
   }
   // The core most recently made (the one the latest instance drives).
   static FakeCore*& last() {
@@ -142,9 +143,10 @@ class FakeCore final : public PluginCore {
     ++ui_work_runs;
     if (ui_work) std::exchange(ui_work, nullptr)();
   }
-  void host_load_begins() override {
+  void host_load(const std::function<void()>& apply) override {
     maybe_throw();
     ++host_loads_begun;
+    apply();
   }
   void initialize(std::uint32_t, float) override { maybe_throw(); }
   void reset() override { maybe_throw(); }
@@ -161,11 +163,13 @@ class FakeCore final : public PluginCore {
   int ui_ticks = 0;  // the UI thread's turns the wrapper gave the core
   int ui_work_runs = 0;  // run_ui_work calls
   std::vector<int> ui_work_at_restore;  // ui_work_runs as each restore began
-  int host_loads_begun = 0;  // host_load_begins calls
+  int host_loads_begun = 0;  // host_load calls
   std::vector<int> host_loads_at_restore;  // host_loads_begun as each restore began
   // Work left for the UI thread (as Init Patch's gestures): the next
   // run_ui_work runs it once.
   std::function<void()> ui_work;
+  // Run as the core goes, with the instance that owns it.
+  std::function<void()> on_destroyed;
   FakeView view;
 
  private:

@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "framework/wrapper/vst3_wrapper.hpp"
 #include "plugin/grain_plugin_core.hpp"
 #include "plugin/plugin_identity.hpp"
 #include "ui/runtime/plugin_editor_view.hpp"
-#include "wrapper/recording_host.hpp"
+#include "wrapper/module_vst3.hpp"
 
 namespace morvane::wrapper::testing {
 namespace {
@@ -28,49 +26,8 @@ const PluginDefinition& module_like_definition() {
   return definition;
 }
 
-// A growing VST3 stream, for getState.
-class WrittenStream final : public IBStream {
- public:
-  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
-  std::uint32_t addRef() override { return 1; }
-  std::uint32_t release() override { return 1; }
-  tresult read(void*, std::int32_t, std::int32_t*) override { return kResultFalse; }
-  tresult write(void* buffer, std::int32_t n, std::int32_t* wrote) override {
-    bytes.append(static_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    if (wrote) *wrote = n;
-    return kResultOk;
-  }
-  tresult seek(std::int64_t, std::int32_t, std::int64_t*) override { return kResultFalse; }
-  tresult tell(std::int64_t*) override { return kResultFalse; }
-  std::string bytes;
-};
-
-struct ModuleVst3 {
-  ModuleVst3() {
-    factory = vst3_new_factory(module_like_definition());
-    void* obj = nullptr;
-    factory->createInstance(module_like_definition().identity.vst3_class_id, iid::IComponent.bytes, &obj);
-    component = static_cast<IComponent*>(obj);
-    component->queryInterface(iid::IEditController.bytes, reinterpret_cast<void**>(&controller));
-  }
-  ~ModuleVst3() {
-    controller->release();
-    component->terminate();
-    component->release();
-    factory->release();
-  }
-  std::string state() {
-    WrittenStream out;
-    EXPECT_EQ(component->getState(&out), kResultOk);
-    return out.bytes;
-  }
-  IPluginFactory* factory = nullptr;
-  IComponent* component = nullptr;
-  IEditController* controller = nullptr;
-};
-
 TEST(OffThreadLoad, Vst3LoadsOnAHostThreadWhileTheUiThreadMakesTheViewAndGivesTheControllerItsState) {
-  ModuleVst3 v;
+  ModuleVst3 v(module_like_definition());
   ASSERT_NE(v.controller, nullptr);
   ASSERT_EQ(v.component->initialize(nullptr), kResultOk);
   RecordingHandler handler(true);

@@ -4,6 +4,7 @@
 // handler), a stream over given bytes, and the editor's state change made on
 // a worker.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -127,6 +128,36 @@ class RecordingHandler final : public IComponentHandler, public IComponentHandle
   bool offers_dirty_;
 };
 
+// A handler counting the references held on it; a call that comes while
+// none is held reached a handler the plug-in had let go.
+class CountedHandler final : public IComponentHandler {
+ public:
+  tresult queryInterface(const TUID, void** obj) override {
+    enter();
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  std::uint32_t addRef() override { return static_cast<std::uint32_t>(++refs); }
+  std::uint32_t release() override { return static_cast<std::uint32_t>(--refs); }
+  tresult beginEdit(ParamID) override { return enter(), kResultOk; }
+  tresult performEdit(ParamID, ParamValue) override { return enter(), kResultOk; }
+  tresult endEdit(ParamID) override { return enter(), kResultOk; }
+  tresult restartComponent(std::int32_t) override {
+    enter();
+    std::this_thread::yield();  // a while inside, for the other thread to let go
+    return kResultOk;
+  }
+  std::atomic<int> refs{0};
+  std::atomic<int> calls{0};
+  std::atomic<int> calls_let_go{0};
+
+ private:
+  void enter() {
+    ++calls;
+    if (refs <= 0) ++calls_let_go;
+  }
+};
+
 // A VST3 stream over given bytes.
 class BytesStream final : public IBStream {
  public:
@@ -148,6 +179,23 @@ class BytesStream final : public IBStream {
  private:
   std::string bytes_;
   std::size_t at_ = 0;
+};
+
+// A growing VST3 stream, for getState.
+class WrittenStream final : public IBStream {
+ public:
+  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult read(void*, std::int32_t, std::int32_t*) override { return kResultFalse; }
+  tresult write(void* buffer, std::int32_t n, std::int32_t* wrote) override {
+    bytes.append(static_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    if (wrote) *wrote = n;
+    return kResultOk;
+  }
+  tresult seek(std::int64_t, std::int32_t, std::int64_t*) override { return kResultFalse; }
+  tresult tell(std::int64_t*) override { return kResultFalse; }
+  std::string bytes;
 };
 
 // Init Patch's gestures waiting for the UI thread; `ran_on` is set where

@@ -397,11 +397,12 @@ bool state_load(const clap_plugin_t* p, const clap_istream_t* stream) {
     }
     // The host's state stands: what the editor queued before it is
     // dropped (Init Patch waiting for its main-thread callback included).
-    s.runner->core().host_load_begins();
-    // Edits not yet sent carry values the load replaces: none goes out while
-    // it decodes, nor after it.
-    s.edits.drop_values();
-    s.runner->load_state(*state);
+    s.runner->core().host_load([&] {
+      // Edits not yet sent carry values the load replaces: none goes out
+      // while it decodes, nor after it.
+      s.edits.drop_values();
+      s.runner->load_state(*state);
+    });
     // The loaded values can be read from now on, even when the engine waits
     // for the end of the next block; state.load runs on the main thread.
     // The host's own load covers what the editor marked and leaves the

@@ -53,11 +53,11 @@ class EditorView {
   // UI thread, whether the window is open, hidden or closed: runs the work
   // the editor's other threads handed to this thread (the plug-in's UI tick).
   virtual void run_posted_work() {}
-  // Right before a state the host loads itself is restored (on its UI
+  // A state the host loads itself, which `apply` restores (on its UI
   // thread, or another of its threads), whether the window is open or not:
   // the state changes the editor queued before it are dropped; one under
-  // way finishes first.
-  virtual void host_load_begins() {}
+  // way finishes first, unless it waits for the UI thread.
+  virtual void host_load(const std::function<void()>& apply) { apply(); }
 
   // VST3 onKeyDown / onKeyUp: whether the editor takes this key. `character`
   // is the UTF-16 unit the host reports (0 for none), `virtual_key` the

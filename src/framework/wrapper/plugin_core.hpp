@@ -4,6 +4,7 @@
 // keep the threading rules (one lock around initialize / reset / process,
 // flush-to-zero, restores queued while the host processes).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -118,15 +119,15 @@ class PluginCore {
   // host's that may answer with edits (never inside the host's own set or
   // load).
   virtual void run_ui_work() {}
-  // Right before a state the host loads itself is applied (CLAP state load,
-  // VST3 setState and setComponentState), once its bytes were read: the
-  // state changes the plug-in's own threads queued before it are dropped,
-  // work waiting for the UI thread included, so that the host's state
-  // stands. A change already under way finishes first, unless it needs the
-  // UI thread (it then stops at its next step): the host's thread never
-  // waits for its UI thread. Nothing is told to the host from here. The
-  // host's main thread, or (VST3) another thread of the host's.
-  virtual void host_load_begins() {}
+  // A state the host loads itself (CLAP state load, VST3 setState and
+  // setComponentState), once its bytes were read; `apply` restores it. First
+  // the state changes the plug-in's own threads queued before it are
+  // dropped, work waiting for the UI thread included, so that the host's
+  // state stands. A change already under way finishes first, unless it
+  // waits for the UI thread (it then stops at its next step): the host's
+  // thread never waits for its UI thread. Nothing is told to the host from
+  // here. The host's main thread, or (VST3) another thread of the host's.
+  virtual void host_load(const std::function<void()>& apply) { apply(); }
 
   // Under the plug-in lock.
   virtual void initialize(std::uint32_t channel_count, float sample_rate) = 0;

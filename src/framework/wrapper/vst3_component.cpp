@@ -362,10 +362,10 @@ tresult Vst3Component::setState_impl(IBStream* state) {
 tresult Vst3Component::load_from_host(IBStream* stream, bool for_controller) {
   std::vector<std::uint8_t> bytes;
   if (!read_all(stream, bytes)) return kResultFalse;
-  if (for_controller) {
-    std::lock_guard lock(restored_mutex_);
-    if (bytes == last_restored_) return kResultOk;
-  }
+  // Held for the whole load: two loads on two threads leave the bytes of the
+  // one restored last.
+  std::lock_guard restored(restored_mutex_);
+  if (for_controller && bytes == last_restored_) return kResultOk;
   // Bytes that cannot be read change nothing: the editor's queued work and
   // every value stay as they were.
   std::string error;
@@ -376,12 +376,8 @@ tresult Vst3Component::load_from_host(IBStream* stream, bool for_controller) {
   }
   // The host's state stands: what the editor queued before it is dropped
   // (Init Patch waiting for the UI thread included).
-  runner_.core().host_load_begins();
-  runner_.load_state(*read);
-  {
-    std::lock_guard lock(restored_mutex_);
-    last_restored_ = std::move(bytes);
-  }
+  runner_.core().host_load([&] { runner_.load_state(*read); });
+  last_restored_ = std::move(bytes);
   // The loaded values are readable from now on (the engine may wait for the
   // end of the next block); what the editor marked before is covered.
   notifier_.host_loaded(on_ui_thread(), !for_controller);

@@ -20,13 +20,30 @@ void WrapperHostStateHandle::begin_parameter_gesture(std::string_view param_id) 
 }
 
 void WrapperHostStateHandle::set_parameter_normalized(std::string_view param_id, float normalized) {
+  set_parameter_normalized_if(param_id, normalized, [](const std::function<void()>& write) {
+    write();
+    return true;
+  });
+}
+
+bool WrapperHostStateHandle::set_parameter_normalized_if(std::string_view param_id, float normalized,
+                                                         const GuardedWrite& guard) {
   MV_EXPECT_THREAD(MainThread, "HostStateHandle::set_parameter_normalized");
   const InstanceGate::Pass pass(*gate_);
-  if (!pass) return;
+  if (!pass) return false;
   auto index = index_of(param_id);
-  if (!index) return;
-  runner_.set_param_now(*index, normalized);
+  if (!index) return false;
+  if (!guard([&] { runner_.set_param_now(*index, normalized); })) return false;
   notifier_.perform_edit(*index, runner_.ids().host_id(*index), runner_.core().normalized(*index));
+  return true;
+}
+
+void WrapperHostStateHandle::tell_parameter_value(std::string_view param_id) {
+  MV_EXPECT_THREAD(MainThread, "HostStateHandle::tell_parameter_value");
+  const InstanceGate::Pass pass(*gate_);
+  if (!pass) return;
+  if (auto index = index_of(param_id))
+    notifier_.perform_edit(*index, runner_.ids().host_id(*index), runner_.core().normalized(*index));
 }
 
 void WrapperHostStateHandle::poll_ui_notifications() {

@@ -63,6 +63,8 @@ class WrapperHostStateHandle final : public HostStateHandle {
   // Main thread (the editor's frames).
   void begin_parameter_gesture(std::string_view param_id) override;
   void set_parameter_normalized(std::string_view param_id, float normalized) override;
+  bool set_parameter_normalized_if(std::string_view param_id, float normalized, const GuardedWrite& guard) override;
+  void tell_parameter_value(std::string_view param_id) override;
   void end_parameter_gesture(std::string_view param_id) override;
   void poll_ui_notifications() override;
   // Any thread but the audio thread (the editor's file operations run on

@@ -33,15 +33,7 @@ void EditorInbox::run_pending(const ParameterChange& change) {
       if (items_.empty()) return;
       next = std::move(items_.front());
       items_.pop_front();
-      ++running_;  // taken and marked at once: a drop either finds it waiting or running
     }
-    struct Ended {
-      EditorInbox& inbox;
-      ~Ended() {
-        std::lock_guard lock(inbox.mutex_);
-        --inbox.running_;
-      }
-    } ended{*this};
     // Outside the lock: the work calls the host.
     try {
       next.work(change);
@@ -51,11 +43,6 @@ void EditorInbox::run_pending(const ParameterChange& change) {
     }
     next.ran->set_value(true);
   }
-}
-
-bool EditorInbox::running() const {
-  std::lock_guard lock(mutex_);
-  return running_ > 0;
 }
 
 void EditorInbox::close() {

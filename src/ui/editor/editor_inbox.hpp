@@ -44,9 +44,6 @@ class EditorInbox {
   // was posted after that load, and what comes later, still runs.
   void drop_waiting();
 
-  // Any thread: whether the editor's thread is running posted work now.
-  bool running() const;
-
   // Tests only (the editor never waits): until work waits or `timeout` ends.
   bool wait_for_work(std::chrono::milliseconds timeout);
 
@@ -61,7 +58,6 @@ class EditorInbox {
   std::deque<Item> items_;
   std::function<void()> waker_;
   bool closed_ = false;
-  int running_ = 0;  // items taken and not yet ended (nested: a host's callback)
 };
 
 using EditorInboxHandle = std::shared_ptr<EditorInbox>;

@@ -120,25 +120,53 @@ void EditorWindow::window_closed() {
 }
 
 void EditorWindow::run_posted_work() {
-  state_.inbox->run_pending([this](std::string_view id, float normalized) {
+  tell_crossed_values();
+  PresetLoadQueue& changes = *state_.state_changes;
+  state_.inbox->run_pending([&](std::string_view id, float normalized) {
     setter_.begin(id);
-    // A state the host loaded meanwhile (from inside the begin, or on
-    // another of its threads while the begin waited): the value is the
-    // superseded change's, and only the end follows.
-    if (!state_.state_changes->superseded()) setter_.set(id, normalized);
+    // A state the host began to load before the value is written (from
+    // inside the begin, or on another of its threads) stands: only the end
+    // follows. One that begins later restores its own value over ours.
+    const bool sent = setter_.set_if(id, normalized, [&](const std::function<void()>& write) {
+      return changes.run_unless_superseded(write);
+    });
+    // One that began while the value was on its way (the host's edit
+    // handler may wait for the lock its load holds): the host may take our
+    // value after the load, so it hears the loaded one after it.
+    if (sent && changes.superseded()) tell_loaded_value(id);
     setter_.end(id);
   });
 }
 
-void EditorWindow::host_load_begins() {
+void EditorWindow::tell_loaded_value(std::string_view id) {
+  const PresetLoadQueue& changes = *state_.state_changes;
+  // Not restored yet: a gesture of its own tells it once the load applied.
+  if (changes.host_load_in_progress()) {
+    crossed_.emplace(id);
+    return;
+  }
+  const std::uint64_t loads = changes.host_loads();
+  setter_.tell(id);
+  if (changes.host_loads() != loads) crossed_.emplace(id);  // crossed by the next load
+}
+
+void EditorWindow::tell_crossed_values() {
+  if (crossed_.empty() || state_.state_changes->host_load_in_progress()) return;
+  for (const std::string& id : std::exchange(crossed_, {})) {
+    setter_.begin(id);
+    tell_loaded_value(id);
+    setter_.end(id);
+  }
+}
+
+void EditorWindow::host_load(const std::function<void()>& apply) {
   // Init Patch waiting for the UI thread's gestures is dropped before the
-  // wait for the change under way, which may be that very Init Patch. While
-  // its gestures run, the load never waits for it: this thread may be
-  // inside one of them (the host loads from inside a gesture), or the host
-  // may hold the UI thread up while it loads on another thread. It stops at
-  // its next gesture, finding itself superseded.
-  state_.state_changes->supersede([this] { state_.inbox->drop_waiting(); },
-                                  [this] { return !state_.inbox->running(); });
+  // wait for the change under way. While its gestures wait or run, the load
+  // never waits for it: this thread may be inside one of them (the host
+  // loads from inside a gesture), or the host may hold the UI thread up
+  // while it loads on another thread. It stops at its next gesture, finding
+  // itself superseded.
+  state_.state_changes->host_load([this] { state_.inbox->drop_waiting(); }, apply);
 }
 
 void EditorWindow::apply_max_voices_override() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,7 @@ class EditorWindow final : public EditorContent {
   void window_hidden() override;
   void window_closed() override;
   void run_posted_work() override;
-  void host_load_begins() override;
+  void host_load(const std::function<void()>& apply) override;
 
   EditorState& state() { return state_; }
   const EditorHandles& handles() const { return handles_; }
@@ -54,6 +55,11 @@ class EditorWindow final : public EditorContent {
   void update_editor(DrawingContext& context, Frame& frame, WindowControls& window);
   void draw_main_panel(Ui& ui, DrawingContext& context);
   void apply_max_voices_override();
+  // Inside the parameter's gesture, after a host's load crossed the value
+  // we sent: the host hears the loaded value, now or in a gesture of its
+  // own once the load has applied.
+  void tell_loaded_value(std::string_view id);
+  void tell_crossed_values();
 
   EditorHandles handles_;
   EditorServices services_;
@@ -62,6 +68,7 @@ class EditorWindow final : public EditorContent {
   std::unique_ptr<ToolkitState> toolkit_;
   std::uint64_t toolkit_generation_ = 0;
   bool missing_fonts_logged_ = false;
+  std::set<std::string> crossed_;  // parameters whose loaded value the host is still to hear
 };
 
 // The editor's content for one plug-in instance: reads the morph exclusions

@@ -79,29 +79,76 @@ std::shared_future<void> PresetLoadQueue::submit(const CurrentPresetSlot& curren
   return finished;
 }
 
-void PresetLoadQueue::supersede(const std::function<void()>& drop_ui_work, const std::function<bool()>& may_wait) {
+void PresetLoadQueue::host_load(const std::function<void()>& drop_ui_work, const std::function<void()>& apply) {
   std::deque<Pending> dropped;
   std::uint64_t under_way = 0;
+  bool under_way_awaits_editor = false;
   {
     std::lock_guard lock(mutex_);
     ++generation_;
+    ++host_loads_in_progress_;
     dropped.swap(jobs_);
     under_way = jobs_started_;
+    under_way_awaits_editor = awaiting_editor_;
   }
+  struct Applied {
+    PresetLoadQueue& queue;
+    ~Applied() {
+      std::lock_guard lock(queue.mutex_);
+      --queue.host_loads_in_progress_;
+    }
+  } applied{*this};
   for (Pending& p : dropped) {
     MV_LOG_INFO(kLog, "Dropped the queued {}: the host loaded a state of its own", p.what);
     p.done->set_value();
   }
   dropped.clear();  // a job's own promise breaks now: its waiter learns it never ran
   if (drop_ui_work) drop_ui_work();
-  if (may_wait && !may_wait()) return;
-  std::unique_lock lock(mutex_);
-  job_ended_.wait(lock, [&] { return jobs_ended_ >= under_way; });
+  if (!under_way_awaits_editor) {
+    std::unique_lock lock(mutex_);
+    job_ended_.wait(lock, [&] { return jobs_ended_ >= under_way; });
+  }
+  if (apply) apply();
 }
 
 bool PresetLoadQueue::superseded() const {
   std::lock_guard lock(mutex_);
   return running_generation_ != generation_;
+}
+
+bool PresetLoadQueue::run_unless_superseded(const std::function<void()>& write) {
+  std::lock_guard lock(mutex_);
+  if (running_generation_ != generation_) return false;
+  write();
+  return true;
+}
+
+bool PresetLoadQueue::host_load_in_progress() const {
+  std::lock_guard lock(mutex_);
+  return host_loads_in_progress_ > 0;
+}
+
+std::uint64_t PresetLoadQueue::host_loads() const {
+  std::lock_guard lock(mutex_);
+  return generation_;
+}
+
+bool PresetLoadQueue::run_on_editor(EditorInbox& editor, EditorInbox::Work work) {
+  {
+    // Checked with the mark: a load that came first is waiting for this job,
+    // which then must not wait for the UI thread.
+    std::lock_guard lock(mutex_);
+    if (running_generation_ != generation_) return false;
+    awaiting_editor_ = true;
+  }
+  struct Returned {
+    PresetLoadQueue& queue;
+    ~Returned() {
+      std::lock_guard lock(queue.mutex_);
+      queue.awaiting_editor_ = false;
+    }
+  } returned{*this};
+  return editor.post(std::move(work), [this] { return !superseded(); }).get();
 }
 
 void PresetLoadQueue::drain() {
@@ -215,12 +262,11 @@ std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainPar
         // A state the host loads itself before they run drops them: the
         // host's values stand, and no gesture contradicts them.
         const auto superseded = [loads = context.loads.get()] { return loads->superseded(); };
-        auto reset = context.editor->post(
-            [context, params, superseded](const ParameterChange& change) {
+        const bool reset = context.loads->run_on_editor(
+            *context.editor, [context, params, superseded](const ParameterChange& change) {
               reset_to_init_patch(context.current, *params, change, superseded);
-            },
-            [superseded] { return !superseded(); });
-        if (!reset.get() || superseded()) {
+            });
+        if (!reset || superseded()) {
           if (superseded()) {
             MV_LOG_INFO(kLog, "Init patch dropped: the host loaded a state of its own");
           } else {

@@ -9,7 +9,7 @@
 // a time, in the order given, on the context's load queue; an arrow step is
 // computed when its turn comes, from the preset the step before it aimed at,
 // so two quick clicks move two presets on. A state the host loads itself
-// drops every change still queued before it (PresetLoadQueue::supersede).
+// drops every change still queued before it (PresetLoadQueue::host_load).
 #include "plugin/grain_params.hpp"
 #include "ui/editor/background_task.hpp"
 #include "ui/editor/editor_inbox.hpp"
@@ -40,18 +40,33 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   std::shared_future<void> submit(const CurrentPresetSlot& current, Job job, const char* what,
                                   const char* failure_title = "Load Preset Failed");
 
-  // As a state the host loads itself begins (on the host's thread): it comes
-  // before every job still waiting, which is dropped with a log line; from
-  // here on the job under way learns it was superseded (`superseded`).
+  // A state the host loads itself (on the host's thread): it comes before
+  // every job still waiting, which is dropped with a log line; from here on
+  // the job under way learns it was superseded (`superseded`).
   // `drop_ui_work` runs next: it frees a job that waits for the UI thread.
-  // Then, when `may_wait` answers true, the job under way finishes first (as
-  // the host's load would wait for its decode); a caller answers false
-  // where that job needs the caller's own thread, or the UI thread the host
-  // may be holding up: the job then stops at its next step.
-  void supersede(const std::function<void()>& drop_ui_work, const std::function<bool()>& may_wait = {});
+  // Then the job under way finishes first (as the host's load would wait
+  // for its decode), unless it waits for the UI thread (`run_on_editor`):
+  // that thread may be the loading one, or held up by the host while it
+  // loads, so the job stops at its next step instead. Then `apply` restores
+  // the host's state.
+  void host_load(const std::function<void()>& drop_ui_work, const std::function<void()>& apply);
+  // A host's load with nothing to restore.
+  void supersede(const std::function<void()>& drop_ui_work) { host_load(drop_ui_work, {}); }
   // Inside a job: whether a state the host loaded itself has come since it
   // was submitted.
   bool superseded() const;
+  // Inside a job: runs `write` (the plug-in's own value, no host call) only
+  // while the job is not superseded, checked together with it: a host's
+  // load that begins later restores its own values over it. True when it ran.
+  bool run_unless_superseded(const std::function<void()>& write);
+  // Whether a host's load has begun and not yet applied its state.
+  bool host_load_in_progress() const;
+  // The host's own loads begun so far.
+  std::uint64_t host_loads() const;
+  // Inside a job: hands `work` to the editor's thread and waits for it.
+  // Meanwhile a host's load never waits for this job. False when the work
+  // never ran (the job was superseded, the editor went, the work threw).
+  bool run_on_editor(EditorInbox& editor, EditorInbox::Work work);
 
  private:
   struct Pending {
@@ -71,6 +86,8 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   std::uint64_t running_generation_ = 0;  // the job under way's, at its submission
   std::uint64_t jobs_started_ = 0;
   std::uint64_t jobs_ended_ = 0;
+  bool awaiting_editor_ = false;  // the job under way waits for the UI thread
+  int host_loads_in_progress_ = 0;
   // Touched by the running worker only.
   std::optional<std::filesystem::path> latest_target_;
   std::string current_after_last_job_;

@@ -1,6 +1,8 @@
 #include "ui/runtime/editor_window_view.hpp"
 
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -148,10 +150,25 @@ class EditorWindowView final : public wrapper::EditorView, public WindowControls
     contained("Work handed to the editor's thread failed", [&] { parts_.content->run_posted_work(); });
   }
 
-  void host_load_begins() override {
+  void host_load(const std::function<void()>& apply) override {
     // The UI thread, or a host's other thread that loads there.
-    MV_EXPECT_THREAD(NotAudioThread, "EditorView::host_load_begins");
-    contained("Dropping the editor's queued changes failed", [&] { parts_.content->host_load_begins(); });
+    MV_EXPECT_THREAD(NotAudioThread, "EditorView::host_load");
+    // The host's state loads whatever the editor's part does; a failure of
+    // the restore itself goes back to the wrapper.
+    bool applied = false;
+    std::exception_ptr failed;
+    contained("Dropping the editor's queued changes failed", [&] {
+      parts_.content->host_load([&] {
+        applied = true;
+        try {
+          apply();
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
+    });
+    if (!applied) apply();
+    if (failed) std::rethrow_exception(failed);
   }
 
   // Nothing is typed into a window that cannot be seen. While the window

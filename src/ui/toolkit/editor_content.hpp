@@ -2,6 +2,7 @@
 // The meeting point of the window runtime (window, input, frames, GPU) and
 // the editor's content (panels, widgets, gestures). The runtime owns the
 // toolkit context and runs each frame; the content draws into it.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,10 +56,11 @@ class EditorContent {
   // UI thread, on every tick of the plug-in's, with the window open, hidden
   // or closed: runs what the editor's other threads handed to this thread.
   virtual void run_posted_work() {}
-  // UI thread, right before a state the host loads itself is restored: the
-  // state changes still queued before it are dropped, so that none of them
-  // lands over it; one under way finishes first.
-  virtual void host_load_begins() {}
+  // A state the host loads itself, which `apply` restores (on the UI thread
+  // or another thread of the host's): the state changes still queued before
+  // it are dropped, so that none of them lands over it; one under way
+  // finishes first, unless it waits for the UI thread.
+  virtual void host_load(const std::function<void()>& apply) { apply(); }
 };
 
 }  // namespace morvane::ui

@@ -19,6 +19,15 @@ void GestureTracker::set(std::string_view param_id, float normalized) {
   if (host_) host_->set_parameter_normalized(param_id, normalized);
 }
 
+bool GestureTracker::set_if(std::string_view param_id, float normalized,
+                            const HostStateHandle::GuardedWrite& guard) {
+  return host_ && host_->set_parameter_normalized_if(param_id, normalized, guard);
+}
+
+void GestureTracker::tell(std::string_view param_id) {
+  if (host_) host_->tell_parameter_value(param_id);
+}
+
 void GestureTracker::end(std::string_view param_id, WidgetId owner) {
   const auto it = open_.find(std::string(param_id));
   if (it == open_.end()) return;  // never begun, or already ended for a vanished widget

@@ -37,6 +37,12 @@ class GestureTracker {
   // it in the same frame).
   void begin(std::string_view param_id, WidgetId owner = 0);
   void set(std::string_view param_id, float normalized);
+  // Inside the gesture: as set, with the plug-in's value written through
+  // `guard` (HostStateHandle::set_parameter_normalized_if); false when it
+  // refused, or there is no host.
+  bool set_if(std::string_view param_id, float normalized, const HostStateHandle::GuardedWrite& guard);
+  // Inside the gesture: the host hears the value the plug-in holds now.
+  void tell(std::string_view param_id);
   void end(std::string_view param_id, WidgetId owner = 0);
   // begin, set, end.
   void change(std::string_view param_id, float normalized);
