@@ -162,6 +162,11 @@ TEST(QueuedSettingsSave, InForceIsWhatTheSaveStored) {
       EXPECT_EQ(dialogs.shown()[0].title, "Save Settings Failed");
     }
     EXPECT_EQ(log.contains("morvane::ui::settings", "Settings save did not run"), c.host_loads);
+    // A partial save says what it stored.
+    EXPECT_EQ(log.contains("morvane::ui::settings", "Settings save stored the morph exclusions only"),
+              c.exclusions_taken && !c.override_taken);
+    EXPECT_EQ(log.contains("morvane::ui::settings", "Settings save stored the max voices override only"),
+              c.override_taken && !c.exclusions_taken);
     if (!window.draft) continue;
 
     // Saved again once nothing stands in the way: all of it is stored and in force.

@@ -1,5 +1,8 @@
 #include "ui/settings/settings_window.hpp"
 
+#include <exception>
+#include <functional>
+
 #include "ui/editor/handlers.hpp"
 #include "utilities/configuration/config_file.hpp"
 #include "utilities/configuration/config_folder.hpp"
@@ -11,6 +14,24 @@ namespace {
 
 constexpr const char* kLog = "morvane::ui::settings";
 constexpr const char* kSaveFailedTitle = "Save Settings Failed";
+
+// One part of the save; one that throws stored nothing, and says why, while
+// what the other part stored is still reported.
+Status attempt(const std::function<Status()>& part) {
+  try {
+    return part();
+  } catch (const std::exception& e) {
+    return failure(e.what());
+  } catch (...) {
+    return failure("unknown error");
+  }
+}
+
+const char* what_was_stored(const SettingsSaveOutcome& outcome) {
+  if (outcome.exclusions_stored) return "the morph exclusions only";
+  if (outcome.override_written) return "the max voices override only";
+  return "nothing";
+}
 
 }  // namespace
 
@@ -45,25 +66,36 @@ void poll_settings_window(SettingsWindow& window, AppliedSettings& applied) {
   }
   if (outcome->exclusions_stored) applied.morph_exclusions = std::move(outcome->saved.morph_exclusions);
   if (outcome->override_written) applied.max_voices_override = outcome->saved.max_voices_override;
-  if (outcome->exclusions_stored && outcome->override_written) window.draft.reset();
+  if (outcome->exclusions_stored && outcome->override_written) {
+    window.draft.reset();
+  } else {
+    MV_LOG_WARN(kLog, "Settings save stored {}: the window keeps its edits", what_was_stored(*outcome));
+  }
 }
 
 SettingsSaveOutcome save_settings(HostStateSlot& slot, const AppliedSettings& settings) {
   SettingsSaveOutcome outcome{.saved = settings, .ran = true};
   std::string failures;
-  auto stored = store_morph_exclusions(slot, morph_exclusions_json(settings.morph_exclusions));
+  const Status stored =
+      attempt([&] { return store_morph_exclusions(slot, morph_exclusions_json(settings.morph_exclusions)); });
   outcome.exclusions_stored = stored.ok();
   if (!stored) {
     MV_LOG_WARN(kLog, "Morph exclusions could not be stored: {}", stored.error());
     failures = "The morph exclusions could not be saved:\n\n" + stored.error();
   }
-  refresh_quant_grids(slot);
+  const Status refreshed = attempt([&] {
+    refresh_quant_grids(slot);
+    return success();
+  });
+  if (!refreshed) MV_LOG_WARN(kLog, "Quantization grids could not be refreshed: {}", refreshed.error());
   // Written here rather than through config_set, which only logs a failure:
   // the override counts as in force only once the file holds it.
-  const Status written =
-      settings.max_voices_override
-          ? write_config_key(kMaxVoicesOverrideKey, std::to_string(*settings.max_voices_override), config_file_path())
-          : remove_config_key(kMaxVoicesOverrideKey, config_file_path());
+  const Status written = attempt([&] {
+    return settings.max_voices_override
+               ? write_config_key(kMaxVoicesOverrideKey, std::to_string(*settings.max_voices_override),
+                                  config_file_path())
+               : remove_config_key(kMaxVoicesOverrideKey, config_file_path());
+  });
   outcome.override_written = written.ok();
   if (!written) {
     MV_LOG_WARN(kLog, "Max voices override could not be written: {}", written.error());
