@@ -5,9 +5,12 @@
 //
 // Made and destroyed on one thread (the host's UI thread); `tick` runs on
 // that thread only, from its message loop, until the timer is destroyed.
-// One destroyed on another thread (a host's fault) waits for a tick under
-// way, and no tick begins once its destruction has; nothing of it outlives
-// the module: it keeps the module loaded for what it leaves behind.
+// No tick begins once its destruction has. The destruction never waits for
+// a tick under way (on another thread, that tick may be inside a host call
+// waiting for the very thread that destroys the timer): the tick runs to its
+// end, and what `tick` captured lives until then. Anything else a tick
+// reaches, its owner keeps alive for it. Nothing of the timer outlives the
+// module: it keeps the module loaded for what it leaves behind.
 #include <cstdint>
 #include <functional>
 #include <memory>

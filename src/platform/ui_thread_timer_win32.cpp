@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <mutex>
 
 #include "platform/module_residence.hpp"
@@ -21,10 +20,9 @@ constexpr UINT_PTR kTimerId = 1;
 // object, which another thread may be destroying meanwhile.
 struct TimerState {
   std::mutex mutex;
-  std::condition_variable tick_ended;
-  std::function<void()> tick;
+  std::function<void()> tick;  // empty once the timer is gone and no tick runs
   bool closed = false;  // the timer's destructor has begun: no tick starts
-  DWORD ticking_thread = 0;  // the thread inside a tick, 0 when none
+  bool ticking = false;  // a tick is under way
   HWND hwnd = nullptr;  // null once the window is destroyed
 };
 
@@ -53,24 +51,27 @@ class Win32UiThreadTimer final : public UiThreadTimer {
     std::function<void()> tick;
     HWND own_window = nullptr;
     {
-      std::unique_lock lock(state_->mutex);
+      const std::lock_guard lock(state_->mutex);
       state_->closed = true;
-      // A tick under way on the window's thread ends before anything it uses
-      // goes. One under way on this thread called us (directly or from a
-      // modal loop inside it): waiting for it would never end, and it
-      // touches nothing of this object once we return.
-      const DWORD self = GetCurrentThreadId();
-      state_->tick_ended.wait(lock, [&] { return state_->ticking_thread == 0 || state_->ticking_thread == self; });
-      if (state_->ticking_thread == 0) tick = std::move(state_->tick);
+      // A tick under way is never waited for: on the window's thread it may
+      // be inside a host call that waits for this very thread (a host ending
+      // the instance on a worker while holding a lock its handlers take); on
+      // this thread it called us. It runs on its own reference to the state,
+      // which drops what it captured once it ends; with none under way, that
+      // goes now.
+      if (!state_->ticking) tick = std::move(state_->tick);
+      const bool elsewhere = thread_ != GetCurrentThreadId();
+      // Code of ours runs on the window's thread after we return (the rest
+      // of a tick under way, the window's procedure): the module stays for it.
+      if (elsewhere && (state_->ticking || state_->hwnd)) keep_module_resident();
       if (!state_->hwnd) return;  // destroyed by someone else
-      if (thread_ == self) {
+      if (!elsewhere) {
         own_window = state_->hwnd;
       } else {
         // Only its own thread can destroy the window: it does at its next
         // message (DefWindowProc's WM_CLOSE), its timer ticking into nothing
-        // until then. Its procedure is ours: the module stays for it. Posted
-        // under the lock, so the handle is still the window's.
-        keep_module_resident();
+        // until then. Posted under the lock, so the handle is still the
+        // window's.
         PostMessageW(state_->hwnd, WM_CLOSE, 0, 0);
       }
     }
@@ -122,24 +123,25 @@ class Win32UiThreadTimer final : public UiThreadTimer {
   }
 
   // A modal loop inside a tick (a host's dialog in a call we make) dispatches
-  // the timer again: those ticks are skipped. The tick may destroy this
-  // timer, and so its window (a host ending the instance from a call of
-  // ours): it runs on its own reference to the state.
+  // the timer again: those ticks are skipped. The timer may be destroyed
+  // during the tick, here (a host ending the instance from a call of ours)
+  // or on another thread: the tick runs on its own reference to the state.
   static void run_tick(std::shared_ptr<TimerState> state) {
     {
       const std::lock_guard lock(state->mutex);
-      if (state->closed || state->ticking_thread != 0) return;
-      state->ticking_thread = GetCurrentThreadId();
+      if (state->closed || state->ticking) return;
+      state->ticking = true;
     }
     try {
       state->tick();
     } catch (...) {
     }
-    {
-      const std::lock_guard lock(state->mutex);
-      state->ticking_thread = 0;
-    }
-    state->tick_ended.notify_all();
+    // Declared before the lock: what a destroyed timer's tick captured goes
+    // once the lock is released.
+    std::function<void()> ended;
+    const std::lock_guard lock(state->mutex);
+    state->ticking = false;
+    if (state->closed) ended = std::move(state->tick);
   }
 
   std::shared_ptr<TimerState> state_;

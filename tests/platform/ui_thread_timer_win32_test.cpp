@@ -17,7 +17,9 @@
 namespace morvane::platform {
 namespace {
 
-bool pump_until(const std::function<bool()>& done, int ms) { return testing::pump_messages_until(done, ms); }
+bool pump_until(const std::function<bool()>& done, int ms, UINT only = 0) {
+  return testing::pump_messages_until(done, ms, only);
+}
 void pump_for(int ms) { pump_until([] { return false; }, ms); }
 
 // A message-only window of the timer's class is still there.
@@ -99,68 +101,91 @@ TEST(UiThreadTimer, EndedFromAModalLoopInsideItsOwnTickItsTickGoesOn) {
 }
 
 // A host that ends the instance on another thread while its UI thread's
-// loop turns: a tick under way ends before the destroy returns, and none
-// begins after it. In every other round the destroy begins inside a tick;
-// in the rest, wherever it falls.
-TEST(UiThreadTimer, DestroyedOnAnotherThreadWhileTickingItWaitsForTheTick) {
+// loop turns: the destroy does not wait for a tick under way (that tick may
+// be inside a host call waiting for the destroying thread), the tick ends on
+// what it captured, and no tick begins after the destroy. In every other
+// round the destroy comes inside a tick that waits for it to return; in the
+// rest, wherever it falls. The UI thread dispatches only timer messages
+// until the destroy is over and a while after, so the destroyed timer's
+// window is still there and still firing then.
+TEST(UiThreadTimer, DestroyedOnAnotherThreadWhileTickingItDoesNotWaitForTheTick) {
   constexpr int kRounds = 200;
-  // What a tick uses (a host's component): the test takes it as gone once
-  // the destroy has returned.
-  struct Owner {
-    std::atomic<bool> gone{false};
+  // Outlives the timer, its window and its ticks.
+  struct Round {
     std::atomic<bool> in_tick{false};
+    std::atomic<bool> captures_gone{false};
     std::atomic<int> ticks{0};
     std::atomic<int> used_when_gone{0};
+    std::atomic<bool> waited_out{false};  // the tick waited for the destroy in vain
+  };
+  // What a tick captures: it must live until the tick under way has ended.
+  struct Captured {
+    explicit Captured(Round& r) : round(&r) {}
+    ~Captured() { round->captures_gone = true; }
+    Round* round;
   };
   const HANDLE tick_began = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  const HANDLE destroy_begins = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_TRUE(tick_began && destroy_begins);
+  const HANDLE destroy_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(tick_began && destroy_returned);
   int rounds_used_when_gone = 0;
   int rounds_ticked = 0;
+  int rounds_waited_for_the_tick = 0;
+  int rounds_ticked_after_the_destroy = 0;
   int destroys_inside_a_tick = 0;
   for (int round = 0; round < kRounds; ++round) {
     const bool inside_a_tick = round % 2 == 0;
     ResetEvent(tick_began);
-    ResetEvent(destroy_begins);
-    auto owner = std::make_unique<Owner>();
-    auto held = std::make_shared<int>(0);  // released with the timer
-    const std::weak_ptr<int> held_watch = held;
+    ResetEvent(destroy_returned);
+    Round r;
+    auto captured = std::make_shared<Captured>(r);
+    const std::weak_ptr<Captured> captured_watch = captured;
     std::unique_ptr<UiThreadTimer> timer =
-        start_ui_thread_timer(1, [o = owner.get(), held, inside_a_tick, tick_began, destroy_begins] {
-          if (o->gone) ++o->used_when_gone;
-          o->in_tick = true;
-          ++o->ticks;
+        start_ui_thread_timer(1, [c = std::move(captured), inside_a_tick, tick_began, destroy_returned] {
+          Round& o = *c->round;
+          if (o.captures_gone) ++o.used_when_gone;
+          o.in_tick = true;
+          ++o.ticks;
           SetEvent(tick_began);
-          if (inside_a_tick) WaitForSingleObject(destroy_begins, 5000);
+          if (inside_a_tick && WaitForSingleObject(destroy_returned, 2000) != WAIT_OBJECT_0) o.waited_out = true;
           Sleep(3);  // the tick's work
-          ++*held;
-          if (o->gone) ++o->used_when_gone;
-          o->in_tick = false;
+          if (o.captures_gone) ++o.used_when_gone;
+          o.in_tick = false;
         });
-    held.reset();
     ASSERT_TRUE(timer);
     std::atomic<bool> destroyed{false};
     bool began_inside_a_tick = false;
+    bool returned_inside_a_tick = false;
     std::thread host([&] {
       WaitForSingleObject(tick_began, 10000);
       if (!inside_a_tick) Sleep(round % 7);  // anywhere in a tick or between two
-      began_inside_a_tick = owner->in_tick;
-      SetEvent(destroy_begins);
+      began_inside_a_tick = r.in_tick;
       timer.reset();
-      owner->gone = true;
+      returned_inside_a_tick = r.in_tick;
+      SetEvent(destroy_returned);
       destroyed = true;
     });
-    const bool window_went = pump_until([&] { return destroyed && !timer_window_left(); }, 20000);
+    const bool destroy_seen = pump_until([&] { return destroyed.load(); }, 20000, WM_TIMER);
     host.join();
-    EXPECT_TRUE(window_went) << "round " << round;
-    EXPECT_TRUE(held_watch.expired()) << "round " << round << ": the destroyed timer still holds its tick";
-    rounds_used_when_gone += owner->used_when_gone > 0;
-    rounds_ticked += owner->ticks > 0;
+    // Here no tick is under way: ticks run on this thread only.
+    const int ticks_at_destroy = r.ticks;
+    const bool window_kept = timer_window_left();
+    pump_until([] { return false; }, 30, WM_TIMER);
+    const int late_ticks = r.ticks - ticks_at_destroy;
+    const bool window_went = pump_until([] { return !timer_window_left(); }, 20000);
+    EXPECT_TRUE(destroy_seen && window_kept && window_went) << "round " << round;
+    EXPECT_TRUE(captured_watch.expired()) << "round " << round << ": the destroyed timer still holds its tick";
+    rounds_used_when_gone += r.used_when_gone > 0;
+    rounds_ticked += r.ticks > 0;
+    rounds_ticked_after_the_destroy += late_ticks > 0;
     destroys_inside_a_tick += began_inside_a_tick;
+    if (inside_a_tick) rounds_waited_for_the_tick += r.waited_out || !returned_inside_a_tick;
+    if (r.waited_out) break;  // each such round costs the tick's whole wait
   }
   CloseHandle(tick_began);
-  CloseHandle(destroy_begins);
-  EXPECT_EQ(rounds_used_when_gone, 0) << "rounds where a tick ran on after its timer was destroyed";
+  CloseHandle(destroy_returned);
+  EXPECT_EQ(rounds_waited_for_the_tick, 0) << "rounds where the destroy waited for the tick under way";
+  EXPECT_EQ(rounds_used_when_gone, 0) << "rounds where a tick ran on after what it captured was freed";
+  EXPECT_EQ(rounds_ticked_after_the_destroy, 0) << "rounds where a tick began after the destroy returned";
   EXPECT_EQ(rounds_ticked, kRounds);
   EXPECT_GE(destroys_inside_a_tick, kRounds / 2);
 }

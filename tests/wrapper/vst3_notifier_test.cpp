@@ -31,8 +31,8 @@ class CountingHandler final : public vst3::IComponentHandler {
 
 TEST(Vst3Notifier, AWorkerThreadOnlyMarksAndTheUiThreadAnnouncesOnce) {
   CountingHandler handler;
-  vst3::IComponentHandler* slot = &handler;
-  Vst3EditNotifier notifier(slot);
+  Vst3EditNotifier notifier;
+  notifier.set_handler(&handler);
   std::thread worker([&] {
     notifier.values_changed();
     notifier.values_changed();
@@ -94,7 +94,8 @@ class RecordingHandler final : public IComponentHandler {
 TEST(Vst3Notifier, AHandlerOfAHostsOwnDeclarationsIsCalled) {
   host_sdk::RecordingHandler handler;
   auto* slot = reinterpret_cast<vst3::IComponentHandler*>(static_cast<host_sdk::IComponentHandler*>(&handler));
-  Vst3EditNotifier notifier(slot);
+  Vst3EditNotifier notifier;
+  notifier.set_handler(slot);
   notifier.begin_edit(0, 7);
   notifier.perform_edit(0, 7, 0.5);
   notifier.end_edit(0, 7);

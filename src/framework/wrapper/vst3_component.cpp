@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "framework/wrapper/audio_layouts.hpp"
 #include "framework/wrapper/stepped_values.hpp"
@@ -135,31 +136,51 @@ bool write_all(IBStream* stream, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+bool Vst3EditNotifier::set_handler(IComponentHandler* handler) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (handler_.get() == handler) return false;
+  }
+  // Counted before it is shared; the host's release comes with the last copy
+  // (a call under way may hold one), never under our lock.
+  Handler fresh;
+  if (handler) {
+    handler->addRef();
+    fresh = Handler(handler, [](IComponentHandler* h) { h->release(); });
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    handler_.swap(fresh);
+  }
+  return true;  // the one before is let go here
+}
+
 void Vst3EditNotifier::begin_edit(std::uint32_t, std::uint32_t id) {
   MV_EXPECT_THREAD(MainThread, "IComponentHandler::beginEdit");
-  if (handler_) handler_->beginEdit(id);
+  if (const Handler h = handler()) h->beginEdit(id);
 }
 
 void Vst3EditNotifier::perform_edit(std::uint32_t, std::uint32_t id, double normalized) {
   MV_EXPECT_THREAD(MainThread, "IComponentHandler::performEdit");
-  if (handler_) handler_->performEdit(id, normalized);
+  if (const Handler h = handler()) h->performEdit(id, normalized);
 }
 
 void Vst3EditNotifier::end_edit(std::uint32_t, std::uint32_t id) {
   MV_EXPECT_THREAD(MainThread, "IComponentHandler::endEdit");
-  if (handler_) handler_->endEdit(id);
+  if (const Handler h = handler()) h->endEdit(id);
 }
 
 void Vst3EditNotifier::announce() {
   MV_EXPECT_THREAD(MainThread, "IComponentHandler::restartComponent");
-  if (handler_) handler_->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
+  if (const Handler h = handler()) h->restartComponent(vst3::IComponentHandler::kParamValuesChanged);
 }
 
 bool Vst3EditNotifier::set_dirty() {
   MV_EXPECT_THREAD(MainThread, "IComponentHandler2::setDirty");
-  if (!handler_) return true;
+  const Handler h = handler();
+  if (!h) return true;
   void* obj = nullptr;
-  if (handler_->queryInterface(vst3::iid::IComponentHandler2.bytes, &obj) != vst3::kResultOk || !obj) return false;
+  if (h->queryInterface(vst3::iid::IComponentHandler2.bytes, &obj) != vst3::kResultOk || !obj) return false;
   auto* handler2 = static_cast<vst3::IComponentHandler2*>(obj);
   handler2->setDirty(1);
   handler2->release();
@@ -179,7 +200,8 @@ tresult Vst3NoticeTimer::queryInterface(const TUID iid, void** obj) {
 void Vst3NoticeTimer::onTimer() { tick_(); }
 
 void Vst3Component::catch_up_on_ui_thread() {
-  if (!on_ui_thread()) return;
+  // Not once terminated: what waits stays for an instance initialized again.
+  if (!on_ui_thread() || notifier_.calls_stopped()) return;
   runner_.core().run_ui_work();
   notifier_.deliver_pending();
 }
@@ -197,7 +219,7 @@ Vst3Component::~Vst3Component() {
   gate_->close();
   stop_notice_timer();
   if (host_context_) host_context_->release();
-  if (handler_) handler_->release();
+  notifier_.set_handler(nullptr);
 }
 
 // The run loop of the factory's host context, else of the context
@@ -214,18 +236,45 @@ void Vst3Component::start_notice_timer(FUnknown* context) {
       run_loop_ = nullptr;
     }
   }
-  if (run_loop_ || own_timer_) return;
-  start_own_timer();
+  if (run_loop_) return;
+  const std::lock_guard lock(own_timer_mutex_);
+  if (!own_timer_.timer) own_timer_ = make_own_timer();
 }
 
-void Vst3Component::start_own_timer() {
-  own_timer_ = platform::start_ui_thread_timer(static_cast<std::uint32_t>(kNoticePeriodMs), [this] {
-    host_entry("Vst3Component::own_timer", kUiThread, [&] { catch_up_on_ui_thread(); });
+Vst3Component::OwnTimer Vst3Component::make_own_timer() {
+  auto target = std::make_shared<OwnTimerTarget>();
+  target->component = this;
+  auto timer = platform::start_ui_thread_timer(static_cast<std::uint32_t>(kNoticePeriodMs), [target] {
+    Vst3Component* component = nullptr;
+    {
+      const std::lock_guard lock(target->mutex);
+      if (target->component && target->component->refs_.try_add()) component = target->component;
+    }
+    if (!component) return;
+    host_entry("Vst3Component::own_timer", kUiThread, [&] { component->catch_up_on_ui_thread(); });
+    // The last reference when the host let go meanwhile: the component goes
+    // here, on the UI thread, and its timer with it.
+    component->release();
   });
+  if (!timer) return {};
+  return {std::move(target), std::move(timer)};
+}
+
+void Vst3Component::end_own_timer(OwnTimer own) {
+  if (own.target) {
+    const std::lock_guard lock(own.target->mutex);
+    own.target->component = nullptr;
+  }
+  own.timer.reset();
 }
 
 void Vst3Component::stop_notice_timer() {
-  own_timer_.reset();
+  OwnTimer own;
+  {
+    const std::lock_guard lock(own_timer_mutex_);
+    own = std::exchange(own_timer_, OwnTimer{});
+  }
+  end_own_timer(std::move(own));
   if (!run_loop_) return;
   run_loop_->unregisterTimer(&notice_timer_);
   run_loop_->release();
@@ -262,6 +311,7 @@ tresult Vst3Component::initialize(FUnknown* context) {
   if (!ui_thread_claimed_.load(std::memory_order_acquire))
     ui_thread_.store(std::this_thread::get_id(), std::memory_order_release);
   return ui_entry("IPluginBase::initialize", tresult{kInternalError}, [&]() -> tresult {
+    notifier_.resume_calls();  // a host may initialize again after terminate
     start_notice_timer(context);
     return kResultOk;
   });
@@ -271,16 +321,26 @@ void Vst3Component::claim_ui_thread() {
   const std::thread::id here = std::this_thread::get_id();
   if (!ui_thread_claimed_.load(std::memory_order_acquire)) ui_thread_claimed_.store(true, std::memory_order_release);
   if (ui_thread_.load(std::memory_order_acquire) == here) return;
-  ui_thread_.store(here, std::memory_order_release);
-  // Our own timer ticks on the thread that made it: it follows the UI thread.
-  if (own_timer_) {
-    own_timer_.reset();
-    start_own_timer();
+  OwnTimer left;
+  {
+    // Claims on two threads, or one beside terminate: the UI thread and our
+    // timer's move go together.
+    const std::lock_guard lock(own_timer_mutex_);
+    ui_thread_.store(here, std::memory_order_release);
+    // Our own timer ticks on the thread that made it: it follows the UI thread.
+    if (own_timer_.timer) left = std::exchange(own_timer_, make_own_timer());
   }
+  // A tick under way on the old thread is not waited for: it may be inside a
+  // host call that waits for this one.
+  end_own_timer(std::move(left));
 }
 
 tresult Vst3Component::terminate() {
   return ui_entry("IPluginBase::terminate", tresult{kInternalError}, [&]() -> tresult {
+    // First, and waiting for nothing: a tick or catch-up under way on the UI
+    // thread (maybe inside a host call that waits for this thread) makes no
+    // host call after its current one.
+    notifier_.stop_calls();
     stop_notice_timer();
     runner_.reclaim();
     return kResultOk;
@@ -599,13 +659,18 @@ tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
   });
 }
 
+// A null handler is the host letting go, often on the thread that ends the
+// instance: it names no UI thread (our timer stays where its ticks come
+// from) and has nothing to catch up with.
 tresult Vst3Component::setComponentHandler(IComponentHandler* handler) {
+  if (!handler) {
+    return ui_entry("IEditController::setComponentHandler", tresult{kInternalError}, [&]() -> tresult {
+      notifier_.set_handler(nullptr);
+      return kResultOk;
+    });
+  }
   return ui_call("IEditController::setComponentHandler", tresult{kInternalError}, [&]() -> tresult {
-    if (handler == handler_) return kResultOk;
-    if (handler) handler->addRef();
-    if (handler_) handler_->release();
-    handler_ = handler;
-    catch_up_on_ui_thread();
+    if (notifier_.set_handler(handler)) catch_up_on_ui_thread();
     return kResultOk;
   });
 }

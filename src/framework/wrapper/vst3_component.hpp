@@ -50,9 +50,24 @@ class ControllerStateShim : public vst3::IEditController {
 // (the editor's timer, or the host's next call on the UI thread while no
 // window is open): restartComponent for the values, and setDirty when the
 // handler offers IComponentHandler2, so the project counts as modified.
+//
+// The host may replace or drop its handler on any thread while the UI thread
+// calls it: each call runs on a counted copy taken under a short lock, which
+// is never held across a call into the host. Once the instance is
+// terminated no call begins (one under way finishes) until it is
+// initialized again.
 class Vst3EditNotifier final : public HostEditNotifier {
  public:
-  explicit Vst3EditNotifier(vst3::IComponentHandler*& handler) : handler_(handler) {}
+  // Holds `handler` counted (null: none), letting go of the one before.
+  // False when it is the one held already. Any thread.
+  bool set_handler(vst3::IComponentHandler* handler);
+  // terminate: no call into the host begins from here on; initialize: they may again.
+  void stop_calls() { set_stopped(true); }
+  void resume_calls() { set_stopped(false); }
+  bool calls_stopped() const {
+    const std::lock_guard lock(mutex_);
+    return stopped_;
+  }
   // Out of line: calls into the host's handler are compiled in the VST3 layer only.
   void begin_edit(std::uint32_t, std::uint32_t id) override;
   void perform_edit(std::uint32_t, std::uint32_t id, double normalized) override;
@@ -65,6 +80,7 @@ class Vst3EditNotifier final : public HostEditNotifier {
   // Without IComponentHandler2, restartComponent is all the host hears of a
   // change that is no parameter edit.
   void deliver_pending() override {
+    if (calls_stopped()) return;  // kept for an instance initialized again
     const bool values = values_pending_.exchange(false, std::memory_order_acq_rel);
     const bool dirty = dirty_pending_.exchange(false, std::memory_order_acq_rel);
     if (values) announce();
@@ -81,11 +97,25 @@ class Vst3EditNotifier final : public HostEditNotifier {
   }
 
  private:
+  using Handler = std::shared_ptr<vst3::IComponentHandler>;
   void announce();
   // False when the handler does not offer IComponentHandler2.
   bool set_dirty();
+  // The handler for one call, held while the caller keeps it; null when
+  // there is none or calls are stopped. The host's release comes with the
+  // last copy dropped, outside the lock.
+  Handler handler() const {
+    const std::lock_guard lock(mutex_);
+    return stopped_ ? nullptr : handler_;
+  }
+  void set_stopped(bool stopped) {
+    const std::lock_guard lock(mutex_);
+    stopped_ = stopped;
+  }
 
-  vst3::IComponentHandler*& handler_;
+  mutable std::mutex mutex_;
+  Handler handler_;
+  bool stopped_ = false;
   std::atomic<bool> values_pending_{false};
   std::atomic<bool> dirty_pending_{false};
 };
@@ -178,11 +208,27 @@ class Vst3Component final : public ComponentStateShim,
   vst3::tresult load_from_host(vst3::IBStream* stream, bool for_controller);
   vst3::tresult getState_impl(vst3::IBStream* state);
   std::uint32_t channel_count() const;
+  // What our own timer's tick reaches the component through. The tick holds
+  // a reference while it runs, taken only while the count is above zero, so
+  // the component outlives a tick under way (and may go at its end, on the
+  // UI thread). Cleared, under its own short lock, as the timer stops: a
+  // tick then does nothing.
+  struct OwnTimerTarget {
+    std::mutex mutex;
+    Vst3Component* component = nullptr;
+  };
+  struct OwnTimer {
+    std::shared_ptr<OwnTimerTarget> target;
+    std::unique_ptr<platform::UiThreadTimer> timer;
+  };
   // The host's run loop, when its context offers one (Linux hosts may),
   // else a timer of our own on this thread's message loop (Windows).
   void start_notice_timer(vst3::FUnknown* context);
   void stop_notice_timer();
-  void start_own_timer();
+  // Empty where the system offers no loop to join.
+  OwnTimer make_own_timer();
+  // With no lock of ours held; waits for no tick under way.
+  static void end_own_timer(OwnTimer own);
   // The timers and the host's UI-thread calls that may answer with edits:
   // see the .cpp's top. Nothing off the UI thread.
   void catch_up_on_ui_thread();
@@ -221,13 +267,22 @@ class Vst3Component final : public ComponentStateShim,
   Vst3RefCount refs_;
   vst3::SpeakerArrangement arrangement_;
   double sample_rate_ = 48000.0;
-  vst3::IComponentHandler* handler_ = nullptr;
-  Vst3EditNotifier notifier_{handler_};
+  Vst3EditNotifier notifier_;
   vst3::FUnknown* host_context_ = nullptr;  // counted
   vst3::IRunLoop* run_loop_ = nullptr;      // counted, while the timer is registered
-  Vst3NoticeTimer notice_timer_{
-      [this] { ui_call("ITimerHandler::onTimer", false, [&] { return catch_up_on_ui_thread(), true; }); }};
-  std::unique_ptr<platform::UiThreadTimer> own_timer_;  // without a run loop
+  // Counted for its tick, as our own timer's: a host letting go meanwhile
+  // leaves the component to the tick's end.
+  Vst3NoticeTimer notice_timer_{[this] {
+    if (!refs_.try_add()) return;
+    ui_call("ITimerHandler::onTimer", false, [&] { return catch_up_on_ui_thread(), true; });
+    release();
+  }};
+  // Our own timer, without a run loop. A claim of the UI thread moves it and
+  // terminate ends it, on any threads at once: its mutex guards it and the
+  // UI thread's change that goes with it. Never held while a timer is
+  // destroyed.
+  std::mutex own_timer_mutex_;
+  OwnTimer own_timer_;
   // Shared with the editor's host-state handle; closed as the component goes.
   std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
   // The bytes of the last load: a host may load from another thread while

@@ -13,6 +13,16 @@ class Vst3RefCount {
   std::uint32_t add() {
     return host_entry("FUnknown::addRef", EntryThread::Any, std::uint32_t{0}, [&] { return ++refs_; });
   }
+  // A reference for a callback of ours that the host does not hold (our
+  // own timer's tick): none once the count has reached zero, the owner then
+  // being on its way out. Released with release().
+  bool try_add() noexcept {
+    std::uint32_t n = refs_.load(std::memory_order_acquire);
+    while (n != 0) {
+      if (refs_.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel, std::memory_order_acquire)) return true;
+    }
+    return false;
+  }
   template <class Owner>
   std::uint32_t release(Owner* owner) {
     return host_entry("FUnknown::release", EntryThread::Any, std::uint32_t{0}, [&] {
