@@ -2,7 +2,7 @@
 # Init Patch after a preset load, through the built plug-in's window under a
 # virtual X server, driven through mvhost --editor and xdotool.
 #
-#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide|load|badload] [WINE]
+#   init_patch_x11_test.sh MVHOST MVTOOL PLUGIN FORMAT [open|close|hide|load|badload|crossload] [WINE]
 #
 # Presets in the user's preset folder (a private HOME), each with its own
 # Gain and pool. The preset list loads one; then its "Init Patch" row
@@ -27,6 +27,12 @@
 # badload: as close, then the host loads bytes that cannot be read while
 # Wide still decodes. The load fails and changes nothing: Wide and Init
 # Patch complete as if it had not come.
+# crossload (VST3): a host whose edit handlers take its model's lock loads
+# its project (Warm current, Gain and Density off Warm's and the defaults) on
+# a thread of its own holding that lock, as Init Patch's performEdit of Gain
+# is on its way; that value reaches the host after the load. The gesture
+# then tells the host the project's Gain before it ends, Init Patch stops
+# there, and the project stands in the plug-in.
 # WINE: MVHOST and MVTOOL are the Windows programs, run through it on the X
 # display the Windows test run started. A Windows host offers no run loop,
 # and with the editor away mvhost only pumps its messages: Init Patch's
@@ -94,7 +100,7 @@ pool_state "$work/quick_state.json" "$(native "$work/sounds/tone.wav")"
 write_preset Pad "$work/quick_state.json" 0.3
 write_preset Warm "$work/quick_state.json" 0.7
 host_args=()
-if [ "$mode" != open ]; then
+if [ "$mode" != open ] && [ "$mode" != crossload ]; then
   # Four names of one long file (SLOW_POOL_SECONDS long): each is decoded
   # and resampled on its own.
   wav "$work/sounds/long1.wav" "${SLOW_POOL_SECONDS:-240}"
@@ -128,6 +134,7 @@ frames
 state_value() { state | python3 -c "import json, sys; s = json.load(sys.stdin); print($1)"; }
 default_gain=$(state_value 's["params"]["gain"]["f32"]')
 [ "$(state_value 'json.loads(s["fields"]["curpre"]) == ""')" = True ] || fail "a preset is current at the start"
+[ "$mode" != crossload ] || default_gain_normalized=$(ask "get Gain" get Gain)
 
 mapfile -t fields < <(locate 28 28 31 250 270 28 36)
 [ "${#fields[@]}" -ge 1 ] || fail "the preset name field was not found"
@@ -162,6 +169,59 @@ warm_gain=$(state_value 's["params"]["gain"]["f32"]')
 frames
 [ "$(gestures begin)" = 0 ] || fail "the load made gestures"
 [ "$mode" != load ] || state >"$work/project.json"  # the host saves its project
+
+if [ "$mode" = crossload ]; then
+  [ "$format" = vst3 ] || fail "crossload needs a VST3 host"
+  # The project: Warm current, Gain and Density (which Init Patch resets
+  # before Gain) set by the host.
+  [ "$(ask "set Gain" set 0.9 Gain)" = "set Gain ok" ] || fail "the host could not set Gain"
+  [ "$(ask "set Density" set 0.8 Density)" = "set Density ok" ] || fail "the host could not set Density"
+  state >"$work/project.json"
+  project_values=$(ask "values " values)
+  project_gain=$(ask "get Gain" get Gain)
+  project_preset=$(state_value 'json.loads(s["fields"]["curpre"])')
+  [ "$(state_value 'json.loads(s["fields"]["curpre"]).replace("\\", "/").endswith("/Warm.mvp")')" = True ] ||
+    fail "the project's preset is $project_preset, not Warm"
+  [ "$(state_value 's["params"]["gain"]["f32"]')" != "$warm_gain" ] || fail "the project's Gain is Warm's"
+  [ "$project_gain" != "$default_gain_normalized" ] || fail "the project's Gain is the default"
+  [ "$(gestures begin)" = 0 ] || fail "the host's sets made gestures"
+
+  # Gain's performEdit is Init Patch's n-th: its place in the parameter table.
+  n=$(run_mvtool params | awk -F'\t' '$2 == "gain" { print $1 + 1 }')
+  [ -n "$n" ] || fail "mvtool lists no gain parameter"
+  [ "$(ask "load-at-edit " load-at-edit "$n" "$(native "$work/project.json")")" = "load-at-edit armed" ] ||
+    fail "mvhost could not arm the load"
+  open_list
+  click "$list_x" "$(init_patch_y)"
+  wait_count "^load (ok|failed)$" 1
+  grep -qxF "load ok" "$work/out" || fail "the host could not load its project"
+
+  # Init Patch's n gestures, the last Gain's: the value that crossed the
+  # load (the default), then the project's, then its end. Nothing after it.
+  values_told() { grep -E "^edit value " "$work/out" | sed -n "$1p" | cut -d' ' -f4-; }
+  [ "$(values_told "$n")" = "${default_gain_normalized#get Gain } Gain" ] ||
+    fail "Init Patch's value $n is not Gain's default: $(values_told "$n")"
+  expected=$(printf 'edit begin Gain\nedit value %s Gain\nedit value %s Gain\nedit end Gain' \
+    "${default_gain_normalized#get Gain }" "${project_gain#get Gain }")
+  [ "$(edits_of Gain)" = "$expected" ] || fail "the host last heard of Gain:
+$(edits_of Gain)
+instead of
+$expected"
+  # Every chance for a leftover gesture: frames, the host's reads.
+  frames 10
+  for _ in 1 2 3; do state >/dev/null; done
+  [ "$(gestures begin)" = "$n" ] || fail "Init Patch made $(gestures begin) gestures, not $n"
+  [ "$(gestures end)" = "$n" ] || fail "Init Patch ended $(gestures end) of its $n gestures"
+  [ "$(grep -cE '^edit value ' "$work/out")" = $((n + 1)) ] || fail "the host heard other values"
+  [ "$(ask "values " values)" = "$project_values" ] || fail "the plug-in's values are not the project's"
+  [ "$(state_value 'json.loads(s["fields"]["curpre"])')" = "$project_preset" ] || fail "the project's preset is not current"
+  [ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$(native "$work/sounds/tone.wav")" ] ||
+    fail "the project's pool did not stand"
+  quit_host
+  if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
+  echo "PASS: $format $mode"
+  exit 0
+fi
 
 # 2. Init Patch from the list: at once, or queued behind Wide's slow load
 # with the editor sent away right after.

@@ -24,7 +24,14 @@
 // left to right), set VALUE NAME (normalized; -> "set NAME ok"), get NAME
 // (-> "get NAME VALUE" in the format's units), state (-> "state JSON" on one
 // line), load FILE (the host loads that state of its own, as a project; ->
-// "load ok" or "load failed" once the load returned), hide / show (our top-level window unmapped / mapped again, as hosts
+// "load ok" or "load failed" once the load returned), load-at-edit N FILE
+// (VST3 only: the host's edit handlers take its model's lock; the N-th
+// performEdit from now on first starts a thread of the host's that holds
+// that lock while it loads FILE as load does, then waits for the lock, so
+// its value reaches the host after the load; -> "load-at-edit armed" or
+// "load-at-edit failed", then "load ok" or "load failed" once the load
+// returned), values [ID] (-> "values ID=VALUE ...": the plug-in's value of
+// every parameter, or of that one, in the format's units), hide / show (our top-level window unmapped / mapped again, as hosts
 // that keep a closed editor do; -> "hidden" / "shown"), counts (-> "counts
 // SWAPS gl MAKE_CURRENT_CALLS ticks TIMER_CALLS": the plug-in's GLX calls so
 // far and its UI timer ticks), frames N (-> "frames done" once the plug-in's

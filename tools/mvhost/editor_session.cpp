@@ -188,6 +188,31 @@ class EditorSession {
       std::ifstream file(path, std::ios::binary);
       const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       std::printf(file.is_open() && !bytes.empty() && plugin_.load_state(bytes) ? "load ok\n" : "load failed\n");
+    } else if (word == "load-at-edit") {
+      // VST3: load-at-edit N FILE. The host loads FILE as a project on a
+      // thread of its own, holding its model's lock, as the plug-in's N-th
+      // performEdit from now on is on its way; that edit then waits for the
+      // lock. "load ok" or "load failed" follows once the load returned.
+      int nth = 0;
+      std::string path;
+      in >> nth;
+      std::getline(in >> std::ws, path);
+      std::ifstream file(path, std::ios::binary);
+      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      const bool armed = file.is_open() && !bytes.empty() && plugin_.load_state_at_edit(nth, std::move(bytes));
+      std::printf(armed ? "load-at-edit armed\n" : "load-at-edit failed\n");
+    } else if (word == "values") {
+      // The plug-in's value of every parameter, or of the one with that id,
+      // in the format's units: "values ID=VALUE ...".
+      std::string only;
+      in >> only;
+      std::string line = "values";
+      for (const auto& [id, name] : names_) {
+        if (!only.empty() && std::to_string(id) != only) continue;
+        const auto v = plugin_.param_value(id);
+        line += ' ' + std::to_string(id) + '=' + (v ? fmt_value(*v) : "failed");
+      }
+      std::printf("%s\n", line.c_str());
     } else if (word == "ticktime") {
       // Windows: how long the plug-in's window timer messages took so far.
       const TickTimes t = plugin_window_tick_times();
@@ -239,6 +264,9 @@ class EditorSession {
     bool reopened = false;
     for (;;) {
       plugin_.run_ui_loop(5, input_ ? input_->wake_fd() : -1);
+      // Answered here, on the UI thread, rather than inside the edit it
+      // crossed.
+      if (const auto loaded = plugin_.loaded_at_edit()) std::printf(*loaded ? "load ok\n" : "load failed\n");
       while (!frames_due_.empty() && plugin_.ui_ticks() >= frames_due_.front()) {
         frames_due_.pop_front();
         std::printf("frames done\n");

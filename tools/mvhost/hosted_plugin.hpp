@@ -116,6 +116,15 @@ class HostedPlugin {
 
   virtual std::optional<std::vector<std::uint8_t>> save_state() = 0;
   virtual bool load_state(const std::vector<std::uint8_t>& bytes) = 0;
+  // VST3, a host whose edit handlers take its model's lock: the `nth`
+  // performEdit from now on first starts a thread of the host's that takes
+  // that lock and loads `bytes` as load_state does while holding it; the
+  // performEdit waits until the thread holds the lock, then for the lock, so
+  // its value reaches the host after the load. False where not offered
+  // (CLAP). The outcome comes from loaded_at_edit.
+  virtual bool load_state_at_edit(int /*nth*/, std::vector<std::uint8_t> /*bytes*/) { return false; }
+  // Once that load returned: whether it succeeded, given once.
+  virtual std::optional<bool> loaded_at_edit() { return std::nullopt; }
 
   // Audio ports as reported after choose_layout.
   virtual std::uint32_t audio_inputs() = 0;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -167,11 +170,14 @@ class ParamChanges final : public IParameterChanges {
   }
 };
 
+// As a DAW's: its edit handlers record the edit under the lock of the
+// host's model, which a project load armed by load_at_edit holds throughout.
 class ComponentHandler final : public IComponentHandler, public IComponentHandler2 {
  public:
   int restarts = 0;
   int dirty_marks = 0;
   std::function<void(const EditReport&)> report;
+  ~ComponentHandler() { join_load(); }
   tresult queryInterface(const TUID iid, void** obj) override {
     if (iid::FUnknown.equals(iid) || iid::IComponentHandler.equals(iid)) {
       *obj = static_cast<IComponentHandler*>(this);
@@ -194,22 +200,93 @@ class ComponentHandler final : public IComponentHandler, public IComponentHandle
   std::uint32_t addRef() override { return 1; }
   std::uint32_t release() override { return 1; }
   tresult beginEdit(ParamID id) override {
-    if (report) report({EditReport::Kind::Begin, id, 0.0});
+    record({EditReport::Kind::Begin, id, 0.0});
     return kResultOk;
   }
   tresult performEdit(ParamID id, ParamValue value) override {
-    if (report) report({EditReport::Kind::Value, id, value});
+    if (load_at_ > 0 && --load_at_ == 0) start_load();
+    record({EditReport::Kind::Value, id, value});
     return kResultOk;
   }
   tresult endEdit(ParamID id) override {
-    if (report) report({EditReport::Kind::End, id, 0.0});
+    record({EditReport::Kind::End, id, 0.0});
     return kResultOk;
   }
   tresult restartComponent(std::int32_t flags) override {
     if (flags & kParamValuesChanged) ++restarts;
     return kResultOk;
   }
+
+  // UI thread. The `nth` performEdit from now on runs `load` on a thread of
+  // ours that holds the model lock throughout; false while one is armed or
+  // under way.
+  bool load_at_edit(int nth, std::function<bool()> load) {
+    if (nth < 1 || load_at_ > 0 || loader_.joinable()) return false;
+    load_ = std::move(load);
+    load_at_ = nth;
+    return true;
+  }
+  // UI thread: the armed load's outcome once it returned, given once.
+  std::optional<bool> load_outcome() {
+    const int outcome = load_outcome_.load();
+    if (outcome < 0) return std::nullopt;
+    join_load();
+    load_outcome_ = -1;
+    return outcome == 1;
+  }
+  // The loading thread ends right after its load, which the edit it
+  // crossed waited for: this waits for no load.
+  void join_load() {
+    if (loader_.joinable()) loader_.join();
+  }
+
+ private:
+  // The edit waits here for a load holding the model; one made from inside
+  // that load (a host call the plug-in must not make there) has the lock
+  // already, and the session reports its thread.
+  void record(const EditReport& e) {
+    if (holds_model_) {
+      if (report) report(e);
+      return;
+    }
+    std::lock_guard model(model_);
+    if (report) report(e);
+  }
+  // Waits until the loading thread holds the model: the edit then surely
+  // comes after the load.
+  void start_load() {
+    std::unique_lock flow(flow_);
+    loader_holds_model_ = false;
+    loader_ = std::thread([this] {
+      bool loaded = false;
+      {
+        std::lock_guard model(model_);
+        holds_model_ = true;
+        {
+          std::lock_guard lock(flow_);
+          loader_holds_model_ = true;
+        }
+        loader_holds_changed_.notify_all();
+        loaded = load_();
+        holds_model_ = false;
+      }
+      load_outcome_ = loaded ? 1 : 0;
+    });
+    loader_holds_changed_.wait(flow, [this] { return loader_holds_model_; });
+  }
+
+  std::mutex model_;  // the host's model
+  static thread_local bool holds_model_;
+  int load_at_ = 0;  // performEdits left until the armed load (0: none armed)
+  std::function<bool()> load_;
+  std::thread loader_;
+  std::mutex flow_;
+  std::condition_variable loader_holds_changed_;
+  bool loader_holds_model_ = false;  // under flow_
+  std::atomic<int> load_outcome_{-1};  // -1: none yet; 1: loaded; 0: failed
 };
+
+thread_local bool ComponentHandler::holds_model_ = false;
 
 // The host's frame around a plug-in view, with the Linux run loop.
 class PlugFrame final : public IPlugFrame, public IRunLoop {
@@ -297,6 +374,7 @@ class Vst3Plugin final : public HostedPlugin {
     factory_->addRef();
   }
   ~Vst3Plugin() override {
+    handler_.join_load();
     if (!keep_view_) close_editor();
     if (processor_) {
       if (processing_) processor_->setProcessing(0);
@@ -485,6 +563,11 @@ class Vst3Plugin final : public HostedPlugin {
     stream.pos = 0;
     return controller_->setComponentState(&stream) == kResultOk;
   }
+
+  bool load_state_at_edit(int nth, std::vector<std::uint8_t> bytes) override {
+    return handler_.load_at_edit(nth, [this, bytes = std::move(bytes)] { return load_state(bytes); });
+  }
+  std::optional<bool> loaded_at_edit() override { return handler_.load_outcome(); }
 
   std::uint32_t audio_inputs() override { return static_cast<std::uint32_t>(component_->getBusCount(kAudio, kInput)); }
   std::uint32_t output_channels() override {
