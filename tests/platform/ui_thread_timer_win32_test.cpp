@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "support/win32_message_pump.hpp"
+#include "support/win32_own_windows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ void pump_for(int ms) { pump_until([] { return false; }, ms); }
 // A message-only window of the timer's class is still there.
 bool timer_window_left() {
   const Win32WindowClass timer_class = timer_window_class(nullptr);  // registered by the first timer
-  return timer_class.name && FindWindowExW(HWND_MESSAGE, nullptr, timer_class.name, nullptr) != nullptr;
+  return testing::own_message_window_left(timer_class.name);
 }
 
 TEST(UiThreadTimer, TicksOnItsThreadFromTheMessageLoopUntilDestroyed) {

@@ -14,6 +14,7 @@
 
 #include "platform/window_class_win32.hpp"
 #include "support/win32_message_pump.hpp"
+#include "support/win32_own_windows.hpp"
 #include "wrapper/recording_host.hpp"
 
 namespace morvane::wrapper::testing {
@@ -195,7 +196,7 @@ TEST(HostLoad, Vst3OwnTimerMovedOnTwoThreadsWhileAThirdTerminates) {
     v.reset();
     const platform::Win32WindowClass timer_class = platform::timer_window_class(nullptr);
     const bool windows_went = morvane::testing::pump_messages_until(
-        [&] { return !timer_class.name || !FindWindowExW(HWND_MESSAGE, nullptr, timer_class.name, nullptr); }, 10000);
+        [&] { return !morvane::testing::own_message_window_left(timer_class.name); }, 10000);
     const bool ok = destroyed && first.refs == 0 && second.refs == 0 && windows_went;
     EXPECT_TRUE(ok) << "round " << round << ": destroyed " << destroyed << ", references held " << first.refs << " and "
                     << second.refs << ", timer windows gone " << windows_went;
