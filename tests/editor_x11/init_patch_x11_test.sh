@@ -155,6 +155,16 @@ open_list() {
 init_patch_y() { echo $((list_top + 6 + 11)); }
 preset_y() { echo $((list_top + 6 + 2 * 25 + 6 + 3 + 11 + 25 * $1)); }
 gestures() { grep -cE "^edit $1 " "$work/out" || true; }
+# The project's pool (tone.wav) is the plug-in's after the host's load;
+# then the host quits cleanly with nothing wrong logged.
+project_pool_stands_then_pass() {
+  [ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$(native "$work/sounds/tone.wav")" ] ||
+    fail "the project's pool did not stand"
+  quit_host
+  if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
+  echo "PASS: $format $mode"
+  exit 0
+}
 
 # 1. Load Warm (the second preset) from the list.
 open_list
@@ -215,12 +225,7 @@ $expected"
   [ "$(grep -cE '^edit value ' "$work/out")" = $((n + 1)) ] || fail "the host heard other values"
   [ "$(ask "values " values)" = "$project_values" ] || fail "the plug-in's values are not the project's"
   [ "$(state_value 'json.loads(s["fields"]["curpre"])')" = "$project_preset" ] || fail "the project's preset is not current"
-  [ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$(native "$work/sounds/tone.wav")" ] ||
-    fail "the project's pool did not stand"
-  quit_host
-  if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
-  echo "PASS: $format $mode"
-  exit 0
+  project_pool_stands_then_pass
 fi
 
 # 2. Init Patch from the list: at once, or queued behind Wide's slow load
@@ -264,12 +269,7 @@ if [ "$mode" = load ]; then
   [ "$(state_value 's["params"]["gain"]["f32"]')" = "$warm_gain" ] || fail "the project's Gain did not stand"
   [ "$(state_value 'json.loads(s["fields"]["curpre"]).replace("\\", "/").endswith("/Warm.mvp")')" = True ] ||
     fail "the project's preset is not current"
-  [ "$(state_value 'json.loads(json.loads(s["fields"]["flpool"]))[0]["path"]')" = "$(native "$work/sounds/tone.wav")" ] ||
-    fail "the project's pool did not stand"
-  quit_host
-  if grep -qiE "wrong thread|assert|exception" "$work/err"; then fail "errors were logged"; fi
-  echo "PASS: $format $mode"
-  exit 0
+  project_pool_stands_then_pass
 fi
 if [ "$mode" = badload ]; then
   printf '{"version": "1.3.1", "params": {' >"$work/broken.json"
