@@ -42,9 +42,18 @@ class HostStateHandle {
     set_parameter_normalized(param_id, normalized);
     return true;
   }
-  // Inside the parameter's gesture: tells the host the value the plug-in
-  // holds now (a state the host loaded while a value of ours was on its way).
-  virtual void tell_parameter_value(std::string_view param_id) { (void)param_id; }
+  // Inside the parameter's gesture, after a state the host loaded crossed
+  // `crossed`, a value of ours on its way to the host: the host hears the
+  // value the last restore left, whatever its engine did with `crossed`
+  // meanwhile. Where the plug-in holds `crossed` again (the engine took it
+  // after the load), the restored value is first written back through
+  // `guard`; a value set otherwise since is the host's own later word and is
+  // told as it is. False when `guard` refused: nothing was told.
+  virtual bool tell_restored_value(std::string_view param_id, float crossed, const GuardedWrite& guard) {
+    (void)param_id;
+    (void)crossed;
+    return guard([] {});
+  }
   virtual HostState get_state() = 0;
   // Applies `state` as the host's own restore would and marks it as a change
   // the host is to hear of (values to read again, the project modified).

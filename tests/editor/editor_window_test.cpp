@@ -390,7 +390,8 @@ TEST(EditorFrame, AHostLoadStillUnderWayWhenAValueCrossedItIsFollowedByTheLoaded
   d.frame();
   d.frame();
   EXPECT_EQ(d.host->calls(),
-            (Calls{"get_state", "set_state", "begin on", sent, "end on", "begin on", "tell on", "end on"}));
+            (Calls{"get_state", "set_state", "begin on", sent, "end on", "begin on", "tell" + sent.substr(3), "end on"}))
+      << "the told value names the crossed one it follows";
   EXPECT_EQ(d.params->on.normalized_value(), project_on);
   EXPECT_EQ(d.params->gain.normalized_value(), 0.3f);
   EXPECT_EQ(d.params->curpre->read(), "/p/Pad.mvp");

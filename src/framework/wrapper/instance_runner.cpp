@@ -75,6 +75,11 @@ void InstanceRunner::load_state(ReadState& state) {
   reclaim();
   const bool active = activated();
   std::unique_ptr<PreparedRestore> prepared = core_->prepare_restore(state, active);
+  {
+    const std::lock_guard restored(restored_mutex_);
+    restored_values_.resize(param_count());
+    for (std::uint32_t i = 0; i < param_count(); ++i) restored_values_[i] = core_->normalized(i);
+  }
   auto* ticket = new RestoreTicket{std::move(prepared), nullptr};
   if (processing()) {
     // The audio thread swaps it in at the end of its next block; a restore
@@ -87,6 +92,12 @@ void InstanceRunner::load_state(ReadState& state) {
     core_->apply_restore(*ticket->restore, active);
   }
   delete ticket;
+}
+
+std::optional<double> InstanceRunner::restored_value(std::uint32_t index) const {
+  const std::lock_guard restored(restored_mutex_);
+  if (index >= restored_values_.size()) return std::nullopt;
+  return restored_values_[index];
 }
 
 bool InstanceRunner::apply_pending_restore() {

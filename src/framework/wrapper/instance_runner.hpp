@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class InstanceRunner {
   void load_state(ReadState& state);
   // Both: false with `error` when the bytes do not decode; nothing changes then.
   bool load_state(std::span<const std::uint8_t> bytes, std::string& error);
+  // The value the last load_state left the parameter at, as it was then
+  // (none before the first): the host's engine may replace it later with a
+  // value of ours that crossed the load. Any thread.
+  std::optional<double> restored_value(std::uint32_t index) const;
   // Frees restores the audio thread has applied (and the engines they
   // replaced). Any thread but the audio thread: the main thread's callbacks,
   // and load_state on an editor worker.
@@ -107,6 +112,9 @@ class InstanceRunner {
   ParamIdMap ids_;
   PluginLock lock_;
   std::mutex control_;  // activate / deactivate / load_state
+  // What the last load_state left, kept in its order (under control_).
+  mutable std::mutex restored_mutex_;
+  std::vector<double> restored_values_;
   std::atomic<bool> activated_{false};
   std::atomic<bool> processing_{false};
   std::atomic<RestoreTicket*> pending_{nullptr};

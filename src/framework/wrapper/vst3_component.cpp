@@ -42,7 +42,7 @@ namespace {
 // Never inside the host's own set or load (setParamNormalized, setState,
 // setComponentState): edits sent back from there contradict the host, and
 // some hosts fail on them. Never off the UI thread (the thread of the
-// host's UI calls, see claim_ui_thread): a host calling from another thread
+// host's UI calls, see vst3_ui_thread.hpp): a host calling from another thread
 // only gets its answer. A state the host loads itself drops
 // what the editor still had queued and covers what it marked.
 constexpr EntryThread kUiThread = EntryThread::Main;
@@ -201,14 +201,21 @@ void Vst3NoticeTimer::onTimer() { tick_(); }
 
 void Vst3Component::catch_up_on_ui_thread() {
   // Not once terminated: what waits stays for an instance initialized again.
-  if (!on_ui_thread() || notifier_.calls_stopped()) return;
-  runner_.core().run_ui_work();
-  notifier_.deliver_pending();
+  if (notifier_.calls_stopped()) return;
+  ui_thread_.run_turn([&] {
+    runner_.core().run_ui_work();
+    // A claim of the UI thread by another thread meanwhile: it delivers.
+    if (on_ui_thread()) notifier_.deliver_pending();
+  });
 }
 
 Vst3Component::Vst3Component(const PluginDefinition& def, FUnknown* host_context)
-    : def_(def), runner_(def.create_core()), arrangement_(arrangement_for(def.output_channel_counts[0])),
-      host_context_(host_context) {
+    : def_(def), runner_(def.create_core()),
+      ui_thread_(static_cast<std::uint32_t>(kNoticePeriodMs),
+                 {[this] { return refs_.try_add(); },
+                  [this] { host_entry("Vst3Component::own_timer", kUiThread, [&] { catch_up_on_ui_thread(); }); },
+                  [this] { release(); }}),
+      arrangement_(arrangement_for(def.output_channel_counts[0])), host_context_(host_context) {
   if (host_context_) host_context_->addRef();
   runner_.core().attach_host_state(std::make_shared<WrapperHostStateHandle>(runner_, notifier_, gate_));
 }
@@ -224,7 +231,7 @@ Vst3Component::~Vst3Component() {
 
 // The run loop of the factory's host context, else of the context
 // initialize gets (hosts that offer one give it through either), else our
-// own timer on this thread's loop where the system has one.
+// own timer on the UI thread's loop where the system has one.
 void Vst3Component::start_notice_timer(FUnknown* context) {
   for (FUnknown* offer : {host_context_, context}) {
     if (run_loop_ || !offer) continue;
@@ -236,45 +243,11 @@ void Vst3Component::start_notice_timer(FUnknown* context) {
       run_loop_ = nullptr;
     }
   }
-  if (run_loop_) return;
-  const std::lock_guard lock(own_timer_mutex_);
-  if (!own_timer_.timer) own_timer_ = make_own_timer();
-}
-
-Vst3Component::OwnTimer Vst3Component::make_own_timer() {
-  auto target = std::make_shared<OwnTimerTarget>();
-  target->component = this;
-  auto timer = platform::start_ui_thread_timer(static_cast<std::uint32_t>(kNoticePeriodMs), [target] {
-    Vst3Component* component = nullptr;
-    {
-      const std::lock_guard lock(target->mutex);
-      if (target->component && target->component->refs_.try_add()) component = target->component;
-    }
-    if (!component) return;
-    host_entry("Vst3Component::own_timer", kUiThread, [&] { component->catch_up_on_ui_thread(); });
-    // The last reference when the host let go meanwhile: the component goes
-    // here, on the UI thread, and its timer with it.
-    component->release();
-  });
-  if (!timer) return {};
-  return {std::move(target), std::move(timer)};
-}
-
-void Vst3Component::end_own_timer(OwnTimer own) {
-  if (own.target) {
-    const std::lock_guard lock(own.target->mutex);
-    own.target->component = nullptr;
-  }
-  own.timer.reset();
+  if (!run_loop_) ui_thread_.start_own_timer();
 }
 
 void Vst3Component::stop_notice_timer() {
-  OwnTimer own;
-  {
-    const std::lock_guard lock(own_timer_mutex_);
-    own = std::exchange(own_timer_, OwnTimer{});
-  }
-  end_own_timer(std::move(own));
+  ui_thread_.stop_own_timer();
   if (!run_loop_) return;
   run_loop_->unregisterTimer(&notice_timer_);
   run_loop_->release();
@@ -306,33 +279,12 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
 tresult Vst3Component::initialize(FUnknown* context) {
-  // Until the host's first UI call names its UI thread, the thread that
-  // initializes stands for it (a host that does everything on one thread).
-  if (!ui_thread_claimed_.load(std::memory_order_acquire))
-    ui_thread_.store(std::this_thread::get_id(), std::memory_order_release);
+  ui_thread_.initialized_here();
   return ui_entry("IPluginBase::initialize", tresult{kInternalError}, [&]() -> tresult {
     notifier_.resume_calls();  // a host may initialize again after terminate
     start_notice_timer(context);
     return kResultOk;
   });
-}
-
-void Vst3Component::claim_ui_thread() {
-  const std::thread::id here = std::this_thread::get_id();
-  if (!ui_thread_claimed_.load(std::memory_order_acquire)) ui_thread_claimed_.store(true, std::memory_order_release);
-  if (ui_thread_.load(std::memory_order_acquire) == here) return;
-  OwnTimer left;
-  {
-    // Claims on two threads, or one beside terminate: the UI thread and our
-    // timer's move go together.
-    const std::lock_guard lock(own_timer_mutex_);
-    ui_thread_.store(here, std::memory_order_release);
-    // Our own timer ticks on the thread that made it: it follows the UI thread.
-    if (own_timer_.timer) left = std::exchange(own_timer_, make_own_timer());
-  }
-  // A tick under way on the old thread is not waited for: it may be inside a
-  // host call that waits for this one.
-  end_own_timer(std::move(left));
 }
 
 tresult Vst3Component::terminate() {
@@ -422,10 +374,10 @@ tresult Vst3Component::setState_impl(IBStream* state) {
 tresult Vst3Component::load_from_host(IBStream* stream, bool for_controller) {
   std::vector<std::uint8_t> bytes;
   if (!read_all(stream, bytes)) return kResultFalse;
-  // Held for the whole load: two loads on two threads leave the bytes of the
-  // one restored last.
-  std::lock_guard restored(restored_mutex_);
-  if (for_controller && bytes == last_restored_) return kResultOk;
+  if (for_controller) {
+    const std::lock_guard restored(restored_mutex_);
+    if (bytes == last_restored_) return kResultOk;
+  }
   // Bytes that cannot be read change nothing: the editor's queued work and
   // every value stay as they were.
   std::string error;
@@ -436,10 +388,17 @@ tresult Vst3Component::load_from_host(IBStream* stream, bool for_controller) {
   }
   // The host's state stands: what the editor queued before it is dropped
   // (Init Patch waiting for the UI thread included).
-  runner_.core().host_load([&] { runner_.load_state(*read); });
-  last_restored_ = std::move(bytes);
+  runner_.core().host_load([&] {
+    // Loads on two threads apply one after the other, each with its bytes:
+    // the last to apply leaves its own as the state in force.
+    const std::lock_guard restored(restored_mutex_);
+    runner_.load_state(*read);
+    last_restored_ = std::move(bytes);
+  });
   // The loaded values are readable from now on (the engine may wait for the
-  // end of the next block); what the editor marked before is covered.
+  // end of the next block); what the editor marked before is covered. No
+  // lock of ours is held: the host may answer restartComponent with a load,
+  // on this thread or on one that holds a lock this call waits for.
   notifier_.host_loaded(on_ui_thread(), !for_controller);
   return kResultOk;
 }
@@ -681,7 +640,7 @@ IPlugView* Vst3Component::createView(FIDString name) {
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
     EditorView* editor = runner_.core().editor_view();
     if (!editor) return nullptr;
-    return new_vst3_view(static_cast<IComponent*>(this), runner_.core(), *editor, [this] { claim_ui_thread(); });
+    return new_vst3_view(static_cast<IComponent*>(this), runner_.core(), *editor, &ui_thread_);
   });
 }
 

@@ -11,12 +11,12 @@
 
 #include "framework/vst3/vst3_abi.hpp"
 #include "framework/wrapper/vst3_ref_count.hpp"
+#include "framework/wrapper/vst3_ui_thread.hpp"
 #include "framework/wrapper/host_entry.hpp"
 #include "framework/wrapper/instance_gate.hpp"
 #include "framework/wrapper/instance_runner.hpp"
 #include "framework/wrapper/wrapper_host_state.hpp"
 #include "platform/thread_checks.hpp"
-#include "platform/ui_thread_timer.hpp"
 
 namespace morvane::wrapper {
 
@@ -208,35 +208,14 @@ class Vst3Component final : public ComponentStateShim,
   vst3::tresult load_from_host(vst3::IBStream* stream, bool for_controller);
   vst3::tresult getState_impl(vst3::IBStream* state);
   std::uint32_t channel_count() const;
-  // What our own timer's tick reaches the component through. The tick holds
-  // a reference while it runs, taken only while the count is above zero, so
-  // the component outlives a tick under way (and may go at its end, on the
-  // UI thread). Cleared, under its own short lock, as the timer stops: a
-  // tick then does nothing.
-  struct OwnTimerTarget {
-    std::mutex mutex;
-    Vst3Component* component = nullptr;
-  };
-  struct OwnTimer {
-    std::shared_ptr<OwnTimerTarget> target;
-    std::unique_ptr<platform::UiThreadTimer> timer;
-  };
   // The host's run loop, when its context offers one (Linux hosts may),
-  // else a timer of our own on this thread's message loop (Windows).
+  // else a timer of our own on the UI thread's message loop (Windows).
   void start_notice_timer(vst3::FUnknown* context);
   void stop_notice_timer();
-  // Empty where the system offers no loop to join.
-  OwnTimer make_own_timer();
-  // With no lock of ours held; waits for no tick under way.
-  static void end_own_timer(OwnTimer own);
   // The timers and the host's UI-thread calls that may answer with edits:
   // see the .cpp's top. Nothing off the UI thread.
   void catch_up_on_ui_thread();
-  bool on_ui_thread() const { return std::this_thread::get_id() == ui_thread_.load(std::memory_order_acquire); }
-  // The host's UI calls (setComponentHandler, createView, the view's calls,
-  // the run loop's timers) name its UI thread, whatever thread made or
-  // initialized the instance; our own timer moves there.
-  void claim_ui_thread();
+  bool on_ui_thread() const { return ui_thread_.here(); }
   // A host call that belongs on its UI thread. From another thread (some
   // hosts read values or load there) it only answers; the tests' build then
   // counts the thread as none of the host's main thread, so anything in it
@@ -254,17 +233,19 @@ class Vst3Component final : public ComponentStateShim,
   template <class R, class F>
   R ui_call(const char* name, R on_failure, F&& work,
             std::source_location where = std::source_location::current()) {
-    if (!host_entry(name, EntryThread::Any, false, [&] { return claim_ui_thread(), true; }, where)) return on_failure;
+    if (!host_entry(name, EntryThread::Any, false, [&] { return ui_thread_.claim(), true; }, where)) return on_failure;
     return ui_entry(name, on_failure, std::forward<F>(work), where);
   }
 
   const PluginDefinition& def_;
-  // The host's UI thread: the thread of its UI calls once one came; until
-  // then the one that initialized the instance, or made it.
-  std::atomic<std::thread::id> ui_thread_{std::this_thread::get_id()};
-  std::atomic<bool> ui_thread_claimed_{false};
   InstanceRunner runner_;
   Vst3RefCount refs_;
+  // The thread of the host's UI calls once one came; until then the one
+  // that initialized the instance, or made it. Our own timer's tick holds a
+  // reference to the component while it runs, taken only while the count is
+  // above zero, so the component outlives a tick under way (and may go at
+  // its end, on the UI thread).
+  Vst3UiThread ui_thread_;
   vst3::SpeakerArrangement arrangement_;
   double sample_rate_ = 48000.0;
   Vst3EditNotifier notifier_;
@@ -277,16 +258,11 @@ class Vst3Component final : public ComponentStateShim,
     ui_call("ITimerHandler::onTimer", false, [&] { return catch_up_on_ui_thread(), true; });
     release();
   }};
-  // Our own timer, without a run loop. A claim of the UI thread moves it and
-  // terminate ends it, on any threads at once: its mutex guards it and the
-  // UI thread's change that goes with it. Never held while a timer is
-  // destroyed.
-  std::mutex own_timer_mutex_;
-  OwnTimer own_timer_;
   // Shared with the editor's host-state handle; closed as the component goes.
   std::shared_ptr<InstanceGate> gate_ = std::make_shared<InstanceGate>();
   // The bytes of the last load: a host may load from another thread while
-  // its UI thread gives the controller the same state.
+  // its UI thread gives the controller the same state. Held while a load
+  // applies (no host call), never across a call into the host.
   std::mutex restored_mutex_;
   std::vector<std::uint8_t> last_restored_;
 };

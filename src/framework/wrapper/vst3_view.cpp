@@ -26,8 +26,8 @@ class Vst3View final : public IPlugView,
                        public ITimerHandler,
                        public IEventHandler {
  public:
-  Vst3View(FUnknown* owner, PluginCore& core, EditorView& editor, std::function<void()> ui_call)
-      : owner_(owner), core_(core), editor_(editor), ui_call_(std::move(ui_call)) {
+  Vst3View(FUnknown* owner, PluginCore& core, EditorView& editor, Vst3UiThread* ui_thread)
+      : owner_(owner), core_(core), editor_(editor), ui_thread_(ui_thread) {
     if (owner_) owner_->addRef();
   }
   virtual ~Vst3View() {
@@ -67,8 +67,7 @@ class Vst3View final : public IPlugView,
   }
 
   tresult attached(void* parent, FIDString type) override {
-    if (ui_call_ && !host_entry("IPlugView::attached", kAnyThread, false, [&] { return ui_call_(), true; }))
-      return kInternalError;
+    if (!claim_ui_thread("IPlugView::attached")) return kInternalError;
     return host_entry("IPlugView::attached", kUiThread, tresult{kInternalError}, [&]() -> tresult {
       if (!supports(type) || !parent || editor_.is_open()) return kResultFalse;
       attached_ = true;
@@ -161,12 +160,18 @@ class Vst3View final : public IPlugView,
 
   // ITimerHandler
   void onTimer() override {
-    if (ui_call_ && !host_entry("ITimerHandler::onTimer", kAnyThread, false, [&] { return ui_call_(), true; }))
-      return;
+    if (!claim_ui_thread("ITimerHandler::onTimer")) return;
     host_entry("ITimerHandler::onTimer", kUiThread, [&] {
-      core_.on_ui_tick();
-      MV_THREAD_ROLE(Editor);
-      editor_.on_timer();
+      const auto frame = [&] {
+        core_.on_ui_tick();
+        MV_THREAD_ROLE(Editor);
+        editor_.on_timer();
+      };
+      if (ui_thread_) {
+        ui_thread_->run_turn(frame);
+      } else {
+        frame();
+      }
     });
   }
 
@@ -179,6 +184,11 @@ class Vst3View final : public IPlugView,
   }
 
  private:
+  // False when the claim failed (reported by host_entry).
+  bool claim_ui_thread(const char* entry) {
+    return !ui_thread_ || host_entry(entry, kAnyThread, false, [&] { return ui_thread_->claim(), true; });
+  }
+
   static bool supports(FIDString type) { return type && std::strcmp(type, kPlatformTypeNative) == 0; }
 
   ViewRect fixed_rect() const {
@@ -232,7 +242,7 @@ class Vst3View final : public IPlugView,
   FUnknown* owner_;
   PluginCore& core_;
   EditorView& editor_;
-  std::function<void()> ui_call_;
+  Vst3UiThread* ui_thread_;
   Vst3RefCount refs_;
   IPlugFrame* frame_ = nullptr;  // not counted, as hosts expect
   IRunLoop* run_loop_ = nullptr;
@@ -243,8 +253,8 @@ class Vst3View final : public IPlugView,
 
 }  // namespace
 
-IPlugView* new_vst3_view(FUnknown* owner, PluginCore& core, EditorView& editor, std::function<void()> ui_call) {
-  return new Vst3View(owner, core, editor, std::move(ui_call));
+IPlugView* new_vst3_view(FUnknown* owner, PluginCore& core, EditorView& editor, Vst3UiThread* ui_thread) {
+  return new Vst3View(owner, core, editor, ui_thread);
 }
 
 }  // namespace morvane::wrapper

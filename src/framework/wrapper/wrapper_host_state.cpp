@@ -1,5 +1,7 @@
 #include "framework/wrapper/wrapper_host_state.hpp"
 
+#include <cmath>
+
 #include "framework/host_state_json.hpp"
 #include "platform/thread_checks.hpp"
 #include "base/logging.hpp"
@@ -34,16 +36,31 @@ bool WrapperHostStateHandle::set_parameter_normalized_if(std::string_view param_
   auto index = index_of(param_id);
   if (!index) return false;
   if (!guard([&] { runner_.set_param_now(*index, normalized); })) return false;
-  notifier_.perform_edit(*index, runner_.ids().host_id(*index), runner_.core().normalized(*index));
+  tell_held_value(*index);
   return true;
 }
 
-void WrapperHostStateHandle::tell_parameter_value(std::string_view param_id) {
-  MV_EXPECT_THREAD(MainThread, "HostStateHandle::tell_parameter_value");
+bool WrapperHostStateHandle::tell_restored_value(std::string_view param_id, float crossed,
+                                                 const GuardedWrite& guard) {
+  MV_EXPECT_THREAD(MainThread, "HostStateHandle::tell_restored_value");
   const InstanceGate::Pass pass(*gate_);
-  if (!pass) return;
-  if (auto index = index_of(param_id))
-    notifier_.perform_edit(*index, runner_.ids().host_id(*index), runner_.core().normalized(*index));
+  if (!pass) return false;
+  auto index = index_of(param_id);
+  if (!index) return false;
+  // Normalized values come back from a host's engine through its own
+  // arithmetic and our storage: equal within a hair.
+  const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-5; };
+  const double held = runner_.core().normalized(*index);
+  const std::optional<double> restored = runner_.restored_value(*index);
+  if (restored && !same(held, *restored) && same(held, crossed) &&
+      !guard([&] { runner_.set_param_now(*index, *restored); }))
+    return false;
+  tell_held_value(*index);
+  return true;
+}
+
+void WrapperHostStateHandle::tell_held_value(std::uint32_t index) {
+  notifier_.perform_edit(index, runner_.ids().host_id(index), runner_.core().normalized(index));
 }
 
 void WrapperHostStateHandle::poll_ui_notifications() {

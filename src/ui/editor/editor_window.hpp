@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -56,9 +56,9 @@ class EditorWindow final : public EditorContent {
   void draw_main_panel(Ui& ui, DrawingContext& context);
   void apply_max_voices_override();
   // Inside the parameter's gesture, after a host's load crossed the value
-  // we sent: the host hears the loaded value, now or in a gesture of its
-  // own once the load has applied.
-  void tell_loaded_value(std::string_view id);
+  // we sent (`crossed`): the host hears the restored value, now or in a
+  // gesture of its own once the load has applied.
+  void tell_loaded_value(std::string_view id, float crossed);
   void tell_crossed_values();
 
   EditorHandles handles_;
@@ -68,7 +68,9 @@ class EditorWindow final : public EditorContent {
   std::unique_ptr<ToolkitState> toolkit_;
   std::uint64_t toolkit_generation_ = 0;
   bool missing_fonts_logged_ = false;
-  std::set<std::string> crossed_;  // parameters whose loaded value the host is still to hear
+  // Parameters whose restored value the host is still to hear, with the
+  // value of ours that crossed the load.
+  std::map<std::string, float> crossed_;
 };
 
 // The editor's content for one plug-in instance: reads the morph exclusions

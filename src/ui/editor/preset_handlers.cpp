@@ -123,6 +123,13 @@ bool PresetLoadQueue::run_unless_superseded(const std::function<void()>& write) 
   return true;
 }
 
+bool PresetLoadQueue::run_unless_loaded_since(std::uint64_t loads, const std::function<void()>& write) {
+  std::lock_guard lock(mutex_);
+  if (loads != generation_) return false;
+  write();
+  return true;
+}
+
 bool PresetLoadQueue::host_load_in_progress() const {
   std::lock_guard lock(mutex_);
   return host_loads_in_progress_ > 0;
@@ -238,13 +245,18 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context) {
 }
 
 void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change,
-                         const std::function<bool()>& superseded) {
-  const auto stop = [&] { return superseded && superseded(); };
+                         const HostStateHandle::GuardedWrite& unless_superseded) {
+  const auto step = [&](const std::function<void()>& write) {
+    if (!unless_superseded) return write(), true;
+    return unless_superseded(write);
+  };
   for (const auto& entry : parameter_table(params)) {
-    if (stop()) return;
+    if (!step([] {})) return;
     change(entry.id, entry.param->default_normalized_value());
   }
-  if (!stop()) clear_current_preset(current);
+  // Checked and cleared as one: a host's load that begins now restores its
+  // own current preset after it.
+  step([&] { clear_current_preset(current); });
 }
 
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params) {
@@ -261,13 +273,14 @@ std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainPar
         // Waiting here keeps every later state change behind the gestures.
         // A state the host loads itself before they run drops them: the
         // host's values stand, and no gesture contradicts them.
-        const auto superseded = [loads = context.loads.get()] { return loads->superseded(); };
-        const bool reset = context.loads->run_on_editor(
-            *context.editor, [context, params, superseded](const ParameterChange& change) {
-              reset_to_init_patch(context.current, *params, change, superseded);
-            });
-        if (!reset || superseded()) {
-          if (superseded()) {
+        PresetLoadQueue& loads = *context.loads;
+        const bool reset = loads.run_on_editor(*context.editor, [context, params](const ParameterChange& change) {
+          reset_to_init_patch(context.current, *params, change, [loads = context.loads](const std::function<void()>& write) {
+            return loads->run_unless_superseded(write);
+          });
+        });
+        if (!reset || loads.superseded()) {
+          if (loads.superseded()) {
             MV_LOG_INFO(kLog, "Init patch dropped: the host loaded a state of its own");
           } else {
             MV_LOG_WARN(kLog, "Init patch failed: {}", "the editor closed before it could reset the parameters");

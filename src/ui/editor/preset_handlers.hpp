@@ -59,6 +59,9 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   // while the job is not superseded, checked together with it: a host's
   // load that begins later restores its own values over it. True when it ran.
   bool run_unless_superseded(const std::function<void()>& write);
+  // As run_unless_superseded, for `write` that only stands while no host's
+  // load has begun since `loads` (host_loads) was read.
+  bool run_unless_loaded_since(std::uint64_t loads, const std::function<void()>& write);
   // Whether a host's load has begun and not yet applied its state.
   bool host_load_in_progress() const;
   // The host's own loads begun so far.
@@ -126,10 +129,12 @@ std::shared_future<void> spawn_revert_preset(const PresetContext& context);
 // current. Without a host nothing but the two failure dialogs happens.
 std::shared_future<void> spawn_init_patch(const PresetContext& context, GrainParamsHandle params);
 
-// Init Patch's part on the editor's thread. It stops where `superseded`
-// turns true (a state the host loaded from inside one of its gestures).
+// Init Patch's part on the editor's thread. Each step (a parameter, then
+// the current preset cleared) runs through `unless_superseded`
+// (PresetLoadQueue::run_unless_superseded): Init Patch stops at the first it
+// refuses (a state the host loaded, maybe from inside one of its gestures).
 void reset_to_init_patch(const CurrentPresetSlot& current, GrainParams& params, const ParameterChange& change,
-                         const std::function<bool()>& superseded = {});
+                         const HostStateHandle::GuardedWrite& unless_superseded = {});
 
 // Runs `work` on the context's load queue; its result (or `fallback` when it
 // never ran, was dropped or threw) comes back through the task.

@@ -24,8 +24,9 @@ bool GestureTracker::set_if(std::string_view param_id, float normalized,
   return host_ && host_->set_parameter_normalized_if(param_id, normalized, guard);
 }
 
-void GestureTracker::tell(std::string_view param_id) {
-  if (host_) host_->tell_parameter_value(param_id);
+bool GestureTracker::tell_restored(std::string_view param_id, float crossed,
+                                   const HostStateHandle::GuardedWrite& guard) {
+  return host_ && host_->tell_restored_value(param_id, crossed, guard);
 }
 
 void GestureTracker::end(std::string_view param_id, WidgetId owner) {

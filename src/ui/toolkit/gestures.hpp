@@ -41,8 +41,10 @@ class GestureTracker {
   // `guard` (HostStateHandle::set_parameter_normalized_if); false when it
   // refused, or there is no host.
   bool set_if(std::string_view param_id, float normalized, const HostStateHandle::GuardedWrite& guard);
-  // Inside the gesture: the host hears the value the plug-in holds now.
-  void tell(std::string_view param_id);
+  // Inside the gesture, after a host's load crossed `crossed` on its way:
+  // HostStateHandle::tell_restored_value; false when `guard` refused, or
+  // there is no host.
+  bool tell_restored(std::string_view param_id, float crossed, const HostStateHandle::GuardedWrite& guard);
   void end(std::string_view param_id, WidgetId owner = 0);
   // begin, set, end.
   void change(std::string_view param_id, float normalized);
