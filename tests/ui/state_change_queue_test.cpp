@@ -241,6 +241,41 @@ TEST_F(QueuedStateChanges, InitPatchUnderWayEndsWithoutGesturesWhenTheHostLoads)
   }
 }
 
+// Init Patch's steps on the editor's thread (each parameter, then the
+// current preset cleared) with a host's load forced right after a step's
+// check: at the first parameter, at the last, and at the clear. Init Patch
+// stops there and the project's current preset stands.
+TEST(QueuedStateChangesSteps, AHostLoadRightAfterAnInitPatchCheckKeepsTheProjectsPreset) {
+  auto params = new_grain_params();
+  const auto count_steps = [&] {
+    int steps = 0;
+    reset_to_init_patch(std::make_shared<PersistedField>(), *params, [](std::string_view, float) {},
+                        [&](const std::function<void()>& write) { return write(), ++steps, true; });
+    return steps;
+  };
+  const int steps = count_steps();
+  ASSERT_GT(steps, 2);
+  for (const int load_after : {1, steps - 1, steps}) {
+    PresetContext context{new_host_state_slot(), std::make_shared<PersistedField>("/p/Pad.mvp")};
+    int step = 0, changes_after_the_load = 0;
+    bool loaded = false;
+    reset_to_init_patch(
+        context.current, *params, [&](std::string_view, float) { changes_after_the_load += loaded; },
+        [&](const std::function<void()>& write) {
+          const bool ran = context.loads->run_unless_superseded(write);
+          if (++step == load_after) {
+            context.loads->host_load([&] { context.editor->drop_waiting(); },
+                                     [&] { context.current->replace("/p/Project.mvp"); });
+            loaded = true;
+          }
+          return ran;
+        });
+    EXPECT_EQ(context.current->read(), "/p/Project.mvp") << "load after step " << load_after << " of " << steps;
+    EXPECT_LE(changes_after_the_load, 1) << "load after step " << load_after;
+    EXPECT_EQ(step, std::min(load_after + 1, steps)) << "Init Patch went on past the load";
+  }
+}
+
 // A host that records the states it is given and its own load, in order.
 // `on_set_state` runs inside set_state, before the state is taken.
 class OrderHost : public testing::FakeHost {

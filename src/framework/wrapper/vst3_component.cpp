@@ -45,6 +45,9 @@ namespace {
 // host's UI calls, see vst3_ui_thread.hpp): a host calling from another thread
 // only gets its answer. A state the host loads itself drops
 // what the editor still had queued and covers what it marked.
+//
+// No lock of ours is held across a call into the host: a host may take its
+// own lock in its callbacks and call us under it from another thread.
 constexpr EntryThread kUiThread = EntryThread::Main;
 constexpr EntryThread kProcessThread = EntryThread::Audio;
 constexpr EntryThread kAnyThread = EntryThread::Any;
