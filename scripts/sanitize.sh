@@ -17,7 +17,7 @@ jobs=${JOBS:-$(nproc)}
 # stress host (test_stress: states restored on one thread while another
 # processes; alone: scripts/sanitize.sh tsan-stress).
 tsan_targets=(test_wrapper test_host test_ui test_editor test_platform test_utilities test_stress)
-tsan_tests='^(InstanceRunner|HostStateHandle|HostLoad|HostTeardown|OffThreadLoad|EditorFrame\.AHost|QueuedSettingsSave|QueuedPoolApply|Formats/BothFormats|Formats/StressHost|PresetCommands|QueuedStateChanges|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
+tsan_tests='^(InstanceRunner|HostStateHandle|HostLoad|HostTeardown|HostUiThread|OffThreadLoad|EditorFrame\.AHost|QueuedSettingsSave|QueuedPoolApply|Formats/BothFormats|Formats/StressHost|PresetCommands|QueuedStateChanges|PoolDialogs|QuantFile|EditorState|ErrorDialog|Threads)'
 
 # Line tables only: stack traces still name every line. ASan at -O0 (40%
 # less compile time than -O1, and no access optimised away before it is

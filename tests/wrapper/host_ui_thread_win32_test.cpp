@@ -1,17 +1,26 @@
 // Windows hosts offer VST3 no run loop: the instance's own timer runs the
 // work left for the UI thread. A host that initializes on a worker thread
 // and makes its UI calls on its UI thread gets that work there, from its
-// message loop alone, with no window open and no call of its own.
+// message loop alone, with no window open and no call of its own. A tick is
+// one of the UI thread's turns: a claim of the UI thread meanwhile neither
+// waits for it nor runs the work beside it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "framework/wrapper/param_ids.hpp"
 #include "platform/window_class_win32.hpp"
 #include "support/win32_message_pump.hpp"
 #include "support/win32_own_windows.hpp"
@@ -206,6 +215,242 @@ TEST(HostLoad, Vst3OwnTimerMovedOnTwoThreadsWhileAThirdTerminates) {
   platform::set_thread_violation_handler(previous);
   std::lock_guard lock(violations_mutex);
   violations.clear();
+}
+
+// A thread of the host's with a message loop, as a UI thread: it makes the
+// calls it is given, in order, and dispatches its messages in between,
+// counting the timer messages.
+class PumpingHostThread {
+ public:
+  PumpingHostThread() : thread_([this] { run(); }) {}
+  ~PumpingHostThread() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    SetEvent(wake_);
+    thread_.join();
+    CloseHandle(wake_);
+  }
+  std::future<void> call(std::function<void()> work) {
+    std::packaged_task<void()> task(std::move(work));
+    std::future<void> done = task.get_future();
+    {
+      const std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    SetEvent(wake_);
+    return done;
+  }
+  std::thread::id id() const { return thread_.get_id(); }
+  // Whether `n` timer messages were dispatched here within `ms`.
+  bool wait_for_timer_messages(int n, int ms) {
+    std::unique_lock lock(mutex_);
+    return ticked_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return timer_messages_ >= n; });
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::packaged_task<void()> task;
+      {
+        const std::lock_guard lock(mutex_);
+        if (!tasks_.empty()) {
+          task = std::move(tasks_.front());
+          tasks_.pop_front();
+        } else if (stop_) {
+          return;
+        }
+      }
+      if (task.valid()) {
+        task();
+        continue;
+      }
+      MsgWaitForMultipleObjectsEx(1, &wake_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&msg);
+        if (msg.message != WM_TIMER) continue;
+        {
+          const std::lock_guard lock(mutex_);
+          ++timer_messages_;
+        }
+        ticked_.notify_all();
+      }
+    }
+  }
+
+  const HANDLE wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  std::mutex mutex_;
+  std::condition_variable ticked_;
+  std::deque<std::packaged_task<void()>> tasks_;
+  int timer_messages_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// A host's handler whose first beginEdit waits until `let_go` is set (as a
+// host's handler that waits for something of its own); every call logged
+// with its thread.
+class HoldingHandler final : public IComponentHandler {
+ public:
+  explicit HoldingHandler(CallLog& log) : log_(log) {}
+  ~HoldingHandler() {
+    CloseHandle(held);
+    CloseHandle(let_go);
+  }
+  tresult queryInterface(const TUID iid, void** obj) override {
+    *obj = nullptr;
+    if (iid::IComponentHandler.equals(iid) || iid::FUnknown.equals(iid)) *obj = static_cast<IComponentHandler*>(this);
+    return *obj ? kResultOk : kNoInterface;
+  }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  tresult beginEdit(ParamID id) override {
+    log_.add("beginEdit " + std::to_string(id));
+    if (began_.exchange(true)) return kResultOk;
+    SetEvent(held);
+    waited_in_vain = WaitForSingleObject(let_go, 30000) != WAIT_OBJECT_0;
+    returned = true;
+    return kResultOk;
+  }
+  tresult performEdit(ParamID id, ParamValue) override {
+    return log_.add("performEdit " + std::to_string(id)), kResultOk;
+  }
+  tresult endEdit(ParamID id) override { return log_.add("endEdit " + std::to_string(id)), kResultOk; }
+  tresult restartComponent(std::int32_t) override { return log_.add("restartComponent"), kResultOk; }
+
+  const HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE let_go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> returned{false};
+  std::atomic<bool> waited_in_vain{false};
+
+ private:
+  CallLog& log_;
+  std::atomic<bool> began_{false};
+};
+
+// Our own timer's tick runs the UI thread's work on thread A and waits in
+// the host's beginEdit. Meanwhile the host's UI calls move to thread B, with
+// more work left: B's call returns at once, our timer moves to B and its
+// ticks there run nothing while A's turn is under way; once that ends, B's
+// message loop alone runs what waited.
+TEST(HostLoad, Vst3OwnTimerMovedWhileItsTickWaitsInAHostCall) {
+  const ParamID alpha = host_param_id("alpha");
+  const ParamID beta = host_param_id("beta");
+  CallLog log;
+  HoldingHandler handler(log);
+  ASSERT_TRUE(handler.held && handler.let_go);
+  Vst3Plugin v;
+  FakeCore& core = *v.core;
+  std::atomic<int> inside{0}, most{0};
+  std::atomic<bool> beta_ran{false};
+  std::thread::id beta_ran_on;
+  const HANDLE beta_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(beta_done);
+  const auto gesture = [&](const char* param) {
+    return [&, param] {
+      const int now = ++inside;
+      most = std::max(most.load(), now);
+      core.handle->begin_parameter_gesture(param);
+      core.handle->set_parameter_normalized(param, 0.5f);
+      core.handle->end_parameter_gesture(param);
+      --inside;
+    };
+  };
+  PumpingHostThread a, b;
+  a.call([&] {
+     v.component->initialize(nullptr);
+     v.controller->setComponentHandler(&handler);
+     core.ui_work = gesture("alpha");  // for A's message loop
+   }).wait();
+  ASSERT_EQ(WaitForSingleObject(handler.held, 30000), WAIT_OBJECT_0) << "A's timer never ran the work";
+
+  core.ui_work = [&, work = gesture("beta")] {
+    beta_ran_on = std::this_thread::get_id();
+    work();
+    beta_ran = true;
+    SetEvent(beta_done);
+  };
+  std::future<void> claim = b.call([&] {
+    IPlugView* view = v.controller->createView("editor");
+    if (view) view->release();
+  });
+  const bool b_returned = claim.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  const bool ticked_on_b = b.wait_for_timer_messages(2, 30000);
+  const bool a_was_held = !handler.returned;
+  const bool ran_meanwhile = beta_ran;
+  SetEvent(handler.let_go);
+  const bool b_ran_it = WaitForSingleObject(beta_done, 30000) == WAIT_OBJECT_0;
+  EXPECT_TRUE(b_returned) << "B's call waited for A's tick";
+  EXPECT_TRUE(ticked_on_b) << "our timer never ticked on B";
+  EXPECT_TRUE(a_was_held);
+  EXPECT_FALSE(ran_meanwhile) << "B's tick ran the work while A's turn was under way";
+  EXPECT_FALSE(handler.waited_in_vain);
+  ASSERT_TRUE(b_ran_it) << "the waiting work never came from B's loop";
+  EXPECT_EQ(beta_ran_on, b.id());
+  EXPECT_EQ(most, 1) << "the UI thread's work ran on two threads at once";
+  for (const auto& [call, thread] : log.take()) {
+    const bool of_alpha = call.ends_with(" " + std::to_string(alpha));
+    EXPECT_TRUE(of_alpha || call.ends_with(" " + std::to_string(beta))) << call;
+    EXPECT_EQ(thread, of_alpha ? a.id() : b.id()) << call;
+  }
+  b.call([&] {
+     v.component->terminate();
+     v.controller->setComponentHandler(nullptr);
+   }).wait();
+  CloseHandle(beta_done);
+}
+
+// initialize on a worker after the host's UI calls named the UI thread (a
+// host that initializes after its first UI calls, or terminates and
+// initializes again on a worker): our own timer is made on the UI thread at
+// its next call, and the work left for it then runs from its message loop
+// alone.
+TEST(HostLoad, Vst3OwnTimerOnTheUiThreadWhenInitializeComesLaterOnAWorker) {
+  const auto ui = std::this_thread::get_id();
+  struct Case {
+    const char* name;
+    bool initialized_before;
+    void (*next_call)(Vst3Plugin&);
+  };
+  const Case cases[] = {
+      {"first initialize, then a read", false,
+       [](Vst3Plugin& v) { v.controller->getParamNormalized(host_param_id("alpha")); }},
+      {"initialized again, then createView", true,
+       [](Vst3Plugin& v) {
+         IPlugView* view = v.controller->createView("editor");
+         ASSERT_NE(view, nullptr);
+         view->release();
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    RecordingHandler handler(true);
+    Vst3Plugin v;
+    if (k.initialized_before) {
+      ASSERT_EQ(v.component->initialize(nullptr), kResultOk);
+    }
+    ASSERT_EQ(v.controller->setComponentHandler(&handler), kResultOk);
+    if (k.initialized_before) {
+      ASSERT_EQ(v.component->terminate(), kResultOk);
+    }
+    tresult initialized = kInternalError;
+    std::thread worker([&] { initialized = v.component->initialize(nullptr); });
+    worker.join();  // its message loop, if it had one, is gone
+    ASSERT_EQ(initialized, kResultOk);
+    k.next_call(v);
+    std::thread::id ran_on;
+    init_patch_waits(*v.core, ran_on);
+    EXPECT_TRUE(morvane::testing::pump_messages_until([&] { return ran_on != std::thread::id(); }, 30000))
+        << "Init Patch never came from the timer";
+    EXPECT_EQ(ran_on, ui);
+    const Calls calls = handler.log.take();
+    EXPECT_GE(calls.size(), 3u);
+    for (const auto& [call, thread] : calls) EXPECT_EQ(thread, ui) << call;
+    v.component->terminate();
+    v.controller->setComponentHandler(nullptr);
+  }
 }
 
 }  // namespace

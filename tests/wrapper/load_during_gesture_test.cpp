@@ -3,17 +3,23 @@
 // Init Patch's gestures, made on the UI thread by the plug-in as the module
 // builds it (core and editor, no window), wait for that lock in beginEdit,
 // performEdit or endEdit. Whatever call waits, the project stands: in the
-// plug-in, and as the last value the host was told of every parameter.
+// plug-in, and as the last value the host was told of every parameter. Also
+// with a host whose engine takes each value it is told after its load began
+// at once: its audio thread runs a block with it before performEdit returns.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "plugin/grain_plugin_core.hpp"
@@ -54,9 +60,134 @@ const PluginDefinition& definition() {
 
 enum class Call { Begin, Perform, End };
 
+// What the host's engine does with a value it is told.
+enum class ModelHostEngine {
+  Later,   // nothing before performEdit returns: the plug-in keeps what it holds
+  AtOnce,  // once its load took the model: a block with the value first
+};
+
+const char* model_engine_name(ModelHostEngine engine) {
+  return engine == ModelHostEngine::AtOnce ? "host engine taking each told value at once" : "host engine taking none";
+}
+
+// One parameter's change at the block's start.
+class ModelHostChange final : public IParamValueQueue {
+ public:
+  ModelHostChange(ParamID id, ParamValue value) : id_(id), value_(value) {}
+  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  ParamID getParameterId() override { return id_; }
+  std::int32_t getPointCount() override { return 1; }
+  tresult getPoint(std::int32_t i, std::int32_t& offset, ParamValue& value) override {
+    if (i != 0) return kInvalidArgument;
+    offset = 0;
+    value = value_;
+    return kResultOk;
+  }
+  tresult addPoint(std::int32_t, ParamValue, std::int32_t&) override { return kResultFalse; }
+
+ private:
+  ParamID id_;
+  ParamValue value_;
+};
+
+class ModelHostChanges final : public IParameterChanges {
+ public:
+  explicit ModelHostChanges(IParamValueQueue* queue) : queue_(queue) {}
+  tresult queryInterface(const TUID, void**) override { return kNoInterface; }
+  std::uint32_t addRef() override { return 1; }
+  std::uint32_t release() override { return 1; }
+  std::int32_t getParameterCount() override { return 1; }
+  IParamValueQueue* getParameterData(std::int32_t i) override { return i == 0 ? queue_ : nullptr; }
+  IParamValueQueue* addParameterData(const ParamID&, std::int32_t&) override { return nullptr; }
+
+ private:
+  IParamValueQueue* queue_;
+};
+
+// The host's audio thread (none of ours: it may start audio blocks): runs
+// what it is handed, one job at a time, while the caller waits.
+class ModelHostAudio {
+ public:
+  explicit ModelHostAudio(IAudioProcessor& processor) : processor_(processor), thread_([this] { serve(); }) {}
+  ~ModelHostAudio() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ModelHostAudio(const ModelHostAudio&) = delete;
+  ModelHostAudio& operator=(const ModelHostAudio&) = delete;
+
+  // False when the audio thread did not run it in time.
+  bool run(std::function<void()> job) {
+    std::unique_lock lock(mutex_);
+    job_ = std::move(job);
+    const std::uint64_t mine = ++posted_;
+    changed_.notify_all();
+    return changed_.wait_for(lock, 60s, [&] { return ran_ >= mine; });
+  }
+  // One block with `id` at `value`; false when it did not run or failed.
+  bool block_with(ParamID id, ParamValue value) {
+    // Shared: a block that runs late still has it.
+    const auto result = std::make_shared<std::atomic<tresult>>(kInternalError);
+    const bool ran = run([this, id, value, result] {
+      ModelHostChange change(id, value);
+      ModelHostChanges changes(&change);
+      float left[kFrames] = {}, right[kFrames] = {};
+      float* channels[] = {left, right};
+      AudioBusBuffers out{};
+      out.numChannels = 2;
+      out.channelBuffers32 = channels;
+      ProcessContext transport{};
+      transport.state = ProcessContext::kTempoValid | ProcessContext::kTimeSigValid;
+      transport.tempo = 120.0;
+      transport.timeSigNumerator = transport.timeSigDenominator = 4;
+      ProcessData data{};
+      data.processContext = &transport;
+      data.symbolicSampleSize = kSample32;
+      data.numSamples = kFrames;
+      data.numOutputs = 1;
+      data.outputs = &out;
+      data.inputParameterChanges = &changes;
+      *result = processor_.process(data);
+    });
+    return ran && *result == kResultOk;
+  }
+
+ private:
+  static constexpr std::int32_t kFrames = 32;
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return job_ || stop_; });
+      if (!job_) return;
+      const std::function<void()> job = std::exchange(job_, {});
+      lock.unlock();
+      job();
+      lock.lock();
+      ++ran_;
+      changed_.notify_all();
+    }
+  }
+  IAudioProcessor& processor_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> job_;
+  std::uint64_t posted_ = 0;
+  std::uint64_t ran_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once the rest is there
+};
+
 // The host's model: the last value it was told of each parameter, under the
 // lock its edit handlers and its load take. The n-th call of one kind first
-// lets the loading thread take the lock, then waits for it.
+// lets the loading thread take the lock, then waits for it. With an audio
+// thread, each value told once the load took the model reaches the plug-in
+// in a block before performEdit returns.
 class ModelHost final : public IComponentHandler {
  public:
   ModelHost(Call blocking, int at) : blocking_(blocking), at_(at) {}
@@ -73,6 +204,10 @@ class ModelHost final : public IComponentHandler {
   }
   tresult performEdit(ParamID id, ParamValue value) override {
     edit(Call::Perform, [&] { told[id] = value; });
+    if (ModelHostAudio* audio = engine_after_load()) {
+      ++blocks;
+      if (!audio->block_with(id, value)) ++failed_blocks;
+    }
     return kResultOk;
   }
   tresult endEdit(ParamID id) override {
@@ -93,11 +228,23 @@ class ModelHost final : public IComponentHandler {
     load();
   }
 
+  // The engine's audio thread from now on (null: none).
+  void set_engine(ModelHostAudio* audio) {
+    std::lock_guard lock(flow_);
+    audio_ = audio;
+  }
+
   std::mutex model_;
   std::map<ParamID, double> told;  // under model_
   std::map<ParamID, int> open;     // gestures begun and not ended, under model_
+  int blocks = 0;                  // the UI thread's: blocks run with a told value
+  int failed_blocks = 0;
 
  private:
+  ModelHostAudio* engine_after_load() {
+    std::lock_guard lock(flow_);
+    return load_holds_model_ ? audio_ : nullptr;
+  }
   template <class F>
   void edit(Call call, F&& record) {
     if (call == blocking_ && ++seen_ == at_) {
@@ -116,38 +263,51 @@ class ModelHost final : public IComponentHandler {
   std::condition_variable flow_changed_;
   bool reached_ = false;
   bool load_holds_model_ = false;
+  ModelHostAudio* audio_ = nullptr;
 };
-
-// Every parameter off its default: a stepped one a step away, any other a
-// quarter of its range away.
-void move_every_value_off_its_default(IEditController& controller) {
-  for (std::int32_t i = 0; i < controller.getParameterCount(); ++i) {
-    ParameterInfo info{};
-    controller.getParameterInfo(i, info);
-    const double d = info.defaultNormalizedValue;
-    double v = d < 0.5 ? d + 0.25 : d - 0.25;
-    if (info.stepCount > 0) {
-      const double step = 1.0 / info.stepCount;
-      v = d + step <= 1.0 + 1e-9 ? d + step : d - step;
-    }
-    controller.setParamNormalized(info.id, v);
-  }
-}
 
 struct Outcome {
   int plugin_off_project = 0;  // parameters whose plug-in value is not the project's
   int host_off_project = 0;    // parameters whose last value told to the host is not the project's
   int open_gestures = 0;
+  int blocks = 0;  // run by the host's engine with a value told after its load
+  int failed_blocks = 0;
   bool init_patch_ended = false;
+};
+
+// Active, and processing on the host's audio thread, while it lives.
+struct ModelHostProcessing {
+  ModelHostProcessing(ModuleVst3& v, ModelHost& host) : v(v), host(host) {
+    EXPECT_EQ(v.component->queryInterface(iid::IAudioProcessor.bytes, reinterpret_cast<void**>(&processor)), kResultOk);
+    ProcessSetup setup{0, kSample32, 512, 48000.0};
+    EXPECT_EQ(processor->setupProcessing(setup), kResultOk);
+    EXPECT_EQ(v.component->setActive(1), kResultOk);
+    audio = std::make_unique<ModelHostAudio>(*processor);
+    EXPECT_TRUE(audio->run([&] { EXPECT_EQ(processor->setProcessing(1), kResultOk); }));
+    host.set_engine(audio.get());
+  }
+  ~ModelHostProcessing() {
+    host.set_engine(nullptr);
+    EXPECT_TRUE(audio->run([&] { EXPECT_EQ(processor->setProcessing(0), kResultOk); }));
+    audio.reset();
+    EXPECT_EQ(v.component->setActive(0), kResultOk);
+    processor->release();
+  }
+  ModuleVst3& v;
+  ModelHost& host;
+  IAudioProcessor* processor = nullptr;
+  std::unique_ptr<ModelHostAudio> audio;
 };
 
 // Init Patch from the UI thread (this one); the host loads its project when
 // the `at`-th call of kind `blocking` is made.
-Outcome load_during_init_patch(Call blocking, int at) {
+Outcome load_during_init_patch(Call blocking, int at, ModelHostEngine engine) {
   ModelHost host(blocking, at);  // outlives the instance, which holds it
   ModuleVst3 v(definition());
   EXPECT_EQ(v.component->initialize(nullptr), kResultOk);
   EXPECT_EQ(v.controller->setComponentHandler(&host), kResultOk);
+  std::unique_ptr<ModelHostProcessing> processing;
+  if (engine == ModelHostEngine::AtOnce) processing = std::make_unique<ModelHostProcessing>(v, host);
   v.view = v.controller->createView("editor");
   EXPECT_NE(v.view, nullptr);
   ui::EditorWindow& editor = *made_editor;
@@ -189,6 +349,8 @@ Outcome load_during_init_patch(Call blocking, int at) {
     if (told == host.told.end() || told->second != value) ++out.host_off_project;
   }
   for (const auto& [id, count] : host.open) out.open_gestures += count != 0;
+  out.blocks = host.blocks;
+  out.failed_blocks = host.failed_blocks;
   return out;
 }
 
@@ -203,12 +365,21 @@ TEST(HostLoad, Vst3LoadWhileAnInitPatchGestureWaitsForTheHostsLockKeepsTheProjec
       {"beginEdit", Call::Begin, 5}, {"performEdit", Call::Perform, 5}, {"endEdit", Call::End, 5},
       {"first performEdit", Call::Perform, 1}, {"last performEdit", Call::Perform, 438},
   };
-  for (const Case& k : cases) {
-    const Outcome out = load_during_init_patch(k.blocking, k.at);
-    EXPECT_TRUE(out.init_patch_ended) << k.name;
-    EXPECT_EQ(out.plugin_off_project, 0) << k.name;
-    EXPECT_EQ(out.host_off_project, 0) << k.name;
-    EXPECT_EQ(out.open_gestures, 0) << k.name;
+  for (const ModelHostEngine engine : {ModelHostEngine::Later, ModelHostEngine::AtOnce}) {
+    SCOPED_TRACE(model_engine_name(engine));
+    for (const Case& k : cases) {
+      const Outcome out = load_during_init_patch(k.blocking, k.at, engine);
+      EXPECT_TRUE(out.init_patch_ended) << k.name;
+      EXPECT_EQ(out.plugin_off_project, 0) << k.name;
+      EXPECT_EQ(out.host_off_project, 0) << k.name;
+      EXPECT_EQ(out.open_gestures, 0) << k.name;
+      // A value crosses the load only from a waiting performEdit; the
+      // engine took it, and what was told after it.
+      if (engine == ModelHostEngine::AtOnce && k.blocking == Call::Perform) {
+        EXPECT_GE(out.blocks, 2) << k.name;
+      }
+      EXPECT_EQ(out.failed_blocks, 0) << k.name;
+    }
   }
   std::lock_guard lock(violations_mutex);
   EXPECT_TRUE(violations.empty()) << violations.front();
@@ -217,24 +388,35 @@ TEST(HostLoad, Vst3LoadWhileAnInitPatchGestureWaitsForTheHostsLockKeepsTheProjec
 }
 
 // The load at 60 points of Init Patch's run, every value of the project off
-// its default: none ends anywhere but at the project's value.
+// its default: none ends anywhere but at the project's value, whether the
+// host's engine takes the values it is told at once or not.
 TEST(HostLoad, Vst3LoadAtManyPointsOfInitPatchLeavesNoValueOffTheProject) {
   constexpr int kPoints = 60;
-  int loads = 0, plugin_off = 0, host_off = 0, open = 0;
-  for (int point = 0; point < kPoints; ++point) {
-    const int at = 1 + point * 437 / (kPoints - 1);
-    const Outcome out = load_during_init_patch(Call::Perform, at);
-    ASSERT_TRUE(out.init_patch_ended) << at;
-    ++loads;
-    plugin_off += out.plugin_off_project;
-    host_off += out.host_off_project;
-    open += out.open_gestures;
+  for (const ModelHostEngine engine : {ModelHostEngine::Later, ModelHostEngine::AtOnce}) {
+    SCOPED_TRACE(model_engine_name(engine));
+    int loads = 0, plugin_off = 0, host_off = 0, open = 0, blocks = 0, failed_blocks = 0;
+    for (int point = 0; point < kPoints; ++point) {
+      const int at = 1 + point * 437 / (kPoints - 1);
+      const Outcome out = load_during_init_patch(Call::Perform, at, engine);
+      ASSERT_TRUE(out.init_patch_ended) << at;
+      ++loads;
+      plugin_off += out.plugin_off_project;
+      host_off += out.host_off_project;
+      open += out.open_gestures;
+      blocks += out.blocks;
+      failed_blocks += out.failed_blocks;
+    }
+    std::printf("%d loads during Init Patch, %s: %d plug-in values and %d host values off the project, "
+                "%d gestures open, %d blocks with a told value\n",
+                loads, model_engine_name(engine), plugin_off, host_off, open, blocks);
+    EXPECT_EQ(plugin_off, 0);
+    EXPECT_EQ(host_off, 0);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(failed_blocks, 0);
+    if (engine == ModelHostEngine::AtOnce) {
+      EXPECT_GE(blocks, 2 * kPoints);
+    }
   }
-  std::printf("%d loads during Init Patch: %d plug-in values and %d host values off the project, %d gestures open\n",
-              loads, plugin_off, host_off, open);
-  EXPECT_EQ(plugin_off, 0);
-  EXPECT_EQ(host_off, 0);
-  EXPECT_EQ(open, 0);
 }
 
 }  // namespace

@@ -10,6 +10,22 @@
 
 namespace morvane::wrapper::testing {
 
+// Every parameter off its default: a stepped one a step away, any other a
+// quarter of its range away.
+inline void move_every_value_off_its_default(IEditController& controller) {
+  for (std::int32_t i = 0; i < controller.getParameterCount(); ++i) {
+    ParameterInfo info{};
+    controller.getParameterInfo(i, info);
+    const double d = info.defaultNormalizedValue;
+    double v = d < 0.5 ? d + 0.25 : d - 0.25;
+    if (info.stepCount > 0) {
+      const double step = 1.0 / info.stepCount;
+      v = d + step <= 1.0 + 1e-9 ? d + step : d - step;
+    }
+    controller.setParamNormalized(info.id, v);
+  }
+}
+
 struct ModuleVst3 {
   explicit ModuleVst3(const PluginDefinition& definition) {
     factory = vst3_new_factory(definition);

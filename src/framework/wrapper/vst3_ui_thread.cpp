@@ -5,13 +5,16 @@
 namespace morvane::wrapper {
 
 void Vst3UiThread::initialized_here() {
-  if (claimed_.load(std::memory_order_acquire)) return;
   const std::lock_guard lock(mutex_);
-  thread_.store(std::this_thread::get_id(), std::memory_order_release);
+  // Stored first, then checked (both sequentially consistent): a claim this
+  // check misses sets `claimed_` after it, so its look at the thread finds
+  // this one, and it takes the lock to store its own.
+  const std::thread::id before = thread_.exchange(std::this_thread::get_id());
+  if (claimed_.load()) thread_.store(before);
 }
 
 void Vst3UiThread::claim() {
-  claimed_.store(true, std::memory_order_release);
+  claimed_.store(true);
   if (here() && !timer_due_.load(std::memory_order_acquire)) return;
   OwnTimer left;
   {
