@@ -107,6 +107,46 @@ TEST_F(HostStateHandleFixture, StatesGoThroughTheHostRestorePath) {
   EXPECT_EQ(notifier.calls, (std::vector<std::string>{"changed"}));
 }
 
+// After a load restored gain to 0.8 and our 0.2 crossed it: the host hears
+// the restored value, which is written back where the plug-in holds ours
+// again (the host's engine took it), but never over a value the host set
+// itself since, nor once the guard refuses (a later load began).
+TEST_F(HostStateHandleFixture, ACrossedValueIsFollowedByTheRestoredOne) {
+  const std::string gain = std::to_string(host_param_id("gain"));
+  struct Case {
+    const char* what;
+    double held;  // the plug-in's value at the tell
+    bool guard_allows;
+    bool told;
+    double after;  // the plug-in's value after it, told when told
+  };
+  const Case cases[] = {
+      {"engine kept the restored value", 0.8, true, true, 0.8},
+      {"engine took ours", 0.2, true, true, 0.8},
+      {"host set its own since", 0.6, true, true, 0.6},
+      {"engine took ours, a later load began", 0.2, false, false, 0.2},
+  };
+  for (const Case& k : cases) {
+    core.set_normalized(0, 0.8);
+    std::string error;
+    ASSERT_TRUE(runner.load_state(std::span<const std::uint8_t>(), error)) << error;
+    core.set_normalized(0, k.held);
+    notifier.calls.clear();
+    int guard_calls = 0;
+    const bool told = handle.tell_restored_value("gain", 0.2f, [&](const std::function<void()>& write) {
+      ++guard_calls;
+      if (k.guard_allows) write();
+      return k.guard_allows;
+    });
+    EXPECT_EQ(told, k.told) << k.what;
+    EXPECT_NEAR(core.normalized(0), k.after, 1e-6) << k.what;
+    EXPECT_EQ(guard_calls, k.held == 0.2 ? 1 : 0) << k.what << ": the guard is asked only to write";
+    const std::vector<std::string> expected =
+        k.told ? std::vector<std::string>{"value " + gain + " " + std::to_string(k.after)} : std::vector<std::string>{};
+    EXPECT_EQ(notifier.calls, expected) << k.what;
+  }
+}
+
 TEST_F(HostStateHandleFixture, TheEditorTimerDeliversWhatSetStateMarked) {
   handle.set_state(handle.get_state());
   handle.poll_ui_notifications();

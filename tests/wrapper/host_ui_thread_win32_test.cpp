@@ -351,7 +351,8 @@ TEST(HostLoad, Vst3OwnTimerMovedWhileItsTickWaitsInAHostCall) {
   const auto gesture = [&](const char* param) {
     return [&, param] {
       const int now = ++inside;
-      most = std::max(most.load(), now);
+      for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
+      }
       core.handle->begin_parameter_gesture(param);
       core.handle->set_parameter_normalized(param, 0.5f);
       core.handle->end_parameter_gesture(param);

@@ -136,7 +136,8 @@ struct TurnsWork {
   std::function<void()> gesture(FakeCore& core, const char* param) {
     return [this, &core, param] {
       const int now = ++inside;
-      most = std::max(most.load(), now);
+      for (int seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
+      }
       core.handle->begin_parameter_gesture(param);
       core.handle->set_parameter_normalized(param, 0.5f);
       core.handle->end_parameter_gesture(param);

@@ -46,7 +46,8 @@ TEST(Vst3Notifier, AWorkerThreadOnlyMarksAndTheUiThreadAnnouncesOnce) {
   EXPECT_EQ(handler.calls[0].second, vst3::IComponentHandler::kParamValuesChanged);
   // The host's own loads announce at once and cover what was marked.
   notifier.values_changed();
-  notifier.host_loaded(true, true);
+  notifier.host_load_applied(true, true);
+  notifier.announce_loaded();
   notifier.deliver_pending();
   EXPECT_EQ(handler.calls.size(), 2u);
 }
@@ -99,7 +100,7 @@ TEST(Vst3Notifier, AHandlerOfAHostsOwnDeclarationsIsCalled) {
   notifier.begin_edit(0, 7);
   notifier.perform_edit(0, 7, 0.5);
   notifier.end_edit(0, 7);
-  notifier.host_loaded(true, true);
+  notifier.announce_loaded();
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 7", "perform 7", "end 7",
                                                      "restart " + std::to_string(vst3::IComponentHandler::kParamValuesChanged)}));
 }

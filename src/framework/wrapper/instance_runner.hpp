@@ -112,7 +112,8 @@ class InstanceRunner {
   ParamIdMap ids_;
   PluginLock lock_;
   std::mutex control_;  // activate / deactivate / load_state
-  // What the last load_state left, kept in its order (under control_).
+  // What the last load_state left: written under control_, so in the loads'
+  // order; read under its own lock.
   mutable std::mutex restored_mutex_;
   std::vector<double> restored_values_;
   std::atomic<bool> activated_{false};

@@ -41,10 +41,10 @@ namespace {
 //
 // Never inside the host's own set or load (setParamNormalized, setState,
 // setComponentState): edits sent back from there contradict the host, and
-// some hosts fail on them. Never off the UI thread (the thread of the
-// host's UI calls, see vst3_ui_thread.hpp): a host calling from another thread
-// only gets its answer. A state the host loads itself drops
-// what the editor still had queued and covers what it marked.
+// some hosts fail on them. Never off the UI thread (the thread of the host's
+// UI calls, see vst3_ui_thread.hpp): a host calling from another thread only
+// gets its answer. A state the host loads itself drops what the editor still
+// had queued and covers what it marked.
 //
 // No lock of ours is held across a call into the host: a host may take its
 // own lock in its callbacks and call us under it from another thread.
@@ -282,7 +282,8 @@ std::uint32_t Vst3Component::addRef() { return refs_.add(); }
 std::uint32_t Vst3Component::release() { return refs_.release(this); }
 
 tresult Vst3Component::initialize(FUnknown* context) {
-  ui_thread_.initialized_here();
+  if (!host_entry("IPluginBase::initialize", kAnyThread, false, [&] { return ui_thread_.initialized_here(), true; }))
+    return kInternalError;
   return ui_entry("IPluginBase::initialize", tresult{kInternalError}, [&]() -> tresult {
     notifier_.resume_calls();  // a host may initialize again after terminate
     start_notice_timer(context);
@@ -391,18 +392,20 @@ tresult Vst3Component::load_from_host(IBStream* stream, bool for_controller) {
   }
   // The host's state stands: what the editor queued before it is dropped
   // (Init Patch waiting for the UI thread included).
+  const bool announce_now = !for_controller && on_ui_thread();
   runner_.core().host_load([&] {
-    // Loads on two threads apply one after the other, each with its bytes:
-    // the last to apply leaves its own as the state in force.
+    // Loads on two threads apply one after the other, each with its bytes
+    // and its marks: the last to apply leaves its own as the state in force.
     const std::lock_guard restored(restored_mutex_);
     runner_.load_state(*read);
     last_restored_ = std::move(bytes);
+    notifier_.host_load_applied(!for_controller, announce_now);
   });
   // The loaded values are readable from now on (the engine may wait for the
-  // end of the next block); what the editor marked before is covered. No
-  // lock of ours is held: the host may answer restartComponent with a load,
-  // on this thread or on one that holds a lock this call waits for.
-  notifier_.host_loaded(on_ui_thread(), !for_controller);
+  // end of the next block). No lock of ours is held: the host may answer
+  // restartComponent with a load, on this thread or on one that holds a lock
+  // this call waits for.
+  if (announce_now) notifier_.announce_loaded();
   return kResultOk;
 }
 

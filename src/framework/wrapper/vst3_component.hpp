@@ -86,15 +86,18 @@ class Vst3EditNotifier final : public HostEditNotifier {
     if (values) announce();
     if (dirty && !set_dirty() && !values) announce();
   }
-  // The host's own load: what the editor marked is covered, and the project
-  // is left as the host has it. A component's state is announced now on the
-  // UI thread, else at its next turn; the state the host gives the
-  // controller needs no announcement (the host made it the controller's).
-  void host_loaded(bool on_ui_thread, bool announce_values) {
+  // The host's own load, as it applies (loads on two threads in their
+  // order): what the editor marked is covered, and the project is left as
+  // the host has it. A component's state is announced at the UI thread's
+  // next turn, or right after the load (`announce_loaded`) when it runs on
+  // that thread; the state the host gives the controller needs no
+  // announcement (the host made it the controller's).
+  void host_load_applied(bool announce_values, bool on_ui_thread) {
     dirty_pending_.store(false, std::memory_order_release);
     values_pending_.store(announce_values && !on_ui_thread, std::memory_order_release);
-    if (announce_values && on_ui_thread) announce();
   }
+  // UI thread, no lock of ours held.
+  void announce_loaded() { announce(); }
 
  private:
   using Handler = std::shared_ptr<vst3::IComponentHandler>;

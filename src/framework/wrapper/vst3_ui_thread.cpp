@@ -6,16 +6,14 @@ namespace morvane::wrapper {
 
 void Vst3UiThread::initialized_here() {
   const std::lock_guard lock(mutex_);
-  // Stored first, then checked (both sequentially consistent): a claim this
-  // check misses sets `claimed_` after it, so its look at the thread finds
-  // this one, and it takes the lock to store its own.
-  const std::thread::id before = thread_.exchange(std::this_thread::get_id());
-  if (claimed_.load()) thread_.store(before);
+  // A first claim sets `claimed_`, then takes this lock to store its own
+  // thread: that store comes after this one, or this check sees the claim.
+  if (!claimed_.load(std::memory_order_acquire)) thread_.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 void Vst3UiThread::claim() {
-  claimed_.store(true);
-  if (here() && !timer_due_.load(std::memory_order_acquire)) return;
+  const bool first = !claimed_.exchange(true, std::memory_order_acq_rel);
+  if (!first && here() && !timer_due_.load(std::memory_order_acquire)) return;
   OwnTimer left;
   {
     const std::lock_guard lock(mutex_);

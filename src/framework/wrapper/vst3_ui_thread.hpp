@@ -39,7 +39,7 @@ class Vst3UiThread {
   Vst3UiThread(const Vst3UiThread&) = delete;
   Vst3UiThread& operator=(const Vst3UiThread&) = delete;
 
-  bool here() const { return std::this_thread::get_id() == thread_.load(); }
+  bool here() const { return std::this_thread::get_id() == thread_.load(std::memory_order_acquire); }
   // initialize: until a UI call names the UI thread, the initializing thread
   // stands for it (a host that does everything on one thread).
   void initialized_here();

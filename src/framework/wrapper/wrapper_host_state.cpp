@@ -50,10 +50,15 @@ bool WrapperHostStateHandle::tell_restored_value(std::string_view param_id, floa
   // Normalized values come back from a host's engine through its own
   // arithmetic and our storage: equal within a hair.
   const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-5; };
-  const double held = runner_.core().normalized(*index);
   const std::optional<double> restored = runner_.restored_value(*index);
-  if (restored && !same(held, *restored) && same(held, crossed) &&
-      !guard([&] { runner_.set_param_now(*index, *restored); }))
+  const auto engine_took_ours = [&] {
+    const double held = runner_.core().normalized(*index);
+    return restored && !same(held, *restored) && same(held, crossed);
+  };
+  // Checked again inside the guard: a value the host sets meanwhile stands.
+  if (engine_took_ours() && !guard([&] {
+        if (engine_took_ours()) runner_.set_param_now(*index, *restored);
+      }))
     return false;
   tell_held_value(*index);
   return true;

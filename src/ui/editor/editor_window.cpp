@@ -133,20 +133,21 @@ void EditorWindow::run_posted_work() {
     // One that began while the value was on its way (the host's edit
     // handler may wait for the lock its load holds): the host may take our
     // value after the load, so it hears the restored one after it.
-    if (sent && changes.superseded()) tell_loaded_value(id, normalized);
+    if (sent && changes.superseded()) tell_restored_value(id, normalized);
     setter_.end(id);
   });
 }
 
-void EditorWindow::tell_loaded_value(std::string_view id, float crossed) {
+void EditorWindow::tell_restored_value(std::string_view id, float crossed) {
   PresetLoadQueue& changes = *state_.state_changes;
+  // Read first: a load that begins after it refuses the write below.
+  const std::uint64_t loads = changes.host_loads();
   // Not restored yet: a gesture of its own tells it once the load applied.
   if (changes.host_load_in_progress()) {
     crossed_.insert_or_assign(std::string(id), crossed);
     return;
   }
   // Put back only while no later load has begun: that one comes next.
-  const std::uint64_t loads = changes.host_loads();
   setter_.tell_restored(id, crossed, [&](const std::function<void()>& write) {
     return changes.run_unless_loaded_since(loads, write);
   });
@@ -157,7 +158,7 @@ void EditorWindow::tell_crossed_values() {
   if (crossed_.empty() || state_.state_changes->host_load_in_progress()) return;
   for (const auto& [id, crossed] : std::exchange(crossed_, {})) {
     setter_.begin(id);
-    tell_loaded_value(id, crossed);
+    tell_restored_value(id, crossed);
     setter_.end(id);
   }
 }

@@ -58,7 +58,7 @@ class EditorWindow final : public EditorContent {
   // Inside the parameter's gesture, after a host's load crossed the value
   // we sent (`crossed`): the host hears the restored value, now or in a
   // gesture of its own once the load has applied.
-  void tell_loaded_value(std::string_view id, float crossed);
+  void tell_restored_value(std::string_view id, float crossed);
   void tell_crossed_values();
 
   EditorHandles handles_;

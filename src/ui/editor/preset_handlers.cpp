@@ -125,7 +125,7 @@ bool PresetLoadQueue::run_unless_superseded(const std::function<void()>& write) 
 
 bool PresetLoadQueue::run_unless_loaded_since(std::uint64_t loads, const std::function<void()>& write) {
   std::lock_guard lock(mutex_);
-  if (loads != generation_) return false;
+  if (loads != generation_ || host_loads_in_progress_ > 0) return false;
   write();
   return true;
 }

@@ -60,7 +60,8 @@ class PresetLoadQueue : public std::enable_shared_from_this<PresetLoadQueue> {
   // load that begins later restores its own values over it. True when it ran.
   bool run_unless_superseded(const std::function<void()>& write);
   // As run_unless_superseded, for `write` that only stands while no host's
-  // load has begun since `loads` (host_loads) was read.
+  // load has begun since `loads` (host_loads) was read, and none is under
+  // way.
   bool run_unless_loaded_since(std::uint64_t loads, const std::function<void()>& write);
   // Whether a host's load has begun and not yet applied its state.
   bool host_load_in_progress() const;
