@@ -47,6 +47,33 @@ enum class Answer {
   FromRestart,            // restartComponent itself, with the model, on its thread
 };
 
+// The host's model lock, with a time limit on waiting for it. Built on a
+// plain mutex and a condition, which ThreadSanitizer follows (its
+// interceptors miss std::timed_mutex's timed lock).
+class ModelLock {
+ public:
+  void lock() { (void)try_lock_for(std::chrono::hours(1)); }
+  template <class Duration>
+  bool try_lock_for(Duration within) {
+    std::unique_lock lock(mutex_);
+    if (!freed_.wait_for(lock, within, [&] { return !held_; })) return false;
+    held_ = true;
+    return true;
+  }
+  void unlock() {
+    {
+      const std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    freed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  bool held_ = false;
+};
+
 class ModelLockedRestartHost final : public IComponentHandler {
  public:
   tresult queryInterface(const TUID iid, void** obj) override {
@@ -87,7 +114,7 @@ class ModelLockedRestartHost final : public IComponentHandler {
     return flow_changed_.wait_for(lock, kDeadline, [&] { return waiting_for_model_; });
   }
 
-  std::timed_mutex model;
+  ModelLock model;
   std::thread::id ui_thread;
   // Under flow_:
   std::function<void()> answer_once;
