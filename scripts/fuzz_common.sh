@@ -56,9 +56,9 @@ make_seeds() {
 # corpus (build-fuzz/corpus/NAME, grown from the seeds); crashes, sanitizer
 # reports and inputs slower than ten seconds (a hang or a runaway) end it
 # with a failure and leave the input in build-fuzz/artifacts/NAME/. Prints
-# the executions run. Ten, not one: a WAV file whose LIST chunk declares a
-# size far past its end makes FFmpeg's demuxer allocate and clear that much
-# before refusing it, about 4 s under ASan on a loaded two-core machine.
+# the executions run. Ten, not one: FFmpeg's probe of a malformed file
+# tries demuxer after demuxer, and ASan on a loaded two-core machine makes
+# that slow.
 run_target() {
   local name=$1 seconds=$2
   shift 2

@@ -6,6 +6,7 @@
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
 #include "utilities/audio_loading/source_rate.hpp"
+#include "utilities/audio_loading/whole_chunks.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "base/logging.hpp"
 
@@ -15,6 +16,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,18 +34,34 @@ std::string av_error_text(int code) {
   return text;
 }
 
-// The file's errors come as negated errno values, which is what AVERROR makes.
+// The file as the demuxer sees it: its bytes up to `end`, where its whole
+// chunks end (whole_chunks.hpp). The file's errors come as negated errno
+// values, which is what AVERROR makes.
+struct BoundedSource {
+  platform::InputFile file;
+  std::int64_t end = 0;
+  std::int64_t position = 0;
+};
+
 int read_packet(void* opaque, std::uint8_t* buffer, int size) {
-  auto* source = static_cast<platform::InputFile*>(opaque);
-  const std::int64_t n = source->read(buffer, static_cast<std::size_t>(size));
+  auto* source = static_cast<BoundedSource*>(opaque);
+  const std::int64_t left = source->end - source->position;
+  if (left <= 0) return AVERROR_EOF;
+  const std::int64_t n = source->file.read(buffer, static_cast<std::size_t>(std::min<std::int64_t>(size, left)));
   if (n < 0) return static_cast<int>(n);
+  source->position += n;
   return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
 std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-  auto* source = static_cast<platform::InputFile*>(opaque);
-  if (whence == AVSEEK_SIZE) return source->size();
-  return source->seek(offset, whence & ~AVSEEK_FORCE);
+  auto* source = static_cast<BoundedSource*>(opaque);
+  whence &= ~AVSEEK_FORCE;
+  if (whence == AVSEEK_SIZE) return source->end;
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
+  const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? source->position : source->end;
+  const std::int64_t reached = source->file.seek(base + offset, SEEK_SET);
+  if (reached >= 0) source->position = reached;
+  return reached;
 }
 
 struct IoContextFree {
@@ -117,8 +135,15 @@ bool drain_frames(AVCodecContext* codec, AVFrame* frame, std::vector<float>& out
 }  // namespace
 
 AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
-  platform::InputFile source;
-  if (const int error = source.open(path); error != 0) return os_audio_error(error);
+  BoundedSource source;
+  if (const int error = source.file.open(path); error != 0) return os_audio_error(error);
+  const std::int64_t size = source.file.size();
+  if (size < 0) return os_audio_error(static_cast<int>(-size));
+  source.end = whole_chunks_end(source.file, size);
+  if (source.end < size)
+    MV_LOG_WARN("morvane::utilities::audio_loading", "{}: a chunk at byte {} runs past the end; reading up to it",
+                path_text(path), source.end);
+  if (source.file.seek(0, SEEK_SET) != 0) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(EIO))};
 
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBufferSize));
   if (!buffer) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
