@@ -92,6 +92,9 @@ TEST(WholeChunks, EndsBeforeTheFirstChunkThatRunsPastTheFile) {
       {"a LIST before the data", riff("RIFF", fmt_u8_8k() + list_info_past_the_end() + data), 12 + 24},
       {"a LIST after the data", riff("RIFF", fmt_u8_8k() + data + list_info_past_the_end()), 12 + 24 + 108},
       {"data cut short is kept", riff("RIFF", fmt_u8_8k() + chunk("data", std::string(10, '\1'), false, 5000)), -1},
+      // Frames that would read as a chunk header with a size past the end.
+      {"data of size 0 runs to the end",
+       riff("RIFF", fmt_u8_8k() + chunk("data", "abcd" + size_bytes(kPastTheEnd, false), false, 0)), -1},
       {"RF64 data sized in ds64, then a broken chunk",
        riff("RF64", rf64_ds64 + fmt_u8_8k() + chunk("data", std::string(100, '\x40'), false, 0xFFFFFFFF) +
                         list_info_past_the_end()),

@@ -54,8 +54,10 @@ std::int64_t whole_chunks_end(platform::InputFile& file, std::int64_t file_size)
       ds64_data_size = read_u64_le(chunk + 16);
     if (std::memcmp(chunk, layout.audio_id, 4) == 0) {
       if (size == 0xFFFFFFFFu && ds64_data_size != 0) size = ds64_data_size;
-      // Data cut short is a recording that stopped: its frames are kept.
-      if (size > static_cast<std::uint64_t>(room)) return file_size;
+      // Data cut short is a recording that stopped, and a size of 0 is a
+      // stream's "to the end": either way the frames run to the end and
+      // are kept.
+      if (size == 0 || size > static_cast<std::uint64_t>(room)) return file_size;
     } else if (size > static_cast<std::uint64_t>(room)) {
       return at;
     }
