@@ -69,6 +69,11 @@ std::string aiff(const std::string& chunks) {
   return "FORM" + size_bytes(static_cast<std::uint32_t>(4 + chunks.size()), true) + "AIFF" + chunks;
 }
 
+// An ID3v2 tag of `size` bytes after its header (the size in seven-bit bytes).
+std::string id3_tag(std::uint8_t size) {
+  return "ID3\x04" + std::string(5, '\0') + std::string(1, static_cast<char>(size)) + std::string(size, 'i');
+}
+
 std::int64_t chunks_end_of(const std::string& bytes) {
   TempFolder dir;
   write_bytes(dir / "file", bytes);
@@ -95,14 +100,23 @@ TEST(WholeChunks, EndsBeforeTheFirstChunkThatRunsPastTheFile) {
       // Frames that would read as a chunk header with a size past the end.
       {"data of size 0 runs to the end",
        riff("RIFF", fmt_u8_8k() + chunk("data", "abcd" + size_bytes(kPastTheEnd, false), false, 0)), -1},
+      {"data of the largest size runs to the end",
+       riff("RIFF", fmt_u8_8k() + chunk("data", "abcd" + size_bytes(kPastTheEnd, false), false, 0xFFFFFFFF)), -1},
+      {"ID3 tags before the WAV",
+       id3_tag(5) + id3_tag(0) + riff("RIFF", fmt_u8_8k() + list_info_past_the_end() + data), 15 + 10 + 12 + 24},
       {"RF64 data sized in ds64, then a broken chunk",
        riff("RF64", rf64_ds64 + fmt_u8_8k() + chunk("data", std::string(100, '\x40'), false, 0xFFFFFFFF) +
+                        list_info_past_the_end()),
+       12 + 36 + 24 + 108},
+      {"RF64 data sized in ds64 whatever its header says",
+       riff("RF64", rf64_ds64 + fmt_u8_8k() + chunk("data", std::string(100, '\x40'), false, 0) +
                         list_info_past_the_end()),
        12 + 36 + 24 + 108},
       {"big-endian RIFX", riff("RIFX", chunk("bext", "x", true, kPastTheEnd), true), 12},
       {"AIFF with NAME before the sound", aiff(aiff_comm(4) + chunk("NAME", "x", true, kPastTheEnd) + aiff_ssnd(4)),
        12 + 26},
       {"AIFF cut in its sound", aiff(aiff_comm(4) + chunk("SSND", std::string(16, '\0'), true, 900)), -1},
+      {"AIFF-C cut in its ADPCM sound", aiff(aiff_comm(4) + chunk("APCM", std::string(16, '\0'), true, 900)), -1},
       {"not a chunked file", std::string("fLaC") + std::string(40, '\xFF'), -1},
       {"shorter than a header", "RIFF", -1},
   };
@@ -136,6 +150,8 @@ TEST(WholeChunks, ABrokenMetadataSizeNeitherTakesMemoryNorLosesTheFrames) {
       {"WAV, LIST before the data", "before.flac", riff("RIFF", fmt_u8_8k() + list_info_past_the_end() + samples), 0},
       {"WAV, LIST after the data", "after.mp3", riff("RIFF", fmt_u8_8k() + samples + list_info_past_the_end()),
        4800},
+      {"WAV after an ID3 tag, LIST after the data", "tagged.flac",
+       id3_tag(5) + riff("RIFF", fmt_u8_8k() + samples + list_info_past_the_end()), 4800},
       {"AIFF, NAME before the sound", "before.m4a",
        aiff(aiff_comm(800) + chunk("NAME", "x", true, kPastTheEnd) + aiff_ssnd(800)), 0},
       {"AIFF, NAME after the sound", "after.aiff",
