@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +49,13 @@ class HostStateHandle {
   // meanwhile. Where the plug-in holds `crossed` again (the engine took it
   // after the load), the restored value is first written back through
   // `guard`; a value set otherwise since is the host's own later word and is
-  // told as it is. False when `guard` refused: nothing was told.
-  virtual bool tell_restored_value(std::string_view param_id, float crossed, const GuardedWrite& guard) {
+  // told as it is. Gives the value told; nothing when `guard` refused and
+  // nothing was told.
+  virtual std::optional<float> tell_restored_value(std::string_view param_id, float crossed,
+                                                   const GuardedWrite& guard) {
     (void)param_id;
-    (void)crossed;
-    return guard([] {});
+    if (!guard([] {})) return std::nullopt;
+    return crossed;
   }
   virtual HostState get_state() = 0;
   // Applies `state` as the host's own restore would and marks it as a change

@@ -40,11 +40,11 @@ class FakeHost : public HostStateHandle {
     record(fmt::format("set {} {}", id, value));
     if (on_set) std::exchange(on_set, nullptr)();
   }
-  bool tell_restored_value(std::string_view id, float crossed, const GuardedWrite& guard) override {
+  std::optional<float> tell_restored_value(std::string_view id, float crossed, const GuardedWrite& guard) override {
     expect_gesture_thread("HostStateHandle::tell_restored_value");
-    if (!guard([] {})) return false;
+    if (!guard([] {})) return std::nullopt;
     record(fmt::format("tell {} {}", id, crossed));
-    return true;
+    return crossed;
   }
   void end_parameter_gesture(std::string_view id) override {
     expect_gesture_thread("HostStateHandle::end_parameter_gesture");

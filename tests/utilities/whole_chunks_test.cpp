@@ -1,4 +1,4 @@
-#include "utilities/audio_loading/whole_chunks.hpp"
+#include "utilities/audio_loading/decoder_view.hpp"
 
 #include "support/log_capture.hpp"
 #include "support/temp_folder.hpp"
@@ -79,7 +79,7 @@ std::int64_t chunks_end_of(const std::string& bytes) {
   write_bytes(dir / "file", bytes);
   platform::InputFile file;
   EXPECT_EQ(file.open(dir / "file"), 0);
-  return whole_chunks_end(file, static_cast<std::int64_t>(bytes.size()));
+  return decoder_view(file, static_cast<std::int64_t>(bytes.size())).end;
 }
 
 TEST(WholeChunks, EndsBeforeTheFirstChunkThatRunsPastTheFile) {
@@ -117,7 +117,8 @@ TEST(WholeChunks, EndsBeforeTheFirstChunkThatRunsPastTheFile) {
        12 + 26},
       {"AIFF cut in its sound", aiff(aiff_comm(4) + chunk("SSND", std::string(16, '\0'), true, 900)), -1},
       {"AIFF-C cut in its ADPCM sound", aiff(aiff_comm(4) + chunk("APCM", std::string(16, '\0'), true, 900)), -1},
-      {"not a chunked file", std::string("fLaC") + std::string(40, '\xFF'), -1},
+      {"a FLAC metadata block that runs past the end", std::string("fLaC") + std::string(40, '\xFF'), 4},
+      {"not a chunked file", std::string("\xFF\xFB\x90\x00", 4) + std::string(40, '\0'), -1},
       {"shorter than a header", "RIFF", -1},
   };
   for (const auto& c : cases) {

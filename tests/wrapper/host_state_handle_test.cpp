@@ -133,12 +133,15 @@ TEST_F(HostStateHandleFixture, ACrossedValueIsFollowedByTheRestoredOne) {
     core.set_normalized(0, k.held);
     notifier.calls.clear();
     int guard_calls = 0;
-    const bool told = handle.tell_restored_value("gain", 0.2f, [&](const std::function<void()>& write) {
+    const std::optional<float> told = handle.tell_restored_value("gain", 0.2f, [&](const std::function<void()>& write) {
       ++guard_calls;
       if (k.guard_allows) write();
       return k.guard_allows;
     });
-    EXPECT_EQ(told, k.told) << k.what;
+    EXPECT_EQ(told.has_value(), k.told) << k.what;
+    if (told) {
+      EXPECT_NEAR(*told, k.after, 1e-6) << k.what << ": the value told is given back";
+    }
     EXPECT_NEAR(core.normalized(0), k.after, 1e-6) << k.what;
     EXPECT_EQ(guard_calls, k.held == 0.2 ? 1 : 0) << k.what << ": the guard is asked only to write";
     const std::vector<std::string> expected =

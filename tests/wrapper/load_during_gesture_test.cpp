@@ -5,11 +5,13 @@
 // performEdit or endEdit. Whatever call waits, the project stands: in the
 // plug-in, and as the last value the host was told of every parameter. Also
 // with a host whose engine takes each value it is told after its load began
-// at once: its audio thread runs a block with it before performEdit returns.
+// at once: its audio thread runs a block with it before performEdit returns,
+// and with a second load crossing the value told after the first.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -184,13 +186,13 @@ class ModelHostAudio {
 };
 
 // The host's model: the last value it was told of each parameter, under the
-// lock its edit handlers and its load take. The n-th call of one kind first
-// lets the loading thread take the lock, then waits for it. With an audio
-// thread, each value told once the load took the model reaches the plug-in
-// in a block before performEdit returns.
+// lock its edit handlers and its load take. Each of the n-th calls of one
+// kind in `stops` first lets the loading thread take the lock for its next
+// load, then waits for it. With an audio thread, each value told once a load
+// took the model reaches the plug-in in a block before performEdit returns.
 class ModelHost final : public IComponentHandler {
  public:
-  ModelHost(Call blocking, int at) : blocking_(blocking), at_(at) {}
+  ModelHost(Call blocking, std::vector<int> stops) : blocking_(blocking), stops_(std::move(stops)) {}
   tresult queryInterface(const TUID iid, void** obj) override {
     *obj = nullptr;
     if (iid::IComponentHandler.equals(iid) || iid::FUnknown.equals(iid)) *obj = static_cast<IComponentHandler*>(this);
@@ -203,7 +205,7 @@ class ModelHost final : public IComponentHandler {
     return kResultOk;
   }
   tresult performEdit(ParamID id, ParamValue value) override {
-    edit(Call::Perform, [&] { told[id] = value; });
+    if (edit(Call::Perform, [&] { told[id] = value; })) crossed.emplace_back(id, value);
     if (ModelHostAudio* audio = engine_after_load()) {
       ++blocks;
       if (!audio->block_with(id, value)) ++failed_blocks;
@@ -216,16 +218,22 @@ class ModelHost final : public IComponentHandler {
   }
   tresult restartComponent(std::int32_t) override { return kResultOk; }
 
-  // The loading thread: once the UI thread reached the blocking call, holds
-  // the model while `load` runs, then lets the edit go on.
-  void load_when_reached(const std::function<void()>& load) {
+  // The loading thread, once for each stop in turn: once the UI thread
+  // reached the stop's call, holds the model while `load` runs, then lets
+  // the edit go on. False when the call never came.
+  bool load_when_reached(const std::function<void()>& load) {
     std::unique_lock lock(flow_);
-    ASSERT_TRUE(flow_changed_.wait_for(lock, 60s, [&] { return reached_; })) << "the blocking call never came";
+    const int stop = loads_ + 1;
+    if (!flow_changed_.wait_for(lock, 60s, [&] { return reached_ >= stop; })) {
+      ADD_FAILURE() << "the blocking call of load " << stop << " never came";
+      return false;
+    }
     std::lock_guard model(model_);
-    load_holds_model_ = true;
+    loads_ = stop;
     flow_changed_.notify_all();
     lock.unlock();
     load();
+    return true;
   }
 
   // The engine's audio thread from now on (null: none).
@@ -239,39 +247,48 @@ class ModelHost final : public IComponentHandler {
   std::map<ParamID, int> open;     // gestures begun and not ended, under model_
   int blocks = 0;                  // the UI thread's: blocks run with a told value
   int failed_blocks = 0;
+  std::vector<std::pair<ParamID, double>> crossed;  // the UI thread's: each performEdit a load crossed
 
  private:
   ModelHostAudio* engine_after_load() {
     std::lock_guard lock(flow_);
-    return load_holds_model_ ? audio_ : nullptr;
+    return loads_ > 0 ? audio_ : nullptr;
   }
+  // True when a load crossed the call.
   template <class F>
-  void edit(Call call, F&& record) {
-    if (call == blocking_ && ++seen_ == at_) {
+  bool edit(Call call, F&& record) {
+    const bool stop = call == blocking_ && reached_ < static_cast<int>(stops_.size()) && ++seen_ == stops_[reached_];
+    if (stop) {
       std::unique_lock lock(flow_);
-      reached_ = true;
+      const int load = ++reached_;
       flow_changed_.notify_all();
-      flow_changed_.wait_for(lock, 60s, [&] { return load_holds_model_; });
+      flow_changed_.wait_for(lock, 60s, [&] { return loads_ >= load; });
     }
     std::lock_guard model(model_);
     record();
+    return stop;
   }
   const Call blocking_;
-  const int at_;
-  int seen_ = 0;
+  const std::vector<int> stops_;  // ascending
+  int seen_ = 0;                  // the UI thread's
   std::mutex flow_;
   std::condition_variable flow_changed_;
-  bool reached_ = false;
-  bool load_holds_model_ = false;
+  int reached_ = 0;  // stops reached; written by the UI thread only
+  int loads_ = 0;    // loads that took the model
   ModelHostAudio* audio_ = nullptr;
 };
 
 struct Outcome {
-  int plugin_off_project = 0;  // parameters whose plug-in value is not the project's
-  int host_off_project = 0;    // parameters whose last value told to the host is not the project's
+  // Parameters whose plug-in value, or last value told to the host, is not
+  // the last project's.
+  int plugin_off_project = 0;
+  int host_off_project = 0;
   int open_gestures = 0;
   int blocks = 0;  // run by the host's engine with a value told after its load
   int failed_blocks = 0;
+  // Loads after the first that crossed a performEdit telling the value of
+  // the project loaded before them.
+  int loads_crossing_a_tell_of_the_one_before = 0;
   bool init_patch_ended = false;
 };
 
@@ -299,10 +316,35 @@ struct ModelHostProcessing {
   std::unique_ptr<ModelHostAudio> audio;
 };
 
-// Init Patch from the UI thread (this one); the host loads its project when
-// the `at`-th call of kind `blocking` is made.
-Outcome load_during_init_patch(Call blocking, int at, ModelHostEngine engine) {
-  ModelHost host(blocking, at);  // outlives the instance, which holds it
+// Every parameter at a value neither its default nor `first`'s: halfway
+// between the two, or another step of a stepped one (a switch has none left
+// but its default).
+void move_every_value_off(IEditController& controller, const std::map<ParamID, double>& first) {
+  for (std::int32_t i = 0; i < controller.getParameterCount(); ++i) {
+    ParameterInfo info{};
+    controller.getParameterInfo(i, info);
+    const double d = info.defaultNormalizedValue;
+    double v = (d + first.at(info.id)) / 2;
+    if (info.stepCount > 0) {
+      const auto step_of = [&](double x) { return static_cast<int>(x * info.stepCount + 0.5); };
+      int step = step_of(d);
+      for (int s = 0; s <= info.stepCount; ++s) {
+        if (s != step_of(d) && s != step_of(first.at(info.id))) {
+          step = s;
+          break;
+        }
+      }
+      v = static_cast<double>(step) / info.stepCount;
+    }
+    controller.setParamNormalized(info.id, v);
+  }
+}
+
+// Init Patch from the UI thread (this one); the host loads a project at each
+// of `stops`, the n-th calls of kind `blocking`: every value off its default
+// first, then every value off that one's too.
+Outcome load_during_init_patch(Call blocking, const std::vector<int>& stops, ModelHostEngine engine) {
+  ModelHost host(blocking, stops);  // outlives the instance, which holds it
   ModuleVst3 v(definition());
   EXPECT_EQ(v.component->initialize(nullptr), kResultOk);
   EXPECT_EQ(v.controller->setComponentHandler(&host), kResultOk);
@@ -313,19 +355,33 @@ Outcome load_during_init_patch(Call blocking, int at, ModelHostEngine engine) {
   ui::EditorWindow& editor = *made_editor;
   editor.window_opening(made_host_handle);
 
-  move_every_value_off_its_default(*v.controller);
-  const std::string project = v.state();
-  const std::map<ParamID, double> project_values = v.values();
+  struct Project {
+    std::string state;
+    std::map<ParamID, double> values;
+  };
+  std::vector<Project> projects;
+  for (std::size_t load = 0; load < stops.size(); ++load) {
+    if (load == 0) {
+      move_every_value_off_its_default(*v.controller);
+    } else {
+      move_every_value_off(*v.controller, projects.back().values);
+    }
+    projects.push_back({v.state(), v.values()});
+  }
+  const std::map<ParamID, double>& project_values = projects.back().values;
 
   auto loader = std::async(std::launch::async, [&] {
     platform::mark_current_thread_as_worker();
-    host.load_when_reached([&] {
-      BytesStream component_state(project);
-      EXPECT_EQ(v.component->setState(&component_state), kResultOk);
-      BytesStream controller_state(project);
-      EXPECT_EQ(v.controller->setComponentState(&controller_state), kResultOk);
-      host.told = project_values;  // the host's model takes its project
-    });
+    for (const Project& project : projects) {
+      const bool loaded = host.load_when_reached([&] {
+        BytesStream component_state(project.state);
+        EXPECT_EQ(v.component->setState(&component_state), kResultOk);
+        BytesStream controller_state(project.state);
+        EXPECT_EQ(v.controller->setComponentState(&controller_state), kResultOk);
+        host.told = project.values;  // the host's model takes its project
+      });
+      if (!loaded) return;
+    }
   });
   auto init = ui::spawn_init_patch(ui::preset_context(editor.state()), editor.handles().params);
   Outcome out;
@@ -349,6 +405,10 @@ Outcome load_during_init_patch(Call blocking, int at, ModelHostEngine engine) {
     if (told == host.told.end() || told->second != value) ++out.host_off_project;
   }
   for (const auto& [id, count] : host.open) out.open_gestures += count != 0;
+  for (std::size_t load = 1; load < host.crossed.size(); ++load) {
+    const auto& [id, value] = host.crossed[load];
+    out.loads_crossing_a_tell_of_the_one_before += std::abs(value - projects[load - 1].values.at(id)) <= 1e-6;
+  }
   out.blocks = host.blocks;
   out.failed_blocks = host.failed_blocks;
   return out;
@@ -368,7 +428,7 @@ TEST(HostLoad, Vst3LoadWhileAnInitPatchGestureWaitsForTheHostsLockKeepsTheProjec
   for (const ModelHostEngine engine : {ModelHostEngine::Later, ModelHostEngine::AtOnce}) {
     SCOPED_TRACE(model_engine_name(engine));
     for (const Case& k : cases) {
-      const Outcome out = load_during_init_patch(k.blocking, k.at, engine);
+      const Outcome out = load_during_init_patch(k.blocking, {k.at}, engine);
       EXPECT_TRUE(out.init_patch_ended) << k.name;
       EXPECT_EQ(out.plugin_off_project, 0) << k.name;
       EXPECT_EQ(out.host_off_project, 0) << k.name;
@@ -397,7 +457,7 @@ TEST(HostLoad, Vst3LoadAtManyPointsOfInitPatchLeavesNoValueOffTheProject) {
     int loads = 0, plugin_off = 0, host_off = 0, open = 0, blocks = 0, failed_blocks = 0;
     for (int point = 0; point < kPoints; ++point) {
       const int at = 1 + point * 437 / (kPoints - 1);
-      const Outcome out = load_during_init_patch(Call::Perform, at, engine);
+      const Outcome out = load_during_init_patch(Call::Perform, {at}, engine);
       ASSERT_TRUE(out.init_patch_ended) << at;
       ++loads;
       plugin_off += out.plugin_off_project;
@@ -417,6 +477,41 @@ TEST(HostLoad, Vst3LoadAtManyPointsOfInitPatchLeavesNoValueOffTheProject) {
       EXPECT_GE(blocks, 2 * kPoints);
     }
   }
+}
+
+// Two loads: the first crosses Init Patch's performEdit, the second the
+// performEdit that tells the host the first one's value in its place. The
+// second project stands, in the plug-in and in the host, though the host's
+// engine took the first one's value after the second load applied.
+TEST(HostLoad, Vst3SecondLoadCrossingTheTellOfTheFirstLoadsValueKeepsTheSecondProject) {
+  const auto previous = platform::set_thread_violation_handler(record_violation);
+  struct Case {
+    const char* name;
+    int at;  // Init Patch's performEdit the first load crosses
+  };
+  const Case cases[] = {{"first performEdit", 1}, {"fifth performEdit", 5}, {"middle performEdit", 219},
+                        {"last performEdit", 438}};
+  for (const ModelHostEngine engine : {ModelHostEngine::Later, ModelHostEngine::AtOnce}) {
+    SCOPED_TRACE(model_engine_name(engine));
+    for (const Case& k : cases) {
+      const Outcome out = load_during_init_patch(Call::Perform, {k.at, k.at + 1}, engine);
+      EXPECT_TRUE(out.init_patch_ended) << k.name;
+      EXPECT_EQ(out.loads_crossing_a_tell_of_the_one_before, 1) << k.name << ": the second load crossed no tell";
+      EXPECT_EQ(out.plugin_off_project, 0) << k.name << ": plug-in values off the second project";
+      EXPECT_EQ(out.host_off_project, 0) << k.name << ": values last told to the host off the second project";
+      EXPECT_EQ(out.open_gestures, 0) << k.name;
+      // With our value, with the first project's told in its place, and
+      // with the second's.
+      if (engine == ModelHostEngine::AtOnce) {
+        EXPECT_GE(out.blocks, 3) << k.name;
+      }
+      EXPECT_EQ(out.failed_blocks, 0) << k.name;
+    }
+  }
+  std::lock_guard lock(violations_mutex);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+  violations.clear();
+  platform::set_thread_violation_handler(previous);
 }
 
 }  // namespace

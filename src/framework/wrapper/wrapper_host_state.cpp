@@ -40,13 +40,13 @@ bool WrapperHostStateHandle::set_parameter_normalized_if(std::string_view param_
   return true;
 }
 
-bool WrapperHostStateHandle::tell_restored_value(std::string_view param_id, float crossed,
-                                                 const GuardedWrite& guard) {
+std::optional<float> WrapperHostStateHandle::tell_restored_value(std::string_view param_id, float crossed,
+                                                                 const GuardedWrite& guard) {
   MV_EXPECT_THREAD(MainThread, "HostStateHandle::tell_restored_value");
   const InstanceGate::Pass pass(*gate_);
-  if (!pass) return false;
+  if (!pass) return std::nullopt;
   auto index = index_of(param_id);
-  if (!index) return false;
+  if (!index) return std::nullopt;
   // Normalized values come back from a host's engine through its own
   // arithmetic and our storage: equal within a hair.
   const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-5; };
@@ -59,13 +59,14 @@ bool WrapperHostStateHandle::tell_restored_value(std::string_view param_id, floa
   if (engine_took_ours() && !guard([&] {
         if (engine_took_ours()) runner_.set_param_now(*index, *restored);
       }))
-    return false;
-  tell_held_value(*index);
-  return true;
+    return std::nullopt;
+  return tell_held_value(*index);
 }
 
-void WrapperHostStateHandle::tell_held_value(std::uint32_t index) {
-  notifier_.perform_edit(index, runner_.ids().host_id(index), runner_.core().normalized(index));
+float WrapperHostStateHandle::tell_held_value(std::uint32_t index) {
+  const double held = runner_.core().normalized(index);
+  notifier_.perform_edit(index, runner_.ids().host_id(index), held);
+  return static_cast<float>(held);
 }
 
 void WrapperHostStateHandle::poll_ui_notifications() {

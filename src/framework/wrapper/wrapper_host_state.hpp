@@ -64,7 +64,8 @@ class WrapperHostStateHandle final : public HostStateHandle {
   void begin_parameter_gesture(std::string_view param_id) override;
   void set_parameter_normalized(std::string_view param_id, float normalized) override;
   bool set_parameter_normalized_if(std::string_view param_id, float normalized, const GuardedWrite& guard) override;
-  bool tell_restored_value(std::string_view param_id, float crossed, const GuardedWrite& guard) override;
+  std::optional<float> tell_restored_value(std::string_view param_id, float crossed,
+                                           const GuardedWrite& guard) override;
   void end_parameter_gesture(std::string_view param_id) override;
   void poll_ui_notifications() override;
   // Any thread but the audio thread (the editor's file operations run on
@@ -78,7 +79,8 @@ class WrapperHostStateHandle final : public HostStateHandle {
  private:
   std::optional<std::uint32_t> index_of(std::string_view param_id) const;
   // The host hears the value the plug-in holds.
-  void tell_held_value(std::uint32_t index);
+  // Tells the host the plug-in's value; gives the value told.
+  float tell_held_value(std::uint32_t index);
 
   InstanceRunner& runner_;
   HostEditNotifier& notifier_;

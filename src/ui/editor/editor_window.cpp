@@ -148,10 +148,12 @@ void EditorWindow::tell_restored_value(std::string_view id, float crossed) {
     return;
   }
   // Put back only while no later load has begun: that one comes next.
-  setter_.tell_restored(id, crossed, [&](const std::function<void()>& write) {
+  const std::optional<float> told = setter_.tell_restored(id, crossed, [&](const std::function<void()>& write) {
     return changes.run_unless_loaded_since(loads, write);
   });
-  if (changes.host_loads() != loads) crossed_.insert_or_assign(std::string(id), crossed);  // crossed by the next load
+  // Crossed by the next load: what the host may take after it is the value
+  // just told (the first load's, where it was written back), not ours.
+  if (changes.host_loads() != loads) crossed_.insert_or_assign(std::string(id), told.value_or(crossed));
 }
 
 void EditorWindow::tell_crossed_values() {

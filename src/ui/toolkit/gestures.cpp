@@ -24,9 +24,10 @@ bool GestureTracker::set_if(std::string_view param_id, float normalized,
   return host_ && host_->set_parameter_normalized_if(param_id, normalized, guard);
 }
 
-bool GestureTracker::tell_restored(std::string_view param_id, float crossed,
-                                   const HostStateHandle::GuardedWrite& guard) {
-  return host_ && host_->tell_restored_value(param_id, crossed, guard);
+std::optional<float> GestureTracker::tell_restored(std::string_view param_id, float crossed,
+                                                   const HostStateHandle::GuardedWrite& guard) {
+  if (!host_) return std::nullopt;
+  return host_->tell_restored_value(param_id, crossed, guard);
 }
 
 void GestureTracker::end(std::string_view param_id, WidgetId owner) {

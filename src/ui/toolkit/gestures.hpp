@@ -10,6 +10,7 @@
 // begin. UI thread only; no lock is held while calling the host.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,9 @@ class GestureTracker {
   // refused, or there is no host.
   bool set_if(std::string_view param_id, float normalized, const HostStateHandle::GuardedWrite& guard);
   // Inside the gesture, after a host's load crossed `crossed` on its way:
-  // HostStateHandle::tell_restored_value; false when `guard` refused, or
-  // there is no host.
-  bool tell_restored(std::string_view param_id, float crossed, const HostStateHandle::GuardedWrite& guard);
+  // HostStateHandle::tell_restored_value: the value told; nothing when
+  // `guard` refused, or there is no host.
+  std::optional<float> tell_restored(std::string_view param_id, float crossed, const HostStateHandle::GuardedWrite& guard);
   void end(std::string_view param_id, WidgetId owner = 0);
   // begin, set, end.
   void change(std::string_view param_id, float normalized);

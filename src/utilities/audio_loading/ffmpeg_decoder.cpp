@@ -6,7 +6,8 @@
 #include "utilities/audio_loading/resampler.hpp"
 #include "utilities/audio_loading/sample_frames.hpp"
 #include "utilities/audio_loading/source_rate.hpp"
-#include "utilities/audio_loading/whole_chunks.hpp"
+#include "utilities/audio_loading/decoder_view.hpp"
+#include "utilities/audio_loading/decoder_whitelists.hpp"
 #include "utilities/general/text_encoding.hpp"
 #include "base/logging.hpp"
 
@@ -21,6 +22,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace morvane {
 
@@ -34,34 +36,62 @@ std::string av_error_text(int code) {
   return text;
 }
 
-// The file as the demuxer sees it: its bytes up to `end`, where its whole
-// chunks end (whole_chunks.hpp). The file's errors come as negated errno
-// values, which is what AVERROR makes.
-struct BoundedSource {
+// The file as the demuxer sees it: its bytes up to the view's end, with the
+// view's patches over them (decoder_view.hpp). The file's errors come as
+// negated errno values, which is what AVERROR makes.
+struct ViewedSource {
   platform::InputFile file;
-  std::int64_t end = 0;
+  DecoderView view;
   std::int64_t position = 0;
 };
 
 int read_packet(void* opaque, std::uint8_t* buffer, int size) {
-  auto* source = static_cast<BoundedSource*>(opaque);
-  const std::int64_t left = source->end - source->position;
+  auto* source = static_cast<ViewedSource*>(opaque);
+  const std::int64_t left = source->view.end - source->position;
   if (left <= 0) return AVERROR_EOF;
   const std::int64_t n = source->file.read(buffer, static_cast<std::size_t>(std::min<std::int64_t>(size, left)));
   if (n < 0) return static_cast<int>(n);
+  source->view.apply(source->position, buffer, static_cast<std::size_t>(n));
   source->position += n;
   return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
 std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-  auto* source = static_cast<BoundedSource*>(opaque);
+  auto* source = static_cast<ViewedSource*>(opaque);
   whence &= ~AVSEEK_FORCE;
-  if (whence == AVSEEK_SIZE) return source->end;
+  if (whence == AVSEEK_SIZE) return source->view.end;
   if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
-  const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? source->position : source->end;
+  const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? source->position : source->view.end;
   const std::int64_t reached = source->file.seek(base + offset, SEEK_SET);
   if (reached >= 0) source->position = reached;
   return reached;
+}
+
+// The file's kind, from its bytes after its leading tags (as the decoder's
+// own probe looks past them; one that sees the tags alone, when they are
+// larger than what it reads, guesses by the name only). Reads growing
+// lengths until a kind is sure, as the decoder's own probe does.
+const AVInputFormat* probe_format(ViewedSource& source, const std::string& hint) {
+  constexpr std::int64_t kMaxProbe = 1 << 20;
+  std::vector<std::uint8_t> buffer;
+  for (std::int64_t length = 2048;; length *= 2) {
+    const std::int64_t wanted = std::min({length, kMaxProbe, source.view.end - source.view.start});
+    buffer.assign(static_cast<std::size_t>(std::max<std::int64_t>(wanted, 0)) + AVPROBE_PADDING_SIZE, 0);
+    std::int64_t got = 0;
+    if (wanted > 0 && source.file.seek(source.view.start, SEEK_SET) == source.view.start) {
+      while (got < wanted) {
+        const std::int64_t n = source.file.read(buffer.data() + got, static_cast<std::size_t>(wanted - got));
+        if (n <= 0) break;
+        got += n;
+      }
+      source.view.apply(source.view.start, buffer.data(), static_cast<std::size_t>(got));
+    }
+    AVProbeData probe{hint.c_str(), buffer.data(), static_cast<int>(got), nullptr};
+    const bool last = got < length || length >= kMaxProbe;
+    int score = last ? 0 : AVPROBE_SCORE_RETRY;
+    if (const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score)) return format;
+    if (last) return nullptr;
+  }
 }
 
 struct IoContextFree {
@@ -135,14 +165,14 @@ bool drain_frames(AVCodecContext* codec, AVFrame* frame, std::vector<float>& out
 }  // namespace
 
 AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
-  BoundedSource source;
+  ViewedSource source;
   if (const int error = source.file.open(path); error != 0) return os_audio_error(error);
   const std::int64_t size = source.file.size();
   if (size < 0) return os_audio_error(static_cast<int>(-size));
-  source.end = whole_chunks_end(source.file, size);
-  if (source.end < size)
-    MV_LOG_WARN("morvane::utilities::audio_loading", "{}: a chunk at byte {} runs past the end; reading up to it",
-                path_text(path), source.end);
+  source.view = decoder_view(source.file, size);
+  if (!source.view.cut_reason.empty())
+    MV_LOG_WARN("morvane::utilities::audio_loading", "{}: {}: left unread", path_text(path),
+                source.view.cut_reason);
   if (source.file.seek(0, SEEK_SET) != 0) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(EIO))};
 
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBufferSize));
@@ -154,14 +184,31 @@ AudioResult decode_audio_file(const std::filesystem::path& path, double rate) {
     return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
   }
 
+  // The name only serves the probe as a hint through its extension.
+  const std::string hint =
+      is_valid_utf8(platform::utf8_of(path.extension())) ? platform::utf8_of(path.filename()) : std::string();
+  const AVInputFormat* input_format = probe_format(source, hint);
+  if (source.file.seek(0, SEEK_SET) != 0) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(EIO))};
+  source.position = 0;
+  if (!input_format) return AudioError{"Error probing audio file: " + av_error_text(AVERROR_INVALIDDATA)};
+  // Content of another kind (a picture, another codec's container), or an
+  // MP4 whose first box the view did not know, is not read any further.
+  if (!is_pool_demuxer(input_format->name) ||
+      (is_mp4_demuxer(input_format->name) != (source.view.kind == ViewKind::Mp4)))
+    return AudioError{"Error probing audio file: " + av_error_text(AVERROR_INVALIDDATA)};
+
   AVFormatContext* raw_format = avformat_alloc_context();
   if (!raw_format) return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
   raw_format->pb = io.get();
   raw_format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  // The name only serves the probe as a hint through its extension.
-  const std::string hint =
-      is_valid_utf8(platform::utf8_of(path.extension())) ? platform::utf8_of(path.filename()) : std::string();
-  int rc = avformat_open_input(&raw_format, hint.c_str(), nullptr, nullptr);
+  // Only audio decoders open, also while the streams are probed: an
+  // attached picture is never decoded.
+  raw_format->codec_whitelist = av_strdup(audio_decoder_names().c_str());
+  if (!raw_format->codec_whitelist) {
+    avformat_free_context(raw_format);
+    return AudioError{"Error probing audio file: " + av_error_text(AVERROR(ENOMEM))};
+  }
+  int rc = avformat_open_input(&raw_format, hint.c_str(), input_format, nullptr);
   if (rc < 0) return AudioError{"Error probing audio file: " + av_error_text(rc)};
   std::unique_ptr<AVFormatContext, FormatClose> format(raw_format);
   if ((rc = avformat_find_stream_info(format.get(), nullptr)) < 0)

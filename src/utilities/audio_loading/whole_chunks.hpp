@@ -4,17 +4,18 @@
 // declared size before they read it, so one broken size (up to 4 GiB) in a
 // file of a few kilobytes takes gigabytes and seconds on the loading
 // thread. No chunk but the audio data may run past the end of the file:
-// the decoder is shown the file up to the first one that does.
-#include "platform/input_file.hpp"
+// the decoder is shown the file up to the first one that does. Chunks the
+// audio does not need (tags, comments, cue points, pictures in ID3 chunks)
+// are renamed to padding, which the demuxers skip.
+#include "utilities/audio_loading/decoder_view.hpp"
+#include "utilities/audio_loading/file_bytes.hpp"
 
 #include <cstdint>
 
 namespace morvane {
 
-// The offset where the file's whole chunks end: the start of the first
-// chunk, other than the audio data, whose declared size runs past the end
-// of the file, or the file's size when there is none (and for any file that
-// is not of these kinds). The file's position is left undefined.
-std::int64_t whole_chunks_end(platform::InputFile& file, std::int64_t file_size);
+// When the twelve bytes `head` at `start` open a WAV or AIFF file: walks its
+// chunks into `view` and gives true. Otherwise false, and `view` is as it was.
+bool view_chunks(FileBytes& bytes, std::int64_t start, const std::uint8_t* head, DecoderView& view);
 
 }  // namespace morvane
