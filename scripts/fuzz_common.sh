@@ -20,7 +20,8 @@ build_fuzz() {
 }
 
 # Seeds: the small texts kept in fuzz/seeds, states and presets written by
-# the built code, audio files made by ffmpeg.
+# the built code, audio files made by ffmpeg, and files whose tags, pictures
+# and tables claim more than they hold (written by the audio loader target).
 make_seeds() {
   local seeds="$fuzz_dir/seeds"
   rm -rf "$seeds"
@@ -28,6 +29,7 @@ make_seeds() {
   for t in "${fuzz_targets[@]}"; do mkdir -p "$seeds/$t"; done
   cp -r "$root"/fuzz/seeds/* "$seeds/"
   MORVANE_FUZZ_WRITE_SEEDS="$seeds/clap_state" "$fuzz_dir/fuzz/fuzz_clap_state" >/dev/null 2>&1
+  MORVANE_FUZZ_WRITE_SEEDS="$seeds/audio_loader" "$fuzz_dir/fuzz/fuzz_audio_loader" >/dev/null 2>&1
   cp "$seeds/clap_state/"* "$seeds/host_state_json/"
   cp "$seeds/host_state_json/small_state.json" "$seeds/clap_state/"
   "$fuzz_dir/tools/mvtool" preset write "$seeds/preset_file/default.mvp" --set densty=0.25 >/dev/null 2>&1

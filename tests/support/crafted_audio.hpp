@@ -227,6 +227,12 @@ inline std::string mp4_track_claiming(const std::string& file, std::uint32_t sam
   const std::string tkhd = full_box("tkhd", be32(0) + be32(0) + be32(2) + std::string(68, '\0'));
   return box("trak", tkhd + box("mdia", mdhd + hdlr + box("minf", box("stbl", tables))));
 }
+// A track of `depth` boxes, each the only content of the one before.
+inline std::string mp4_nested_track(int depth) {
+  std::string boxes;
+  for (int i = 0; i < depth; ++i) boxes += be32(static_cast<std::uint32_t>(8 * (depth - i))) + (i == 0 ? "trak" : "mdia");
+  return boxes;
+}
 // Track 1's fragment defaults, for a fragment appended after the movie.
 inline std::string mp4_fragment_defaults() {
   return box("mvex", full_box("trex", be32(1) + be32(1) + be32(1024) + be32(1) + be32(0)));

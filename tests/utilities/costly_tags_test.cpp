@@ -68,7 +68,7 @@ Cost cost_now() {
 }
 
 constexpr double kRate = 44100.0;
-constexpr std::uint32_t kBigText = 100u << 20;  // inflates to 100 MB
+constexpr std::uint32_t kBigText = 200u << 20;  // inflates to 200 MB
 constexpr std::uint32_t kPixels = 16000;        // a picture of 256 million pixels
 
 struct Base {
@@ -123,7 +123,7 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
   }
 }
 
-TEST(CostlyTags, ContentOfAnotherKindIsRefused) {
+TEST(CostlyTags, ContentWithoutAudioToReadIsRefused) {
   struct Case {
     const char* what;
     const char* name;
@@ -131,6 +131,8 @@ TEST(CostlyTags, ContentOfAnotherKindIsRefused) {
   } cases[] = {
       {"a picture named as an MP3", "picture.mp3", png_picture(kPixels, kPixels)},
       {"a picture named as a FLAC", "picture.flac", png_picture(64, 64)},
+      {"an MP4 track nested 100,000 boxes deep", "nested.m4a",
+       with_movie_boxes(data_file("tone_aac.m4a"), mp4_nested_track(100000))},
   };
   TempFolder dir;
   for (const auto& c : cases) {

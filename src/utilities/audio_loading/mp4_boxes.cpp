@@ -12,6 +12,9 @@ namespace morvane {
 namespace {
 
 constexpr std::uint64_t kMaxBytes = std::numeric_limits<std::uint64_t>::max();
+// The demuxer reads no deeper (and refuses the file); neither does the walk,
+// whose stack it also bounds.
+constexpr int kMaxDepth = 10;
 
 std::uint64_t add_bytes(std::uint64_t a, std::uint64_t b) { return a > kMaxBytes - b ? kMaxBytes : a + b; }
 std::uint64_t times_bytes(std::uint64_t a, std::uint64_t b) { return b != 0 && a > kMaxBytes / b ? kMaxBytes : a * b; }
@@ -55,6 +58,14 @@ class Mp4Walk {
   // Calls `visit` for each box between `from` and `end`.
   template <typename Visit>
   void each_box(std::int64_t from, std::int64_t end, Visit visit) {
+    if (depth_ >= kMaxDepth) return;
+    ++depth_;
+    walk_boxes(from, end, visit);
+    --depth_;
+  }
+
+  template <typename Visit>
+  void walk_boxes(std::int64_t from, std::int64_t end, Visit& visit) {
     std::int64_t at = from;
     std::uint8_t header[16];
     while (at <= end - 8 && bytes_.read(at, header, 8)) {
@@ -121,8 +132,8 @@ class Mp4Walk {
   void track(const Box& trak) {
     TrackTables tables;
     walk_track(trak, tables);
-    const std::uint64_t declared = declared_bytes(tables);
-    if (tables.consistent && declared <= budget_) {
+    const std::uint64_t declared = tables.consistent ? declared_bytes(tables) : kMaxBytes;
+    if (declared <= budget_) {
       budget_ -= declared;
       return;
     }
@@ -294,6 +305,7 @@ class Mp4Walk {
   FileBytes& bytes_;
   DecoderView& view_;
   std::uint64_t budget_;  // the file's bytes that no track or fragment has claimed yet
+  int depth_ = 0;
   std::map<std::uint32_t, std::uint32_t> default_sample_size_;  // by track id, from "trex"
 };
 
