@@ -118,7 +118,10 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
     const Cost after = cost_now();
     EXPECT_LT(after.peak_megabytes - before.peak_megabytes, 150) << c.what;
     EXPECT_LT(after.cpu_seconds - before.cpu_seconds, 2.0) << c.what;
-    ASSERT_TRUE(loaded) << c.what << ": " << loaded.error().message;
+    if (!loaded) {
+      ADD_FAILURE() << c.what << ": " << loaded.error().message;
+      continue;
+    }
     EXPECT_EQ(loaded.value().channels, plain.value().channels) << c.what << ": the frames of the plain file";
   }
 }
@@ -141,7 +144,7 @@ TEST(CostlyTags, ContentWithoutAudioToReadIsRefused) {
     auto loaded = load_audio_file(dir / c.name, kRate);
     EXPECT_LT(cost_now().peak_megabytes - before.peak_megabytes, 150) << c.what;
     ASSERT_FALSE(loaded) << c.what;
-    EXPECT_EQ(loaded.error().message.rfind("Error probing audio file: ", 0), 0u) << loaded.error().message;
+    EXPECT_EQ(loaded.error().message.rfind("Error probing audio file: ", 0), 0u) << c.what << ": " << loaded.error().message;
   }
 }
 

@@ -3,8 +3,8 @@
 namespace morvane {
 
 namespace {
-constexpr std::uint8_t kStreamInfo = 0;
-constexpr std::uint8_t kPadding = 1;
+constexpr std::uint8_t kFlacStreamInfo = 0;
+constexpr std::uint8_t kFlacPadding = 1;
 }  // namespace
 
 void view_flac_blocks(FileBytes& bytes, std::int64_t at, DecoderView& view) {
@@ -19,8 +19,8 @@ void view_flac_blocks(FileBytes& bytes, std::int64_t at, DecoderView& view) {
       view.cut_reason = "a metadata block at byte " + std::to_string(at) + " runs past the end";
       return;
     }
-    if (type != kStreamInfo && type != kPadding)
-      view.patches.push_back(BytePatch{at, 1, {static_cast<std::uint8_t>((header[0] & 0x80) | kPadding)}});
+    if (type != kFlacStreamInfo && type != kFlacPadding)
+      view.patches.push_back(BytePatch{at, 1, {static_cast<std::uint8_t>((header[0] & 0x80) | kFlacPadding)}});
     at += 4 + size;
   }
 }
