@@ -53,16 +53,43 @@ struct Cost {
   double cpu_seconds = 0;
 };
 
-// The process's peak resident memory and CPU time, where the system tells
-// them (not under Wine).
-Cost cost_now() {
-  Cost cost;
 #if defined(__linux__)
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+long status_megabytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1)) / 1024;
+  return 0;
+}
+
+double cpu_seconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  cost.peak_megabytes = usage.ru_maxrss / 1024;
-  cost.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+#endif
+
+// From here on, the peak resident memory counts from what is resident now.
+Cost cost_from_now() {
+  Cost cost;
+#if defined(__linux__)
+  std::ofstream("/proc/self/clear_refs") << "5";
+  cost.peak_megabytes = status_megabytes("VmRSS");
+  cost.cpu_seconds = cpu_seconds();
+#endif
+  return cost;
+}
+
+// What the work since `from` took: the growth of the peak resident memory
+// and the CPU time, where the system tells them (not under Wine).
+Cost cost_since(const Cost& from) {
+  Cost cost;
+#if defined(__linux__)
+  cost.peak_megabytes = status_megabytes("VmHWM") - from.peak_megabytes;
+  cost.cpu_seconds = cpu_seconds() - from.cpu_seconds;
+#else
+  (void)from;
 #endif
   return cost;
 }
@@ -113,11 +140,11 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
     auto plain = load_audio_file(dir / c.base.name, kRate);
     ASSERT_TRUE(plain) << c.base.name << ": " << plain.error().message;
     write_bytes(dir / c.base.name, c.bytes);
-    const Cost before = cost_now();
+    const Cost from = cost_from_now();
     auto loaded = load_audio_file(dir / c.base.name, kRate);
-    const Cost after = cost_now();
-    EXPECT_LT(after.peak_megabytes - before.peak_megabytes, 150) << c.what;
-    EXPECT_LT(after.cpu_seconds - before.cpu_seconds, 2.0) << c.what;
+    const Cost cost = cost_since(from);
+    EXPECT_LT(cost.peak_megabytes, 150) << c.what;
+    EXPECT_LT(cost.cpu_seconds, 2.0) << c.what;
     if (!loaded) {
       ADD_FAILURE() << c.what << ": " << loaded.error().message;
       continue;
@@ -140,9 +167,9 @@ TEST(CostlyTags, ContentWithoutAudioToReadIsRefused) {
   TempFolder dir;
   for (const auto& c : cases) {
     write_bytes(dir / c.name, c.bytes);
-    const Cost before = cost_now();
+    const Cost from = cost_from_now();
     auto loaded = load_audio_file(dir / c.name, kRate);
-    EXPECT_LT(cost_now().peak_megabytes - before.peak_megabytes, 150) << c.what;
+    EXPECT_LT(cost_since(from).peak_megabytes, 150) << c.what;
     ASSERT_FALSE(loaded) << c.what;
     EXPECT_EQ(loaded.error().message.rfind("Error probing audio file: ", 0), 0u) << c.what << ": " << loaded.error().message;
   }
