@@ -111,7 +111,13 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
   ASSERT_FALSE(mp3.bytes.empty() || flac.bytes.empty() || aac.bytes.empty()) << "the encoded fixtures are missing";
   const std::string three_texts = id3_compressed_text(kBigText) + id3_compressed_text(kBigText) +
                                   id3_compressed_text(kBigText);
-  const std::string two_pictures = id3_picture(png) + id3_picture(png);
+  // Six pictures: the decoder keeps each it decodes.
+  std::string pictures, flac_pictures, mp4_covers;
+  for (int i = 0; i < 6; ++i) {
+    pictures += id3_picture(png);
+    flac_pictures += flac_picture(png);
+    mp4_covers += mp4_cover(png);
+  }
   struct Case {
     const char* what;
     const Base& base;
@@ -121,10 +127,10 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
       {"compressed ID3 texts before a 16-bit WAV", wav16, id3_tag(three_texts) + wav16.bytes},
       {"compressed ID3 texts in an AIFF ID3 chunk", aiff, with_chunks(aiff.bytes, aiff_chunk("ID3 ", id3_tag(three_texts)))},
       {"compressed ID3 texts in an 8-bit WAV id3 chunk", wav8, with_chunks(wav8.bytes, riff_chunk("id3 ", id3_tag(three_texts)))},
-      {"ID3 pictures before an MP3", mp3, id3_tag(two_pictures) + mp3.bytes},
-      {"ID3 pictures in an AIFF ID3 chunk", aiff, with_chunks(aiff.bytes, aiff_chunk("ID3 ", id3_tag(two_pictures)))},
-      {"FLAC pictures", flac, with_flac_blocks(flac.bytes, flac_picture(png) + flac_picture(png))},
-      {"MP4 cover pictures", aac, with_movie_boxes(aac.bytes, mp4_tag_list(mp4_cover(png) + mp4_cover(png)))},
+      {"ID3 pictures before an MP3", mp3, id3_tag(pictures) + mp3.bytes},
+      {"ID3 pictures in an AIFF ID3 chunk", aiff, with_chunks(aiff.bytes, aiff_chunk("ID3 ", id3_tag(pictures)))},
+      {"FLAC pictures", flac, with_flac_blocks(flac.bytes, flac_pictures)},
+      {"MP4 cover pictures", aac, with_movie_boxes(aac.bytes, mp4_tag_list(mp4_covers))},
       {"an MP4 track declaring 89 million samples", aac, with_movie_boxes(aac.bytes, mp4_track_claiming(aac.bytes, 89000000))},
       {"an MP4 fragment declaring 80 million samples", aac,
        with_movie_boxes(aac.bytes, mp4_fragment_defaults()) + mp4_fragment_claiming(80000000)},
@@ -171,7 +177,11 @@ TEST(CostlyTags, ContentWithoutAudioToReadIsRefused) {
     auto loaded = load_audio_file(dir / c.name, kRate);
     EXPECT_LT(cost_since(from).peak_megabytes, 150) << c.what;
     ASSERT_FALSE(loaded) << c.what;
-    EXPECT_EQ(loaded.error().message.rfind("Error probing audio file: ", 0), 0u) << c.what << ": " << loaded.error().message;
+    // As content of no format (where the decoder knows the picture's), or
+    // as a pool format's file with no audio (where it knows only those).
+    const std::string& error = loaded.error().message;
+    EXPECT_TRUE(error.rfind("Error probing audio file: ", 0) == 0 || error == "No default track found in audio file")
+        << c.what << ": " << error;
   }
 }
 
