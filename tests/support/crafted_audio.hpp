@@ -4,6 +4,7 @@
 // what they cost, and the audio loader's fuzz target starts from them.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,9 @@ inline std::string id3_frame(const std::string& id, const std::string& body, std
   return id + syncsafe(static_cast<std::uint32_t>(body.size())) + std::string(1, '\0') +
          std::string(1, static_cast<char>(format_flags)) + body;
 }
-inline std::string id3_tag(const std::string& frames) {
-  return std::string("ID3\x04\x00\x00", 6) + syncsafe(static_cast<std::uint32_t>(frames.size())) + frames;
+inline std::string id3_tag(const std::string& frames, std::uint8_t version = 4, std::uint8_t flags = 0) {
+  return std::string("ID3") + static_cast<char>(version) + '\0' + static_cast<char>(flags) +
+         syncsafe(static_cast<std::uint32_t>(frames.size())) + frames;
 }
 // A text frame that inflates to `size` bytes.
 inline std::string id3_compressed_text(std::uint32_t size) {
@@ -232,6 +234,31 @@ inline std::string mp4_nested_track(int depth) {
   std::string boxes;
   for (int i = 0; i < depth; ++i) boxes += be32(static_cast<std::uint32_t>(8 * (depth - i))) + (i == 0 ? "trak" : "mdia");
   return boxes;
+}
+// `boxes` appended to the box at `path` under the movie box, which must end
+// the file (so no sample offset moves); every box on the way grows.
+inline std::string with_boxes_in(const std::string& file, const std::vector<std::string>& path, const std::string& boxes) {
+  // Where a box's children begin, after its header and any fields.
+  const auto children_at = [](const std::string& type) -> std::size_t { return type == "stsd" ? 16 : 8; };
+  std::function<std::string(const std::string&, std::size_t)> grow = [&](const std::string& box_bytes,
+                                                                         std::size_t depth) -> std::string {
+    const std::string type = box_bytes.substr(4, 4);
+    if (depth + 1 == path.size()) return box(type, box_bytes.substr(8) + boxes);
+    const std::size_t from = children_at(type);
+    const std::size_t child = find_box(box_bytes, from, box_bytes.size(), path[depth + 1]);
+    if (child == std::string::npos) return box_bytes;
+    const std::size_t size = read_be32(box_bytes, child);
+    return box(type, box_bytes.substr(8, child - 8) + grow(box_bytes.substr(child, size), depth + 1) +
+                         box_bytes.substr(child + size));
+  };
+  const std::size_t moov = find_path(file, {"moov"});
+  if (moov == std::string::npos || moov + read_be32(file, moov) != file.size() || path.empty() || path[0] != "moov")
+    return file;
+  return file.substr(0, moov) + grow(file.substr(moov), 0);
+}
+// A compressed movie header that inflates to `size` bytes.
+inline std::string mp4_compressed_movie(std::uint32_t size) {
+  return box("cmov", box("dcom", "zlib") + box("cmvd", be32(size) + zlib_zeros(size)));
 }
 // Track 1's fragment defaults, for a fragment appended after the movie.
 inline std::string mp4_fragment_defaults() {

@@ -122,15 +122,25 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
     const char* what;
     const Base& base;
     std::string bytes;
+    bool refused = false;  // its only track holds what no track may: left unread
   } cases[] = {
       {"compressed ID3 texts before an MP3", mp3, id3_tag(three_texts) + mp3.bytes},
       {"compressed ID3 texts before a 16-bit WAV", wav16, id3_tag(three_texts) + wav16.bytes},
       {"compressed ID3 texts in an AIFF ID3 chunk", aiff, with_chunks(aiff.bytes, aiff_chunk("ID3 ", id3_tag(three_texts)))},
       {"compressed ID3 texts in an 8-bit WAV id3 chunk", wav8, with_chunks(wav8.bytes, riff_chunk("id3 ", id3_tag(three_texts)))},
+      // Only version 4 has a footer: a version 3 tag's footer flag hides nothing.
+      {"compressed ID3 texts after a version 3 tag flagged with a footer", mp3,
+       id3_tag("", 3, 0x10) + id3_tag(three_texts) + mp3.bytes},
+      // The AIFF demuxer reads a version chunk's first four bytes only.
+      {"compressed ID3 texts in an ID3 chunk inside an AIFF version chunk", aiff,
+       with_chunks(aiff.bytes, aiff_chunk("FVER", std::string("\xA2\x80\x51\x40", 4) + aiff_chunk("ID3 ", id3_tag(three_texts))))},
       {"ID3 pictures before an MP3", mp3, id3_tag(pictures) + mp3.bytes},
       {"ID3 pictures in an AIFF ID3 chunk", aiff, with_chunks(aiff.bytes, aiff_chunk("ID3 ", id3_tag(pictures)))},
       {"FLAC pictures", flac, with_flac_blocks(flac.bytes, flac_pictures)},
       {"MP4 cover pictures", aac, with_movie_boxes(aac.bytes, mp4_tag_list(mp4_covers))},
+      {"a compressed movie header among the sample description's boxes", aac,
+       with_boxes_in(aac.bytes, {"moov", "trak", "mdia", "minf", "stbl", "stsd", "mp4a"}, mp4_compressed_movie(kBigText)),
+       true},
       {"an MP4 track declaring 89 million samples", aac, with_movie_boxes(aac.bytes, mp4_track_claiming(aac.bytes, 89000000))},
       {"an MP4 fragment declaring 80 million samples", aac,
        with_movie_boxes(aac.bytes, mp4_fragment_defaults()) + mp4_fragment_claiming(80000000)},
@@ -151,6 +161,11 @@ TEST(CostlyTags, AFileCostsWhatItsAudioCostsWhateverItsTagsClaim) {
     const Cost cost = cost_since(from);
     EXPECT_LT(cost.peak_megabytes, 150) << c.what;
     EXPECT_LT(cost.cpu_seconds, 2.0) << c.what;
+    if (c.refused) {
+      ASSERT_FALSE(loaded) << c.what;
+      EXPECT_EQ(loaded.error().message, "No default track found in audio file") << c.what;
+      continue;
+    }
     if (!loaded) {
       ADD_FAILURE() << c.what << ": " << loaded.error().message;
       continue;

@@ -43,12 +43,12 @@ std::int64_t blank_id3_tags(FileBytes& bytes, DecoderView& view) {
   while (bytes.read(at, tag, sizeof tag) && std::memcmp(tag, "ID3", 3) == 0 && tag[3] != 0xFF && tag[4] != 0xFF &&
          ((tag[6] | tag[7] | tag[8] | tag[9]) & 0x80) == 0) {
     const std::int64_t size = (std::int64_t{tag[6]} << 21) | (tag[7] << 14) | (tag[8] << 7) | tag[9];
-    const bool footer = (tag[5] & 0x10) != 0;
+    const bool footer = tag[3] == 4 && (tag[5] & 0x10) != 0;  // only version 4 has one
     // No unsynchronisation, no extended header: the body reads as padding.
-    BytePatch flags{at + 5, 1, {static_cast<std::uint8_t>(tag[5] & 0x10)}};
+    BytePatch flags{at + 5, 1, {static_cast<std::uint8_t>(footer ? 0x10 : 0)}};
     view.patches.push_back(flags);
     view.blank(at + 10, std::min(size, bytes.size() - at - 10));
-    at += 10 + size + (footer ? 10 : 0);  // a footer repeats the header
+    at += 10 + size + (footer ? 10 : 0);  // the footer repeats the header
   }
   return at;
 }

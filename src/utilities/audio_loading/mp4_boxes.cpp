@@ -6,15 +6,17 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace morvane {
 
 namespace {
 
 constexpr std::uint64_t kMaxBytes = std::numeric_limits<std::uint64_t>::max();
-// The demuxer reads no deeper (and refuses the file); neither does the walk,
-// whose stack it also bounds.
-constexpr int kMaxDepth = 10;
+// The demuxer reads boxes eleven deep, and opens no container there (it
+// refuses the file); neither does the walk, whose stack it also bounds.
+constexpr int kMaxDepth = 11;
 
 std::uint64_t add_bytes(std::uint64_t a, std::uint64_t b) { return a > kMaxBytes - b ? kMaxBytes : a + b; }
 std::uint64_t times_bytes(std::uint64_t a, std::uint64_t b) { return b != 0 && a > kMaxBytes / b ? kMaxBytes : a * b; }
@@ -32,13 +34,31 @@ bool is_type(const Box& box, std::initializer_list<const char*> types) {
   return false;
 }
 
-// What one track's sample tables declare.
+// Boxes the demuxer reads with its general table wherever they stand, also
+// among a sample description's own boxes: none belongs there.
+bool is_structure_box(const std::uint8_t* type) {
+  static const char* const kinds[] = {"moov", "trak", "mdia", "minf", "stbl", "stsd", "stts", "ctts", "stsc",
+                                      "stsz", "stz2", "stco", "co64", "stss", "stps", "sdtp", "elst", "edts",
+                                      "dref", "dinf", "udta", "meta", "ilst", "keys", "cmov", "sidx", "moof",
+                                      "traf", "trun", "tfhd", "tfdt", "trex", "mvex", "mehd", "mfra", "tfra",
+                                      "mdat", "free", "uuid", "senc", "saiz", "saio", "pssh", "sgpd", "sbgp",
+                                      "chpl", "chap", "tref", "covr", "iloc", "pitm", "mvhd", "tkhd", "mdhd"};
+  for (const char* kind : kinds)
+    if (std::memcmp(type, kind, 4) == 0) return true;
+  return false;
+}
+
+// What one track's boxes declare.
 struct TrackTables {
-  bool consistent = true;  // every table's entries lie inside its box
+  bool consistent = true;  // every table's entries lie inside its box, each table comes once
+  std::optional<bool> sound;  // the media handler's kind
   std::uint32_t sample_size = 0;
   std::uint32_t sample_count = 0;
   std::uint32_t chunk_count = 0;
+  std::uint32_t time_entries = 0;
+  std::uint32_t first_duration = 0;
   std::optional<Box> stsc;
+  std::vector<std::string> tables_seen;
 };
 
 class Mp4Walk {
@@ -50,7 +70,7 @@ class Mp4Walk {
     each_box(start, bytes_.size(), [&](const Box& box) {
       if (is_type(box, {"moov"})) return movie(box);
       if (is_type(box, {"moof"})) return fragment(box);
-      if (!is_type(box, {"ftyp", "mdat", "free", "skip", "wide"})) leave_unread(box);
+      if (!is_type(box, {"ftyp", "mdat", "skip", "wide"})) leave_unread(box);
     });
   }
 
@@ -88,7 +108,16 @@ class Mp4Walk {
     }
   }
 
-  void leave_unread(const Box& box) { view_.rename(box.at + 4, "free"); }
+  // Renamed to a kind the demuxer never reads.
+  void leave_unread(const Box& box) { view_.rename(box.at + 4, "skip"); }
+
+  // Among user data and tags, where the demuxer reads a box of any unknown
+  // kind as a tag: renamed to "free", whose first bytes (a marker that turns
+  // on a random-access index read) are blanked.
+  void leave_tag_unread(const Box& box) {
+    view_.rename(box.at + 4, "free");
+    view_.blank(box.body, std::min<std::int64_t>(8, box.end - box.body));
+  }
 
   // The full box's version and 24 flag bits, and the 32-bit count after them.
   bool read_full_header(const Box& box, std::uint8_t& version, std::uint32_t& flags, std::uint32_t& count) {
@@ -132,6 +161,7 @@ class Mp4Walk {
   void track(const Box& trak) {
     TrackTables tables;
     walk_track(trak, tables);
+    if (tables.sound && !*tables.sound) return leave_unread(trak);  // pictures, chapters, video: not read
     const std::uint64_t declared = tables.consistent ? declared_bytes(tables) : kMaxBytes;
     if (declared <= budget_) {
       budget_ -= declared;
@@ -141,12 +171,33 @@ class Mp4Walk {
     note("a track at byte " + std::to_string(trak.at) + " declares more samples than the file holds");
   }
 
+  // The media handler (the first, in "mdia": a QuickTime "minf" has one of
+  // its own for the data).
+  void handler(const Box& box, TrackTables& tables) {
+    std::uint8_t kind[4];
+    if (!tables.sound && box.end - box.body >= 12 && bytes_.read(box.body + 8, kind, sizeof kind))
+      tables.sound = std::memcmp(kind, "soun", 4) == 0;
+  }
+
+  // A sample description holds no structure box: the demuxer would read it
+  // into the track's tables (or inflate it as a whole movie).
+  void sample_descriptions(const Box& stsd, TrackTables& tables) {
+    std::uint8_t window[4];
+    for (std::int64_t at = stsd.body; at <= stsd.end - 4; ++at)
+      if (bytes_.read(at, window, sizeof window) && is_structure_box(window)) {
+        tables.consistent = false;
+        return;
+      }
+  }
+
   void walk_track(const Box& parent, TrackTables& tables) {
     each_box(parent.body, parent.end, [&](const Box& box) {
       if (is_type(box, {"edts", "mdia", "minf", "dinf", "stbl"})) return walk_track(box, tables);
       if (is_type(box, {"udta"})) return user_data(box);
       if (is_type(box, {"meta"})) return metadata(box);
-      if (is_type(box, {"tkhd", "mdhd", "hdlr", "smhd", "stsd"})) return;
+      if (is_type(box, {"hdlr"})) return handler(box, tables);
+      if (is_type(box, {"stsd"})) return sample_descriptions(box, tables);
+      if (is_type(box, {"tkhd", "mdhd", "smhd"})) return;
       if (is_type(box, {"elst", "dref", "stts", "ctts", "stsc", "stsz", "stz2", "stco", "co64", "stss", "stps"}))
         return sample_table(box, tables);
       leave_unread(box);
@@ -160,7 +211,18 @@ class Mp4Walk {
       tables.consistent = false;
       return;
     }
+    // The demuxer keeps the first of some tables and the last of others.
+    const std::string type(box.type, 4);
+    if (std::find(tables.tables_seen.begin(), tables.tables_seen.end(), type) != tables.tables_seen.end())
+      tables.consistent = false;
+    tables.tables_seen.push_back(type);
     bool fits = true;
+    if (is_type(box, {"stts"})) {
+      std::uint8_t first[8];
+      tables.time_entries = count;
+      if (count > 0 && box.end - box.body >= 16 && bytes_.read(box.body + 8, first, sizeof first))
+        tables.first_duration = big_u32(first + 4);
+    }
     if (is_type(box, {"elst"})) fits = table_fits(box, 8, count, version == 1 ? 20 : 12);
     if (is_type(box, {"dref"})) fits = table_fits(box, 8, count, 12);
     if (is_type(box, {"stts", "ctts"})) fits = table_fits(box, 8, count, 8);
@@ -189,27 +251,40 @@ class Mp4Walk {
     if (!fits) tables.consistent = false;
   }
 
-  // The bytes the track's samples would take: every sample at least one.
+  // What the demuxer's index of the track takes, counted in the file's
+  // bytes its entries need: one at least each.
   std::uint64_t declared_bytes(const TrackTables& tables) {
-    const std::uint64_t each = std::max<std::uint64_t>(tables.sample_size, 1);
-    std::uint64_t declared = times_bytes(tables.sample_count, each);
-    if (!tables.stsc) return declared;
-    // Samples of one size (given here or by the sample description) are
-    // indexed by chunk, as many as the chunk-to-sample table gives each.
+    // Sound of one frame per sample (uncompressed, or QuickTime's compressed
+    // sound counted in frames) is indexed by pieces of its chunks: at most
+    // one per 160 frames, and one more per chunk.
+    if (tables.sound.value_or(false) && tables.time_entries == 1 && tables.first_duration == 1) {
+      std::uint64_t pieces = 0;
+      each_chunk_run(tables, [&](std::uint64_t chunks, std::uint64_t frames) {
+        pieces = add_bytes(pieces, times_bytes(chunks, frames / 160 + 1));
+      });
+      return pieces;
+    }
+    // Every other track is indexed by sample: of the size given for all, or
+    // of the sizes in the table.
+    return times_bytes(tables.sample_count, std::max<std::uint64_t>(tables.sample_size, 1));
+  }
+
+  // Calls `run(chunks, samples_per_chunk)` for each run of the chunk-to-
+  // sample table.
+  template <typename Run>
+  void each_chunk_run(const TrackTables& tables, Run run) {
+    if (!tables.stsc) return;
     std::uint8_t version = 0;
     std::uint32_t flags = 0, entries = 0;
     read_full_header(*tables.stsc, version, flags, entries);
-    std::uint64_t in_chunks = 0;
     std::uint8_t entry[12], next[12];
     for (std::uint32_t i = 0; i < entries && bytes_.read(tables.stsc->body + 8 + 12 * std::int64_t{i}, entry, 12); ++i) {
       const std::uint64_t first = big_u32(entry);
       std::uint64_t last = tables.chunk_count + std::uint64_t{1};
       if (i + 1 < entries && bytes_.read(tables.stsc->body + 8 + 12 * (std::int64_t{i} + 1), next, 12))
         last = std::min<std::uint64_t>(last, big_u32(next));
-      const std::uint64_t chunks = last > first ? last - first : 0;
-      in_chunks = add_bytes(in_chunks, times_bytes(chunks, big_u32(entry + 4)));
+      run(last > first ? last - first : 0, big_u32(entry + 4));
     }
-    return std::max(declared, times_bytes(in_chunks, each));
   }
 
   void fragment(const Box& moof) {
@@ -262,7 +337,7 @@ class Mp4Walk {
   void user_data(const Box& udta) {
     each_box(udta.body, udta.end, [&](const Box& box) {
       if (is_type(box, {"meta"})) return metadata(box);
-      leave_unread(box);
+      leave_tag_unread(box);
     });
   }
 
@@ -281,7 +356,7 @@ class Mp4Walk {
 
   void tag_list(const Box& ilst) {
     each_box(ilst.body, ilst.end, [&](const Box& box) {
-      if (!is_gapless_item(box)) leave_unread(box);
+      if (!is_gapless_item(box)) leave_tag_unread(box);
     });
   }
 

@@ -44,6 +44,19 @@ bool is_needed_chunk(ChunkFile kind, const std::uint8_t* id) {
 
 std::uint32_t chunk_u32(const std::uint8_t* p, bool big_endian) { return big_endian ? big_u32(p) : little_u32(p); }
 
+// The AIFF demuxer reads a version chunk's first four bytes and a channel
+// layout's described length, and goes on at the next byte, not at the
+// chunk's end: such a chunk longer than that hides chunks from the walk.
+bool is_read_whole(FileBytes& bytes, ChunkFile kind, std::int64_t at, const std::uint8_t* header) {
+  if (kind != ChunkFile::Aiff) return true;
+  const std::uint32_t size = big_u32(header + 4);
+  if (std::memcmp(header, "FVER", 4) == 0) return size == 4;
+  if (std::memcmp(header, "CHAN", 4) != 0) return true;
+  std::uint8_t layout[12];
+  return size >= 12 && bytes.read(at + 8, layout, sizeof layout) &&
+         std::uint64_t{size} == 12 + 20 * std::uint64_t{big_u32(layout + 8)};
+}
+
 }  // namespace
 
 bool view_chunks(FileBytes& bytes, std::int64_t start, const std::uint8_t* head, DecoderView& view) {
@@ -77,7 +90,7 @@ bool view_chunks(FileBytes& bytes, std::int64_t start, const std::uint8_t* head,
       view.end = at;
       view.cut_reason = "a chunk at byte " + std::to_string(at) + " runs past the end";
       return true;
-    } else if (!is_needed_chunk(layout.kind, chunk)) {
+    } else if (!is_needed_chunk(layout.kind, chunk) || !is_read_whole(bytes, layout.kind, at, chunk)) {
       view.rename(at, "JUNK");
     }
     at += 8 + static_cast<std::int64_t>(size + (size & 1));  // chunks are padded to an even length
