@@ -42,7 +42,7 @@ bool is_structure_box(const std::uint8_t* type) {
                                       "dref", "dinf", "udta", "meta", "ilst", "keys", "cmov", "sidx", "moof",
                                       "traf", "trun", "tfhd", "tfdt", "trex", "mvex", "mehd", "mfra", "tfra",
                                       "mdat", "free", "uuid", "senc", "saiz", "saio", "pssh", "sgpd", "sbgp",
-                                      "chpl", "chap", "tref", "covr", "iloc", "pitm", "mvhd", "tkhd", "mdhd"};
+                                      "chpl", "chap", "tref", "covr", "iloc", "pitm", "mvhd", "tkhd", "mdhd", "hdlr"};
   for (const char* kind : kinds)
     if (std::memcmp(type, kind, 4) == 0) return true;
   return false;
@@ -51,7 +51,7 @@ bool is_structure_box(const std::uint8_t* type) {
 // What one track's boxes declare.
 struct TrackTables {
   bool consistent = true;  // every table's entries lie inside its box, each table comes once
-  std::optional<bool> sound;  // the media handler's kind
+  std::optional<bool> sound;  // the media kind its handlers last gave
   std::uint32_t sample_size = 0;
   std::uint32_t sample_count = 0;
   std::uint32_t chunk_count = 0;
@@ -160,8 +160,10 @@ class Mp4Walk {
 
   void track(const Box& trak) {
     TrackTables tables;
+    in_track_ = &tables;
     walk_track(trak, tables);
-    if (tables.sound && !*tables.sound) return leave_unread(trak);  // pictures, chapters, video: not read
+    in_track_ = nullptr;
+    if (tables.sound == false) return leave_unread(trak);  // pictures, chapters, video: not read
     const std::uint64_t declared = tables.consistent ? declared_bytes(tables) : kMaxBytes;
     if (declared <= budget_) {
       budget_ -= declared;
@@ -171,12 +173,15 @@ class Mp4Walk {
     note("a track at byte " + std::to_string(trak.at) + " declares more samples than the file holds");
   }
 
-  // The media handler (the first, in "mdia": a QuickTime "minf" has one of
-  // its own for the data).
+  // Every handler box of a track (its media's, a QuickTime data handler's,
+  // its metadata's) sets the track's kind when it names one, as the
+  // demuxer reads them: the last one that does counts.
   void handler(const Box& box, TrackTables& tables) {
     std::uint8_t kind[4];
-    if (!tables.sound && box.end - box.body >= 12 && bytes_.read(box.body + 8, kind, sizeof kind))
-      tables.sound = std::memcmp(kind, "soun", 4) == 0;
+    if (box.end - box.body < 12 || !bytes_.read(box.body + 8, kind, sizeof kind)) return;
+    if (std::memcmp(kind, "soun", 4) == 0) tables.sound = true;
+    for (const char* other : {"vide", "subp", "clcp"})
+      if (std::memcmp(kind, other, 4) == 0) tables.sound = false;
   }
 
   // A sample description holds no structure box: the demuxer would read it
@@ -211,8 +216,10 @@ class Mp4Walk {
       tables.consistent = false;
       return;
     }
-    // The demuxer keeps the first of some tables and the last of others.
-    const std::string type(box.type, 4);
+    // The demuxer keeps the first of some tables and the last of others
+    // (32- and 64-bit chunk offsets, sample sizes plain and compact, are one
+    // table).
+    const std::string type = is_type(box, {"co64"}) ? "stco" : is_type(box, {"stz2"}) ? "stsz" : std::string(box.type, 4);
     if (std::find(tables.tables_seen.begin(), tables.tables_seen.end(), type) != tables.tables_seen.end())
       tables.consistent = false;
     tables.tables_seen.push_back(type);
@@ -257,16 +264,17 @@ class Mp4Walk {
     // Sound of one frame per sample (uncompressed, or QuickTime's compressed
     // sound counted in frames) is indexed by pieces of its chunks: at most
     // one per 160 frames, and one more per chunk.
-    if (tables.sound.value_or(false) && tables.time_entries == 1 && tables.first_duration == 1) {
-      std::uint64_t pieces = 0;
-      each_chunk_run(tables, [&](std::uint64_t chunks, std::uint64_t frames) {
-        pieces = add_bytes(pieces, times_bytes(chunks, frames / 160 + 1));
-      });
-      return pieces;
-    }
+    std::uint64_t pieces = 0;
+    each_chunk_run(tables, [&](std::uint64_t chunks, std::uint64_t frames) {
+      pieces = add_bytes(pieces, times_bytes(chunks, frames / 160 + 1));
+    });
     // Every other track is indexed by sample: of the size given for all, or
     // of the sizes in the table.
-    return times_bytes(tables.sample_count, std::max<std::uint64_t>(tables.sample_size, 1));
+    const std::uint64_t samples = times_bytes(tables.sample_count, std::max<std::uint64_t>(tables.sample_size, 1));
+    if (tables.time_entries != 1 || tables.first_duration != 1) return samples;
+    // A track no handler names may be taken for sound by its sample
+    // description: either way holds.
+    return tables.sound == true ? pieces : std::max(pieces, samples);
   }
 
   // Calls `run(chunks, samples_per_chunk)` for each run of the chunk-to-
@@ -350,7 +358,8 @@ class Mp4Walk {
     if (at > meta.end - 8) return;
     each_box(at, meta.end, [&](const Box& box) {
       if (is_type(box, {"ilst"})) return tag_list(box);
-      if (!is_type(box, {"hdlr"})) leave_unread(box);
+      if (!is_type(box, {"hdlr"})) return leave_unread(box);
+      if (in_track_) handler(box, *in_track_);  // a track's metadata handler names its kind too
     });
   }
 
@@ -381,6 +390,7 @@ class Mp4Walk {
   DecoderView& view_;
   std::uint64_t budget_;  // the file's bytes that no track or fragment has claimed yet
   int depth_ = 0;
+  TrackTables* in_track_ = nullptr;  // the track being walked
   std::map<std::uint32_t, std::uint32_t> default_sample_size_;  // by track id, from "trex"
 };
 
